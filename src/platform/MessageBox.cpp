@@ -1,0 +1,117 @@
+#include "platform/MessageBox.h"
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+#include "platform/Sjis.h"
+
+namespace {
+
+struct SMessageBoxState {
+  std::mutex lock;
+  MessageBoxBackEnd backEnd;
+  std::deque<int> answers;
+  std::vector<SMessageBoxRecord> history;
+};
+
+SMessageBoxState& State() {
+  static SMessageBoxState state;
+  return state;
+}
+
+}  // namespace
+
+int DefaultAnswer(unsigned style) {
+  switch (style & kMbButtonMask) {
+    case kMbRetryCancel:
+      return kIdCancel;
+    default:
+      return kIdOk;
+  }
+}
+
+int ShowMessageBox(const char* text, const char* caption, unsigned style) {
+  SMessageBoxRecord box;
+  box.text = text ? text : "";
+  box.caption = caption ? caption : "";
+  box.style = style;
+
+  SMessageBoxState& state = State();
+  MessageBoxBackEnd backEnd;
+  bool answered = false;
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!state.answers.empty()) {
+      box.answer = state.answers.front();
+      state.answers.pop_front();
+      answered = true;
+    }
+    backEnd = state.backEnd;
+  }
+  if (!answered) {
+    if (backEnd) {
+      box.answer = backEnd(box);
+    } else {
+      box.answer = DefaultAnswer(style);
+    }
+  }
+  if (!backEnd) {
+    std::fprintf(stderr, "velmora: [%s] %s (%s -> %s)\n", SjisToUtf8(box.caption).c_str(),
+                 SjisToUtf8(box.text).c_str(), MessageBoxButtonsName(style),
+                 MessageBoxAnswerName(box.answer));
+  }
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.history.push_back(box);
+  return box.answer;
+}
+
+void SetMessageBoxBackEnd(MessageBoxBackEnd backEnd) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().backEnd = std::move(backEnd);
+}
+
+void QueueMessageBoxAnswer(int answer) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().answers.push_back(answer);
+}
+
+void ClearMessageBoxAnswers() {
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().answers.clear();
+}
+
+const std::vector<SMessageBoxRecord>& MessageBoxHistory() { return State().history; }
+
+void ClearMessageBoxHistory() {
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().history.clear();
+}
+
+const char* MessageBoxButtonsName(unsigned style) {
+  switch (style & kMbButtonMask) {
+    case kMbOkCancel:
+      return "OKCANCEL";
+    case kMbRetryCancel:
+      return "RETRYCANCEL";
+    default:
+      return "OK";
+  }
+}
+
+const char* MessageBoxAnswerName(int answer) {
+  switch (answer) {
+    case kIdOk:
+      return "OK";
+    case kIdCancel:
+      return "CANCEL";
+    case kIdRetry:
+      return "RETRY";
+    case kIdYes:
+      return "YES";
+    case kIdNo:
+      return "NO";
+    default:
+      return "NONE";
+  }
+}

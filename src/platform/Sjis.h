@@ -1,0 +1,17 @@
+#pragma once
+// Conversion between the engine's Shift-JIS text (code page 932) and UTF-8, used only at the
+// platform boundary: glyphs, message boxes, window title, file names on disk, JSON dumps.
+
+#include <string>
+#include <string_view>
+
+// Best effort: a byte sequence that does not convert becomes U+FFFD (or '?' towards Shift-JIS).
+std::string SjisToUtf8(std::string_view sjis);
+std::string Utf8ToSjis(std::string_view utf8);
+
+// Strict: false (and out untouched) when any part of the input does not convert.
+bool TrySjisToUtf8(std::string_view sjis, std::string& out);
+bool TryUtf8ToSjis(std::string_view utf8, std::string& out);
+
+// The engine's rule for Shift-JIS text: every byte from 0x80 up begins a two-byte character.
+inline bool IsSjisLeadByte(unsigned char c) { return c >= 0x80; }
