@@ -1,0 +1,65 @@
+#include "platform/MessageQueue.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+struct SQueue {
+  std::mutex lock;
+  std::condition_variable ready;
+  std::deque<SMessage> messages;
+};
+
+SQueue& Queue() {
+  static SQueue queue;
+  return queue;
+}
+
+}  // namespace
+
+void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+  SQueue& q = Queue();
+  {
+    std::lock_guard<std::mutex> guard(q.lock);
+    q.messages.push_back(SMessage{id, wParam, lParam});
+  }
+  q.ready.notify_one();
+}
+
+bool PeekMessage(SMessage& out) {
+  SQueue& q = Queue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  if (q.messages.empty()) {
+    return false;
+  }
+  out = q.messages.front();
+  q.messages.pop_front();
+  return true;
+}
+
+bool WaitMessage(int timeoutMs) {
+  SQueue& q = Queue();
+  std::unique_lock<std::mutex> guard(q.lock);
+  return q.ready.wait_for(guard, std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs),
+                          [&] { return !q.messages.empty(); });
+}
+
+bool HasMessage(uint32_t id) {
+  SQueue& q = Queue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  for (const SMessage& m : q.messages) {
+    if (m.id == id) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void ClearMessages() {
+  SQueue& q = Queue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  q.messages.clear();
+}
