@@ -1,0 +1,80 @@
+#pragma once
+// Integer rectangle used for clipping, hit tests and change tracking. Right and bottom are
+// exclusive; an empty result is always stored as the zero rectangle.
+
+#include <algorithm>
+#include <cstdint>
+
+struct Rect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+
+  int32_t Width() const { return right - left; }
+  int32_t Height() const { return bottom - top; }
+  bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
+  void Zero() { left = top = right = bottom = 0; }
+
+  void Set(int32_t x, int32_t y, int32_t w, int32_t h) {
+    left = x;
+    top = y;
+    right = x + w;
+    bottom = y + h;
+    if (IsEmpty()) Zero();
+  }
+
+  void Offset(int32_t dx, int32_t dy) {
+    left += dx;
+    right += dx;
+    top += dy;
+    bottom += dy;
+  }
+
+  void Inflate(int32_t n) {
+    if (IsEmpty()) return;
+    left -= n;
+    top -= n;
+    right += n;
+    bottom += n;
+    if (IsEmpty()) Zero();
+  }
+
+  bool Contains(int32_t x, int32_t y) const {
+    return !IsEmpty() && left <= x && x < right && top <= y && y < bottom;
+  }
+
+  void Union(const Rect& other) {
+    if (other.IsEmpty()) return;
+    if (IsEmpty()) {
+      *this = other;
+      return;
+    }
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+    if (IsEmpty()) Zero();
+  }
+
+  void Intersect(const Rect& other) {
+    if (IsEmpty() || other.IsEmpty()) {
+      Zero();
+      return;
+    }
+    left = std::max(left, other.left);
+    top = std::max(top, other.top);
+    right = std::min(right, other.right);
+    bottom = std::min(bottom, other.bottom);
+    if (IsEmpty()) Zero();
+  }
+
+  bool operator==(const Rect&) const = default;
+};
+
+// Convenience constructor for (x, y, w, h) values.
+inline Rect MakeRect(int32_t x, int32_t y, int32_t w, int32_t h) {
+  Rect r;
+  r.Set(x, y, w, h);
+  return r;
+}
