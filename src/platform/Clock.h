@@ -1,0 +1,31 @@
+#pragma once
+// The engine's clock: a millisecond tick count, local time and Sleep. A headless run switches to a
+// virtual clock that stands still except when the runner advances it (40 ms before each tick).
+
+#include <cstdint>
+
+struct SLocalTime {
+  int year = 2000;
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int milliseconds = 0;
+  int dayOfWeek = 6;  // 0 = Sunday; 2000-01-01 was a Saturday
+};
+
+// Milliseconds since the clock started (wraps after 49.7 days, as the engine expects).
+uint32_t GetTickCount();
+void GetLocalTime(SLocalTime& out);
+// Real clock: blocks the calling thread. Virtual clock: returns at once (time moves only by ticks).
+void Sleep(uint32_t ms);
+
+// Switches to the virtual clock: tick count 0, local time `start`.
+void UseVirtualClock(const SLocalTime& start);
+void UseRealClock();
+bool IsVirtualClock();
+void AdvanceVirtualClock(uint32_t ms);
+
+// "YYYY-MM-DD HH:MM" with a real calendar date; false (out untouched) otherwise.
+bool ParseLocalTime(const char* text, SLocalTime& out);

@@ -1,0 +1,93 @@
+#include "platform/Display.h"
+
+#include "platform/Window.h"
+
+namespace {
+CDisplay* g_display = nullptr;
+}  // namespace
+
+bool CDisplay::Create(int w, int h, bool full) {
+  width = w;
+  height = h;
+  fullScreen = 0;
+  if (full) {
+    ApplyWindowStyle(true);
+    if (!SetFullScreenMode()) return false;
+    fullScreen = 1;
+    return true;
+  }
+  ApplyWindowStyle(false);
+  return true;
+}
+
+CDisplay::~CDisplay() {
+  if (fullScreen) SetMainWindowFullScreen(false);
+}
+
+bool CDisplay::SetFullScreenMode() { return SetMainWindowFullScreen(true); }
+
+void CDisplay::ApplyWindowStyle(bool full) {
+  if (full) return;  // the full-screen window is set up by SetFullScreenMode
+  SetMainWindowFullScreen(false);
+  SetMainWindowClientSize(width, height);
+}
+
+bool CDisplay::ToggleScreenMode() {
+  bool newFull = false;
+  if (fullScreen) {
+    if (!SetMainWindowFullScreen(false)) return false;
+  } else {
+    SetFullScreenMode();
+    newFull = true;
+  }
+  ApplyWindowStyle(newFull);
+  fullScreen = newFull ? 1 : 0;
+  return true;
+}
+
+void CDisplay::OnDisplayChange() {
+  if (fullScreen) {
+    SetFullScreenMode();
+  } else {
+    SetMainWindowClientSize(width, height);
+  }
+}
+
+void ClientSizeFromSettings(int winx, int winy, int& width, int& height) {
+  width = winx == 0 ? CDisplay::kLogicalWidth : winx;
+  height = winy == 0 ? CDisplay::kLogicalHeight : winy;
+}
+
+CDisplay* MainDisplay() { return g_display; }
+
+bool CreateDisplay(int width, int height, bool full) {
+  DestroyDisplay();
+  CDisplay* display = new CDisplay;
+  if (!display->Create(width, height, full)) {
+    delete display;
+    SendMessage(kWmDestroy);
+    DestroyMainWindow();
+    return false;
+  }
+  g_display = display;
+  return true;
+}
+
+void DestroyDisplay() {
+  delete g_display;
+  g_display = nullptr;
+}
+
+int ScreenModeCommand(int n) {
+  CDisplay* display = g_display;
+  if (!display) return -1;
+  if (!display->fullScreen && n == 1) {
+    display->ToggleScreenMode();
+    return 1;
+  }
+  if (display->fullScreen && n == 0) {
+    display->ToggleScreenMode();
+    return 0;
+  }
+  return -1;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The display controller: the switch between the window and full screen. Full screen is a
+// desktop-sized borderless window with the logical picture scaled to fit, aspect kept,
+// letterboxed; the desktop's own display mode is never changed.
+
+class CDisplay {
+ public:
+  static constexpr int kLogicalWidth = 800;
+  static constexpr int kLogicalHeight = 600;
+
+  // Stores the fields and puts the window into the requested mode.
+  bool Create(int width, int height, bool full);
+  ~CDisplay();
+
+  bool SetFullScreenMode();
+  void ApplyWindowStyle(bool full);
+  bool ToggleScreenMode();
+  void OnDisplayChange();
+
+  int fullScreen = 0;
+  int width = kLogicalWidth;
+  int height = kLogicalHeight;
+};
+
+// The client size of the settings "winx" and "winy": 0 stands for 800 and 600.
+void ClientSizeFromSettings(int winx, int winy, int& width, int& height);
+
+// The process-wide controller: created by the start script (SYSTEMBOOT 'screen'), destroyed by
+// the shutdown. A failed creation destroys the main window, which ends the program.
+CDisplay* MainDisplay();
+bool CreateDisplay(int width, int height, bool full);
+void DestroyDisplay();
+
+// SCREENMODE [n]: -1 when nothing happens; otherwise the value the setting "full" takes
+// (whether or not the switch itself succeeded).
+int ScreenModeCommand(int n);

@@ -1,0 +1,84 @@
+#include "platform/Instance.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> g_raiseRequested{false};
+const char kRaiseRequest[] = "raise";
+
+// The abstract address: a leading NUL, then the name and the user id, so that copies run by
+// different users on one machine do not see each other (the original's lock is per session).
+socklen_t MakeAddress(const char* name, sockaddr_un& addr) {
+  std::memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  const std::string id = std::string(name) + "." + std::to_string(static_cast<unsigned>(getuid()));
+  const size_t n = std::min(id.size(), sizeof addr.sun_path - 1);
+  std::memcpy(addr.sun_path + 1, id.data(), n);
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
+}
+
+void ServeRaiseRequests(int listener) {
+  for (;;) {
+    const int peer = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (peer < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;
+    }
+    // Only a copy run by the same user may ask for the window.
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    const bool sameUser = getsockopt(peer, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
+                          cred.uid == getuid();
+    char buffer[16] = {};
+    pollfd p{peer, POLLIN, 0};
+    ssize_t got = 0;
+    if (sameUser && poll(&p, 1, 1000) > 0) got = read(peer, buffer, sizeof buffer - 1);
+    if (got > 0 && std::strncmp(buffer, kRaiseRequest, sizeof kRaiseRequest - 1) == 0) {
+      g_raiseRequested.store(true);
+    }
+    close(peer);
+  }
+}
+
+}  // namespace
+
+EInstanceResult AcquireInstanceLock(const char* name) {
+  sockaddr_un addr;
+  const socklen_t addrLen = MakeAddress(name ? name : "", addr);
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener < 0) return InstanceFailed;
+  if (bind(listener, reinterpret_cast<const sockaddr*>(&addr), addrLen) == 0) {
+    if (listen(listener, 4) != 0) {
+      close(listener);
+      return InstanceFailed;
+    }
+    // The listener lives as long as the process; the kernel frees the name when it ends.
+    std::thread(ServeRaiseRequests, listener).detach();
+    return InstanceFirst;
+  }
+  const int bindError = errno;
+  close(listener);
+  if (bindError != EADDRINUSE) return InstanceFailed;
+  const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (client >= 0) {
+    if (connect(client, reinterpret_cast<const sockaddr*>(&addr), addrLen) == 0) {
+      ssize_t ignored = write(client, kRaiseRequest, sizeof kRaiseRequest - 1);
+      (void)ignored;
+    }
+    close(client);
+  }
+  return InstanceOther;
+}
+
+bool TakeRaiseRequest() { return g_raiseRequested.exchange(false); }

@@ -1,0 +1,190 @@
+#include "platform/Window.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/MessageQueue.h"
+#include "platform/Sjis.h"
+
+namespace {
+
+struct SWindowState {
+  SWindowBackEnd backEnd;
+  bool exists = false;
+  bool fullScreen = false;
+  bool captured = false;
+  bool acceptFiles = false;
+  int clientWidth = 0;
+  int clientHeight = 0;
+  uint64_t presents = 0;
+  WindowProcedure procedure = nullptr;
+};
+
+SWindowState& State() {
+  static SWindowState state;
+  return state;
+}
+
+// Drops come from the back end's event pump (engine thread) but are guarded anyway.
+struct SDropState {
+  std::mutex lock;
+  uintptr_t nextId = 1;
+  std::map<uintptr_t, std::vector<std::string>> drops;
+  TypedTextSink sink = nullptr;
+};
+
+SDropState& Drops() {
+  static SDropState state;
+  return state;
+}
+
+}  // namespace
+
+void SetWindowBackEnd(const SWindowBackEnd* backEnd) {
+  State().backEnd = backEnd ? *backEnd : SWindowBackEnd{};
+}
+
+bool CreateMainWindow(int clientWidth, int clientHeight, const char* titleSjis) {
+  SWindowState& s = State();
+  const std::string title = SjisToUtf8(titleSjis ? titleSjis : "");
+  if (s.backEnd.create && !s.backEnd.create(clientWidth, clientHeight, title)) return false;
+  s.exists = true;
+  s.fullScreen = false;
+  s.clientWidth = clientWidth;
+  s.clientHeight = clientHeight;
+  return true;
+}
+
+void DestroyMainWindow() {
+  SWindowState& s = State();
+  if (!s.exists) return;
+  if (s.backEnd.destroy) s.backEnd.destroy();
+  s.exists = false;
+  s.captured = false;
+  s.acceptFiles = false;
+}
+
+bool MainWindowExists() { return State().exists; }
+
+void ShowMainWindow() {
+  SWindowState& s = State();
+  if (s.exists && s.backEnd.show) s.backEnd.show();
+}
+
+void RestoreAndRaiseMainWindow() {
+  SWindowState& s = State();
+  if (s.exists && s.backEnd.restoreAndRaise) s.backEnd.restoreAndRaise();
+}
+
+bool SetMainWindowFullScreen(bool full) {
+  SWindowState& s = State();
+  if (!s.exists) return false;
+  if (s.backEnd.setFullScreen && !s.backEnd.setFullScreen(full)) return false;
+  s.fullScreen = full;
+  return true;
+}
+
+bool MainWindowFullScreen() { return State().fullScreen; }
+
+void SetMainWindowClientSize(int width, int height) {
+  SWindowState& s = State();
+  if (!s.exists) return;
+  if (s.backEnd.setClientSize) s.backEnd.setClientSize(width, height);
+  s.clientWidth = width;
+  s.clientHeight = height;
+}
+
+void MainWindowClientSize(int& width, int& height) {
+  width = State().clientWidth;
+  height = State().clientHeight;
+}
+
+void PresentScreen(const SScreenImage& screen, int left, int top, int right, int bottom) {
+  SWindowState& s = State();
+  if (!s.exists || !screen.pixels) return;
+  if (left < 0) left = 0;
+  if (top < 0) top = 0;
+  if (right > screen.width) right = screen.width;
+  if (bottom > screen.height) bottom = screen.height;
+  if (left >= right || top >= bottom) return;
+  ++s.presents;
+  if (s.backEnd.present) s.backEnd.present(screen, left, top, right, bottom);
+}
+
+void PumpWindowEvents() {
+  SWindowState& s = State();
+  if (s.backEnd.pumpEvents) s.backEnd.pumpEvents();
+}
+
+void SetMouseCapture(bool captured) {
+  SWindowState& s = State();
+  s.captured = captured && s.exists;
+  if (s.exists && s.backEnd.setCapture) s.backEnd.setCapture(captured);
+}
+
+bool MouseCaptured() { return State().captured; }
+
+void SetCursorPosition(int clientX, int clientY) {
+  SWindowState& s = State();
+  if (s.exists && s.backEnd.setCursorPos) s.backEnd.setCursorPos(clientX, clientY);
+}
+
+void AcceptDroppedFiles(bool accept) {
+  SWindowState& s = State();
+  s.acceptFiles = accept;
+  if (s.exists && s.backEnd.acceptFiles) s.backEnd.acceptFiles(accept);
+}
+
+bool AcceptsDroppedFiles() { return State().acceptFiles; }
+
+uint64_t PresentCount() { return State().presents; }
+
+void SetWindowProcedure(WindowProcedure procedure) { State().procedure = procedure; }
+
+intptr_t SendMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+  WindowProcedure procedure = State().procedure;
+  return procedure ? procedure(id, wParam, lParam) : 0;
+}
+
+void PostQuitMessage(int exitCode) {
+  PostMessage(kWmQuit, static_cast<uintptr_t>(static_cast<unsigned>(exitCode)), 0);
+}
+
+void PostDroppedFiles(const std::vector<std::string>& pathsUtf8) {
+  if (pathsUtf8.empty()) return;
+  SDropState& d = Drops();
+  uintptr_t id = 0;
+  {
+    std::lock_guard<std::mutex> guard(d.lock);
+    id = d.nextId++;
+    std::vector<std::string>& paths = d.drops[id];
+    for (const std::string& p : pathsUtf8) paths.push_back(Utf8ToSjis(p));
+  }
+  PostMessage(kWmDropFiles, id, 0);
+}
+
+bool TakeDroppedFiles(uintptr_t dropId, std::vector<std::string>& pathsSjis) {
+  SDropState& d = Drops();
+  std::lock_guard<std::mutex> guard(d.lock);
+  auto it = d.drops.find(dropId);
+  if (it == d.drops.end()) return false;
+  pathsSjis = std::move(it->second);
+  d.drops.erase(it);
+  return true;
+}
+
+void SetTypedTextSink(TypedTextSink sink) {
+  std::lock_guard<std::mutex> guard(Drops().lock);
+  Drops().sink = sink;
+}
+
+bool DeliverTypedText(const std::string& textUtf8) {
+  TypedTextSink sink;
+  {
+    std::lock_guard<std::mutex> guard(Drops().lock);
+    sink = Drops().sink;
+  }
+  if (!sink) return false;
+  sink(textUtf8);
+  return true;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The engine's one main window, as the platform offers it. A back end (SDL2, or the headless
+// stand-in) installs its functions; the engine calls the free functions below. Input arrives as
+// messages in the engine queue with the Windows meanings the window procedure was written
+// against: virtual-key codes, client coordinates packed into lParam (x low word, y high word,
+// both signed), wheel deltas in multiples of 120 in the high word of wParam.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Messages.h"
+
+// The logical screen the engine draws: width x height pixels 0xAARRGGBB (bytes B, G, R, A),
+// rows `pitch` pixels apart; with bottomUp the first row in memory is the bottom one.
+struct SScreenImage {
+  const uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+  bool bottomUp = true;
+};
+
+struct SWindowBackEnd {
+  bool (*create)(int clientWidth, int clientHeight, const std::string& titleUtf8) = nullptr;
+  void (*destroy)() = nullptr;
+  void (*show)() = nullptr;
+  void (*restoreAndRaise)() = nullptr;
+  bool (*setFullScreen)(bool full) = nullptr;
+  void (*setClientSize)(int width, int height) = nullptr;
+  // Copies the rectangle [left, right) x [top, bottom) of the screen to the window.
+  void (*present)(const SScreenImage& screen, int left, int top, int right, int bottom) = nullptr;
+  // Translates pending window-system events into queued messages.
+  void (*pumpEvents)() = nullptr;
+  void (*setCapture)(bool captured) = nullptr;
+  void (*setCursorPos)(int clientX, int clientY) = nullptr;
+  void (*acceptFiles)(bool accept) = nullptr;
+};
+
+// Installs a back end; a null argument restores the built-in one, which has no real window
+// (the headless stand-in records what was asked of it).
+void SetWindowBackEnd(const SWindowBackEnd* backEnd);
+
+bool CreateMainWindow(int clientWidth, int clientHeight, const char* titleSjis);
+void DestroyMainWindow();
+bool MainWindowExists();
+void ShowMainWindow();
+// The other copy asked to be shown: restore a minimised window and bring it to the front.
+void RestoreAndRaiseMainWindow();
+bool SetMainWindowFullScreen(bool full);
+bool MainWindowFullScreen();
+void SetMainWindowClientSize(int width, int height);
+void MainWindowClientSize(int& width, int& height);
+void PresentScreen(const SScreenImage& screen, int left, int top, int right, int bottom);
+void PumpWindowEvents();
+void SetMouseCapture(bool captured);
+bool MouseCaptured();
+void SetCursorPosition(int clientX, int clientY);
+void AcceptDroppedFiles(bool accept);
+bool AcceptsDroppedFiles();
+
+// How many times PresentScreen was called and the last rectangle (headless dumps and tests).
+uint64_t PresentCount();
+
+// The window procedure: messages dispatched from the queue and sent directly reach it.
+using WindowProcedure = intptr_t (*)(uint32_t id, uintptr_t wParam, intptr_t lParam);
+void SetWindowProcedure(WindowProcedure procedure);
+// Calls the window procedure at once on the engine thread (0 when none is set).
+intptr_t SendMessage(uint32_t id, uintptr_t wParam = 0, intptr_t lParam = 0);
+// Posts WM_QUIT with the exit code: the message loop ends when it takes it.
+void PostQuitMessage(int exitCode);
+
+// Packing of pointer positions, as the window procedure reads them.
+inline intptr_t MakePointLParam(int x, int y) {
+  return static_cast<intptr_t>(static_cast<uint32_t>(static_cast<uint16_t>(x)) |
+                               (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16));
+}
+inline int PointX(intptr_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
+inline int PointY(intptr_t lParam) { return static_cast<int16_t>((lParam >> 16) & 0xFFFF); }
+inline uintptr_t MakeWheelWParam(int delta) {
+  return static_cast<uintptr_t>(static_cast<uint32_t>(static_cast<uint16_t>(delta)) << 16);
+}
+inline int WheelDelta(uintptr_t wParam) { return static_cast<int16_t>((wParam >> 16) & 0xFFFF); }
+
+// Dropped files: the back end stores the paths (converted to Shift-JIS) and posts WM_DROPFILES
+// with the drop's id as wParam; the window procedure takes them (and so finishes the drop).
+void PostDroppedFiles(const std::vector<std::string>& pathsUtf8);
+bool TakeDroppedFiles(uintptr_t dropId, std::vector<std::string>& pathsSjis);
+
+// Text typed into whatever has the keyboard focus (the text entry box, the name dialog).
+using TypedTextSink = void (*)(const std::string& textUtf8);
+void SetTypedTextSink(TypedTextSink sink);
+// false when nothing has the focus (the text is dropped).
+bool DeliverTypedText(const std::string& textUtf8);

@@ -1,0 +1,44 @@
+#pragma once
+// Drive files of headless runs: one directive per line, '#' starts a comment, names are
+// case-insensitive, coordinates are client (screen) coordinates.
+
+#include <string>
+#include <vector>
+
+enum EDirectiveKind {
+  DirectiveTick,
+  DirectiveMove,
+  DirectiveDown,
+  DirectiveUp,
+  DirectiveClick,
+  DirectiveRightDown,
+  DirectiveRightUp,
+  DirectiveRightClick,
+  DirectiveWheel,
+  DirectiveKeyDown,
+  DirectiveKeyUp,
+  DirectiveKey,
+  DirectiveType,
+  DirectiveDrop,
+  DirectiveClose,
+  DirectiveAnswer,
+  DirectiveScreenshot,
+  DirectiveDump,
+};
+
+struct SDirective {
+  EDirectiveKind kind = DirectiveTick;
+  int line = 0;
+  int x = 0;
+  int y = 0;
+  int count = 1;       // tick, wheel
+  int wheelDelta = 0;  // +120 per notch up (away from the player), -120 down
+  int key = 0;         // virtual-key code
+  int answer = 0;      // message box button id
+  std::string text;    // type (UTF-8), drop, screenshot and dump paths
+};
+
+// Parses the whole text; on the first bad line false with "LINE: message" in error.
+bool ParseDriveText(const std::string& text, std::vector<SDirective>& out, std::string& error);
+// Reads and parses FILE; errors name the file and the line ("FILE:LINE: message").
+bool LoadDriveFile(const std::string& path, std::vector<SDirective>& out, std::string& error);

@@ -1,0 +1,44 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+bool CSdlAudio::Open() {
+  if (deviceId != 0) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  subsystemStarted = true;
+  SDL_AudioSpec want{};
+  want.freq = kAudioOutputRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kAudioOutputChannels;
+  want.samples = 1024;
+  want.callback = &CSdlAudio::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts if the hardware wants another format.
+  deviceId = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (deviceId == 0) {
+    Close();
+    return false;
+  }
+  SetAudioDevice(&device);
+  SDL_PauseAudioDevice(deviceId, 0);
+  return true;
+}
+
+void CSdlAudio::Close() {
+  if (deviceId != 0) {
+    SDL_CloseAudioDevice(deviceId);  // waits for a running callback
+    deviceId = 0;
+  }
+  if (GetAudioDevice() == &device) SetAudioDevice(nullptr);
+  if (subsystemStarted) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemStarted = false;
+  }
+}
+
+void CSdlAudio::Callback(void* user, uint8_t* stream, int length) {
+  auto* self = static_cast<CSdlAudio*>(user);
+  const int frames = length / (kAudioOutputChannels * 2);
+  self->device.Mix(reinterpret_cast<int16_t*>(stream), frames);
+}
