@@ -1,0 +1,254 @@
+#include "resources/DiskFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "platform/MessageBox.h"
+#include "platform/Sjis.h"
+#include "resources/ByteOrder.h"
+#include "resources/Lzss.h"
+#include "resources/PathMap.h"
+
+namespace {
+
+const std::string& NotFoundCaption() {
+  static const std::string caption = Utf8ToSjis("ファイルが見つからねーっす");
+  return caption;
+}
+
+// Reads until length bytes are in or the file ends; false on an error.
+bool ReadFully(int fd, uint8_t* buffer, uint32_t length, uint32_t* outRead) {
+  uint32_t done = 0;
+  while (done < length) {
+    ssize_t n = ::read(fd, buffer + done, length - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *outRead = done;
+      return false;
+    }
+    if (n == 0) break;
+    done += uint32_t(n);
+  }
+  *outRead = done;
+  return true;
+}
+
+uint32_t WriteFully(int fd, const uint8_t* data, uint32_t length) {
+  uint32_t done = 0;
+  while (done < length) {
+    ssize_t n = ::write(fd, data + done, length - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (n == 0) break;
+    done += uint32_t(n);
+  }
+  return done;
+}
+
+std::unique_ptr<uint8_t[]> Allocate(uint64_t length) {
+  if (length > 0xFFFFFFFFu) return nullptr;
+  // Never a zero-sized array, so that an empty file still gives a buffer.
+  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[length ? length : 1]());
+}
+
+std::string TemporaryPathFor(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  char suffix[64];
+  std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", long(::getpid()), counter++);
+  return target + suffix;
+}
+
+}  // namespace
+
+CDiskFile::~CDiskFile() { Close(); }
+
+void CDiskFile::Reset() {
+  handle = -1;
+  access = 0;
+  size = 0;
+  diskPath.clear();
+  tempPath.clear();
+}
+
+bool CDiskFile::Open(const char* fileName, const char* mode) {
+  Close();
+  if (!fileName) return false;
+  char kind = mode ? mode[0] : 'r';
+  if (kind != 'r' && kind != 'w') return false;
+
+  compressed = fileName[0] == '*';
+  const char* plain = compressed ? fileName + 1 : fileName;
+  size_t length = std::strlen(plain);
+  bool fits = length < sizeof name;
+  // A longer name would be cut to a different one: refuse it rather than open that.
+  std::memcpy(name, plain, fits ? length : sizeof name - 1);
+  name[fits ? length : sizeof name - 1] = '\0';
+
+  int fd = -1;
+  std::string path;
+  std::string temp;
+  if (fits && length > 0) {
+    path = MapPathToDisk(plain);
+    if (kind == 'r') {
+      // Non-blocking so that a FIFO cannot hang the open; only regular files are accepted.
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+      struct stat st;
+      if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+      }
+      if (fd >= 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        size = uint32_t(uint64_t(st.st_size));
+      }
+    } else {
+      struct stat st;
+      bool isDirectory = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      for (int attempt = 0; !isDirectory && fd < 0 && attempt < 100; ++attempt) {
+        temp = TemporaryPathFor(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+      }
+      size = 0;
+    }
+  }
+  if (fd < 0) {
+    size = 0;
+    if (!quiet) ShowMessageBox(name, NotFoundCaption().c_str(), kMbOk | kMbIconInformation);
+    return false;
+  }
+  handle = fd;
+  access = kind == 'r' ? kAccessRead : kAccessWrite;
+  position = 0;
+  diskPath = std::move(path);
+  tempPath = std::move(temp);
+  return true;
+}
+
+bool CDiskFile::Close() {
+  bool replaced = true;
+  if (handle >= 0) {
+    if (!tempPath.empty()) {
+      bool flushed = ::fsync(handle) == 0;
+      flushed = ::close(handle) == 0 && flushed;
+      if (!flushed || ::rename(tempPath.c_str(), diskPath.c_str()) != 0) {
+        ::unlink(tempPath.c_str());
+        replaced = false;
+      }
+    } else {
+      ::close(handle);
+    }
+  }
+  Reset();
+  return replaced;
+}
+
+bool CDiskFile::Discard() {
+  if (handle >= 0) {
+    ::close(handle);
+    if (!tempPath.empty()) ::unlink(tempPath.c_str());
+  }
+  Reset();
+  return true;
+}
+
+int32_t CDiskFile::Seek(int32_t offset, int origin) {
+  if (handle < 0) return -1;
+  int whence = origin == kFileBegin ? SEEK_SET : origin == kFileCurrent ? SEEK_CUR : origin == kFileEnd ? SEEK_END : -1;
+  if (whence < 0) return -1;
+  off_t result = ::lseek(handle, off_t(offset), whence);
+  position = result < 0 ? -1 : int32_t(uint32_t(uint64_t(result)));
+  return position;
+}
+
+std::unique_ptr<uint8_t[]> CDiskFile::ReadAll(uint32_t* outLength, int32_t offset) {
+  if (outLength) *outLength = 0;
+  if (handle < 0) return nullptr;
+  if (offset != 0) Seek(offset, kFileBegin);
+  std::unique_ptr<uint8_t[]> raw = Allocate(size);
+  if (!raw) return nullptr;
+  uint32_t got = 0;
+  if (!ReadFully(handle, raw.get(), size, &got)) return nullptr;
+  if (!compressed) {
+    if (outLength) *outLength = got;
+    return raw;
+  }
+  if (got < 4) return nullptr;
+  uint32_t length = ReadLe32(raw.get());
+  uint32_t streamLength = got - 4;
+  // A length that the stream could never fill is a damaged file, not a request for gigabytes.
+  if (length > LzssMaxDecodedLength(streamLength)) return nullptr;
+  std::unique_ptr<uint8_t[]> decoded = Allocate(length);
+  if (!decoded) return nullptr;
+  LzssDecode(raw.get() + 4, streamLength, decoded.get(), length);
+  if (outLength) *outLength = length;
+  return decoded;
+}
+
+uint32_t CDiskFile::Read(void* buffer, uint32_t length, int32_t offset) {
+  if (handle < 0 || !buffer) return 0;
+  if (offset != 0) Seek(offset, kFileBegin);
+  uint32_t got = 0;
+  if (!ReadFully(handle, static_cast<uint8_t*>(buffer), length, &got)) return 0;
+  return got;
+}
+
+uint32_t CDiskFile::Write(const void* data, uint32_t length, int32_t offset, bool compress) {
+  if (handle < 0 || !data) return 0;
+  if (offset != 0) Seek(offset, kFileBegin);
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  if (!compress) {
+    uint32_t written = WriteFully(handle, bytes, length);
+    position += int32_t(written);
+    return written;
+  }
+  std::unique_ptr<uint8_t[]> work = Allocate(uint64_t(length) * 2);
+  if (!work) return 0;
+  uint32_t encoded = 0;
+  LzssEncode(bytes, length, work.get(), &encoded);
+  uint8_t header[4];
+  WriteLe32(header, length);
+  uint32_t headerWritten = WriteFully(handle, header, 4);
+  uint32_t written = headerWritten == 4 ? WriteFully(handle, work.get(), encoded) : 0;
+  position += int32_t(headerWritten + written);
+  return written;
+}
+
+bool CDiskFile::GetBaseName(char* out) const {
+  if (!out) return false;
+  // The file name starts after the last separator; a two-byte character's second byte may be
+  // 0x5C and is no separator.
+  size_t start = 0;
+  size_t length = std::strlen(name);
+  for (size_t i = 0; i < length; ++i) {
+    unsigned char c = name[i];
+    if (IsSjisLeadByte(c)) {
+      ++i;
+    } else if (c == '\\' || c == '/' || c == ':') {
+      start = i + 1;
+    }
+  }
+  size_t end = length;
+  for (size_t i = start; i < length; ++i) {
+    unsigned char c = name[i];
+    if (IsSjisLeadByte(c)) {
+      ++i;
+    } else if (c == '.') {
+      end = i;
+    }
+  }
+  size_t count = end - start;
+  if (count > 255) count = 255;
+  std::memcpy(out, name + start, count);
+  out[count] = '\0';
+  return true;
+}

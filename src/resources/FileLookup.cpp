@@ -1,0 +1,49 @@
+#include "resources/FileLookup.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "resources/Archive.h"
+#include "resources/DiskFile.h"
+#include "resources/PathMap.h"
+
+namespace {
+
+std::function<std::string(const char*)>& MacroHook() {
+  static std::function<std::string(const char*)> hook;
+  return hook;
+}
+
+bool HasPrefix(const char* name, const std::string& prefix) {
+  return std::strncmp(name, prefix.c_str(), prefix.size()) == 0;
+}
+
+}  // namespace
+
+void SetPathMacroHook(std::function<std::string(const char* name)> hook) { MacroHook() = std::move(hook); }
+
+bool FileExists(const char* name) {
+  if (!name || !*name) return false;
+  for (int i = 0; i < kArcMountSlots; ++i) {
+    CArcFile* archive = MountedArchive(i);
+    if (archive && HasPrefix(name, archive->Prefix()) && archive->Find(name) >= 0) return true;
+  }
+  std::string path = MapPathToDisk(name);
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::unique_ptr<uint8_t[]> LoadFile(const char* name, uint32_t* outLength) {
+  if (outLength) *outLength = 0;
+  if (!name) return nullptr;
+  std::string expanded = MacroHook() ? MacroHook()(name) : std::string(name);
+  for (int i = 0; i < kArcMountSlots; ++i) {
+    CArcFile* archive = MountedArchive(i);
+    if (!archive || !HasPrefix(expanded.c_str(), archive->Prefix())) continue;
+    if (auto data = archive->Extract(expanded.c_str(), outLength)) return data;
+  }
+  CDiskFile file;
+  if (!file.Open(expanded.c_str(), "r")) return nullptr;
+  return file.ReadAll(outLength, 0);
+}

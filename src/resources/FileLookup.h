@@ -1,0 +1,18 @@
+#pragma once
+// Lookup of data files: the mounted archives first (in slot order, only those whose prefix
+// begins the name), then the disk.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+// True when a mounted archive holds the name or the disk has it (no path macros here).
+bool FileExists(const char* name);
+
+// The file's contents in a new buffer (null and length 0 when nothing provides it). The name's
+// path macros are expanded first; a loose file named with a leading '*' is decoded.
+std::unique_ptr<uint8_t[]> LoadFile(const char* name, uint32_t* outLength);
+
+// The script engine installs its path-macro expansion here; without a hook names pass unchanged.
+void SetPathMacroHook(std::function<std::string(const char* name)> hook);
