@@ -1,0 +1,258 @@
+#include "platform/font/FontLibrary.h"
+
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+
+#include "platform/Glyphs.h"
+#include "platform/Sjis.h"
+
+namespace {
+
+// Installed families tried, in order, for the usual Windows faces and for any name that
+// matches nothing: Japanese gothic faces first, since that is what the scripts were made with.
+const char* const kGothicFamilies[] = {
+    "IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP", "Noto Sans CJK JP",
+    "Source Han Sans JP", "TakaoGothic", "VL Gothic", "IPAPGothic",
+};
+const char* const kProportionalGothicFamilies[] = {"IPAPGothic", "IPAexGothic", "Noto Sans CJK JP"};
+const char* const kMinchoFamilies[] = {
+    "IPAMincho", "IPAexMincho", "Noto Serif CJK JP", "Source Han Serif JP", "TakaoMincho",
+};
+
+// Script face names are limited to 31 bytes; this bounds the table of names already resolved.
+constexpr size_t kMaxResolvedNames = 1024;
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+
+// The match covers kana and common kanji ("あ", "漢").
+bool CoversJapanese(FcPattern* match) {
+  FcCharSet* charset = nullptr;
+  if (FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) != FcResultMatch || !charset) {
+    return false;
+  }
+  return FcCharSetHasChar(charset, 0x3042) && FcCharSetHasChar(charset, 0x6F22);
+}
+
+// Family names compare without ASCII case and blanks ("IPA Gothic" is "IPAGothic").
+std::string FoldName(const char* name) {
+  std::string folded;
+  for (; *name; ++name) {
+    char c = *name;
+    if (c == ' ') continue;
+    folded += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+  }
+  return folded;
+}
+
+bool HasFamily(FcPattern* match, const std::string& family) {
+  std::string wanted = FoldName(family.c_str());
+  FcChar8* value = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+    if (FoldName(reinterpret_cast<const char*>(value)) == wanted) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+CFontLibrary& CFontLibrary::Instance() {
+  static CFontLibrary instance;
+  return instance;
+}
+
+CFontLibrary::CFontLibrary() {
+  if (FT_Init_FreeType(&library) != 0) {
+    library = nullptr;
+  }
+}
+
+CFontLibrary::~CFontLibrary() {
+  sizedFonts.clear();
+  for (auto& entry : faces) {
+    if (entry.second && entry.second->face) {
+      FT_Done_Face(entry.second->face);
+    }
+  }
+  faces.clear();
+  if (library) {
+    FT_Done_FreeType(library);
+  }
+  if (config) {
+    FcConfigDestroy(config);
+  }
+}
+
+SFontFace* CFontLibrary::OpenFace(const std::string& file, int index) {
+  auto key = std::make_pair(file, index);
+  auto it = faces.find(key);
+  if (it != faces.end()) {
+    return it->second.get();
+  }
+  std::unique_ptr<SFontFace> entry;
+  FT_Face face = nullptr;
+  if (library && FT_New_Face(library, file.c_str(), index, &face) == 0) {
+    if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
+      entry = std::make_unique<SFontFace>();
+      entry->face = face;
+      entry->file = file;
+      entry->index = index;
+      entry->bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+      entry->italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+      // The cell of the original's font API spans the Windows ascent and descent of the face.
+      auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      if (os2 && os2->version != 0xFFFF && int32_t(os2->usWinAscent) + os2->usWinDescent > 0) {
+        entry->winAscent = os2->usWinAscent;
+        entry->winDescent = os2->usWinDescent;
+      } else if (face->ascender - face->descender > 0) {
+        entry->winAscent = face->ascender;
+        entry->winDescent = -face->descender;
+      } else {
+        entry->winAscent = face->units_per_EM * 4 / 5;
+        entry->winDescent = face->units_per_EM - entry->winAscent;
+      }
+    } else {
+      FT_Done_Face(face);
+    }
+  }
+  // Failures are remembered too, so a broken file is not opened again and again.
+  SFontFace* result = entry.get();
+  faces.emplace(key, std::move(entry));
+  return result;
+}
+
+SFontFace* CFontLibrary::MatchFamily(const std::string& family, bool bold, bool italic,
+                                     bool exactFamily, bool needJapanese) {
+  if (!configTried) {
+    configTried = true;
+    config = FcInitLoadConfigAndFonts();
+  }
+  if (!config || family.empty()) {
+    return nullptr;
+  }
+  // The name goes in as a plain family value, never through the pattern parser, so a script's
+  // face name cannot add pattern elements of its own.
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) {
+    return nullptr;
+  }
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) {
+    return nullptr;
+  }
+  SFontFace* face = nullptr;
+  FcChar8* file = nullptr;
+  int index = 0;
+  if ((!exactFamily || HasFamily(match, family)) && (!needJapanese || CoversJapanese(match)) &&
+      FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) {
+      index = 0;
+    }
+    face = OpenFace(reinterpret_cast<const char*>(file), index);
+  }
+  FcPatternDestroy(match);
+  return face;
+}
+
+SFontFace* CFontLibrary::ResolveFace(const std::string& faceName, bool bold, bool italic) {
+  auto key = std::make_tuple(faceName, bold, italic);
+  auto it = resolved.find(key);
+  if (it != resolved.end()) {
+    return it->second;
+  }
+  std::string utf8;
+  if (!TrySjisToUtf8(faceName, utf8)) {
+    utf8.clear();
+  }
+  SFontFace* face = MatchFamily(utf8, bold, italic, true, true);
+  if (!face) {
+    // The Windows faces are not installed here; choose the nearest Japanese face.
+    std::vector<const char*> families;
+    if (Contains(utf8, "明朝") || Contains(FoldName(utf8.c_str()), "mincho")) {
+      families.insert(families.end(), std::begin(kMinchoFamilies), std::end(kMinchoFamilies));
+    } else if (Contains(utf8, "Ｐ") || Contains(FoldName(utf8.c_str()), "pgothic") ||
+               Contains(FoldName(utf8.c_str()), "uigothic")) {
+      families.insert(families.end(), std::begin(kProportionalGothicFamilies),
+                      std::end(kProportionalGothicFamilies));
+    }
+    families.insert(families.end(), std::begin(kGothicFamilies), std::end(kGothicFamilies));
+    for (const char* family : families) {
+      if ((face = MatchFamily(family, bold, italic, true, true))) break;
+    }
+  }
+  if (!face) face = MatchFamily("monospace", bold, italic, false, true);
+  if (!face) face = MatchFamily("sans-serif", bold, italic, false, true);
+  // Without any Japanese face, a Latin one still shows the ASCII text.
+  if (!face) face = MatchFamily("sans-serif", bold, italic, false, false);
+  if (resolved.size() >= kMaxResolvedNames) {
+    resolved.clear();
+  }
+  resolved.emplace(key, face);
+  return face;
+}
+
+CSizedFont* CFontLibrary::MakeSized(SFontFace* face, int cellHeight, bool bold, bool italic) {
+  auto key = std::make_tuple(face, cellHeight, bold, italic);
+  auto it = sizedFonts.find(key);
+  if (it != sizedFonts.end()) {
+    return it->second.get();
+  }
+  FT_Size size = nullptr;
+  if (FT_New_Size(face->face, &size) != 0 || FT_Activate_Size(size) != 0) {
+    return nullptr;
+  }
+  // The cell height counts the Windows ascent and descent, so the em is a little smaller.
+  double cellUnits = double(face->winAscent) + double(face->winDescent);
+  auto em = FT_F26Dot6(std::lround(cellHeight * 64.0 * face->face->units_per_EM / cellUnits));
+  if (FT_Set_Char_Size(face->face, 0, em < 1 ? 1 : em, 72, 72) != 0) {
+    FT_Done_Size(size);
+    return nullptr;
+  }
+  auto sized = std::make_unique<CSizedFont>();
+  sized->face = face;
+  sized->size = size;
+  sized->id = nextSizedId++;
+  sized->cellHeight = cellHeight;
+  sized->ascent = int(std::lround(cellHeight * double(face->winAscent) / cellUnits));
+  if (sized->ascent > cellHeight) sized->ascent = cellHeight;
+  sized->descent = cellHeight - sized->ascent;
+  sized->emboldened = bold && !face->bold;
+  sized->slanted = italic && !face->italic;
+  CSizedFont* result = sized.get();
+  sizedFonts.emplace(key, std::move(sized));
+  return result;
+}
+
+CSizedFont* CFontLibrary::SizedFont(const char* faceName, int cellHeight, bool bold, bool italic) {
+  SFontFace* face = overrideFace;
+  if (!face) {
+    std::string name = (faceName && *faceName) ? faceName : kDefaultFaceName;
+    face = ResolveFace(name, bold, italic);
+  }
+  return face ? MakeSized(face, cellHeight, bold, italic) : nullptr;
+}
+
+bool CFontLibrary::SetOverride(const char* path) {
+  overrideFace = nullptr;
+  if (!path || !*path) {
+    return true;
+  }
+  overrideFace = OpenFace(path, 0);
+  return overrideFace != nullptr;
+}
+
+bool CFontLibrary::HasAnyFont() {
+  return overrideFace || ResolveFace(kDefaultFaceName, false, false);
+}
