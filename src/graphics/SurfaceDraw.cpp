@@ -68,7 +68,9 @@ void CSurface::ChamferFrame(uint32_t colourValue, const Rect& rect, int32_t n,
       Fill(fillColour, Rect{l + m + 1, b - k - 2, r - n + k, b - k - 1});
     }
   }
-  if (fillColour != 0) Fill(fillColour, Rect{l + 1, t + n - 1, r - 1, b - n + 1});
+  // The centre starts below and ends above the corner rows, so the fill never covers the
+  // outline's innermost diagonal pixels.
+  if (fillColour != 0) Fill(fillColour, Rect{l + 1, t + n, r - 1, b - n});
 }
 
 void CSurface::SetRGB(uint32_t colourValue) {

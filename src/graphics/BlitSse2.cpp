@@ -1,0 +1,37 @@
+// SSE2 form of the blend rows (the baseline of every x86-64 processor).
+#include "graphics/BlitRows.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#define V __m128i
+#define VN 4
+#define VLOAD(p) _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
+#define VSTORE(p, v) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), (v))
+#define VSET1_32 _mm_set1_epi32
+#define VSET1_16 _mm_set1_epi16
+#define VZERO _mm_setzero_si128
+#define VAND _mm_and_si128
+#define VANDNOT _mm_andnot_si128
+#define VOR _mm_or_si128
+#define VCMPEQ32 _mm_cmpeq_epi32
+#define VCMPEQ16 _mm_cmpeq_epi16
+#define VUNPACKLO8 _mm_unpacklo_epi8
+#define VUNPACKHI8 _mm_unpackhi_epi8
+#define VPACKUS16 _mm_packus_epi16
+#define VPACKS16 _mm_packs_epi16
+#define VMULLO16 _mm_mullo_epi16
+#define VADD16 _mm_add_epi16
+#define VSUB16 _mm_sub_epi16
+#define VSRLI16 _mm_srli_epi16
+#define VSHUF_A(v) _mm_shufflehi_epi16(_mm_shufflelo_epi16((v), 0xFF), 0xFF)
+#define VMOVEMASK8 _mm_movemask_epi8
+#define VMASK_ALL 0xFFFF
+#define KERNEL_NAME "sse2"
+#define KERNEL_TABLE Sse2BlitRowsTable
+
+#include "graphics/BlitSimd.inc"
+
+#else
+const SBlitRowKernels* Sse2BlitRowsTable() { return nullptr; }
+#endif
