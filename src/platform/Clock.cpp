@@ -63,7 +63,7 @@ uint32_t GetTickCount() {
       std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-void GetLocalTime(SLocalTime& out) {
+void GetLocalTime(SDateTime& out) {
   SClockState& s = State();
   std::unique_lock<std::mutex> guard(s.lock);
   if (s.virtualClock) {
@@ -99,7 +99,7 @@ void Sleep(uint32_t ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void UseVirtualClock(const SLocalTime& start) {
+void UseVirtualClock(const SDateTime& start) {
   SClockState& s = State();
   std::lock_guard<std::mutex> guard(s.lock);
   s.virtualClock = true;
@@ -127,7 +127,7 @@ void AdvanceVirtualClock(uint32_t ms) {
   s.virtualMs += ms;
 }
 
-bool ParseLocalTime(const char* text, SLocalTime& out) {
+bool ParseLocalTime(const char* text, SDateTime& out) {
   if (!text) return false;
   // Exactly the digits and separators of "YYYY-MM-DD HH:MM" (sscanf alone would take signs and blanks).
   static const char kPattern[] = "dddd-dd-dd dd:dd";
@@ -143,7 +143,7 @@ bool ParseLocalTime(const char* text, SLocalTime& out) {
       h > 23 || mi < 0 || mi > 59) {
     return false;
   }
-  SLocalTime t;
+  SDateTime t;
   t.year = y;
   t.month = mo;
   t.day = d;

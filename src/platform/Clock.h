@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct SLocalTime {
+struct SDateTime {
   int year = 2000;
   int month = 1;  // 1..12
   int day = 1;    // 1..31
@@ -17,15 +17,15 @@ struct SLocalTime {
 
 // Milliseconds since the clock started (wraps after 49.7 days, as the engine expects).
 uint32_t GetTickCount();
-void GetLocalTime(SLocalTime& out);
+void GetLocalTime(SDateTime& out);
 // Real clock: blocks the calling thread. Virtual clock: returns at once (time moves only by ticks).
 void Sleep(uint32_t ms);
 
 // Switches to the virtual clock: tick count 0, local time `start`.
-void UseVirtualClock(const SLocalTime& start);
+void UseVirtualClock(const SDateTime& start);
 void UseRealClock();
 bool IsVirtualClock();
 void AdvanceVirtualClock(uint32_t ms);
 
 // "YYYY-MM-DD HH:MM" with a real calendar date; false (out untouched) otherwise.
-bool ParseLocalTime(const char* text, SLocalTime& out);
+bool ParseLocalTime(const char* text, SDateTime& out);

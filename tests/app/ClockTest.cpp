@@ -10,7 +10,7 @@ class VirtualClock : public ::testing::Test {
 };
 
 TEST_F(VirtualClock, StandsStillAndMovesOnlyWhenAdvanced) {
-  SLocalTime start;
+  SDateTime start;
   ASSERT_TRUE(ParseLocalTime("2024-02-28 23:59", start));
   UseVirtualClock(start);
   EXPECT_EQ(GetTickCount(), 0u);
@@ -18,7 +18,7 @@ TEST_F(VirtualClock, StandsStillAndMovesOnlyWhenAdvanced) {
   EXPECT_EQ(GetTickCount(), 0u);
   for (int i = 0; i < 1500; ++i) AdvanceVirtualClock(40);  // one minute
   EXPECT_EQ(GetTickCount(), 60000u);
-  SLocalTime now;
+  SDateTime now;
   GetLocalTime(now);
   EXPECT_EQ(now.year, 2024);
   EXPECT_EQ(now.month, 2);
@@ -29,8 +29,8 @@ TEST_F(VirtualClock, StandsStillAndMovesOnlyWhenAdvanced) {
 }
 
 TEST_F(VirtualClock, DefaultStartIsTheYear2000) {
-  UseVirtualClock(SLocalTime{});
-  SLocalTime now;
+  UseVirtualClock(SDateTime{});
+  SDateTime now;
   GetLocalTime(now);
   EXPECT_EQ(now.year, 2000);
   EXPECT_EQ(now.month, 1);
@@ -54,7 +54,7 @@ TEST(LocalTimeText, AcceptsOnlyRealDatesInTheFixedForm) {
       {"2023-01-01 10:00 ", false}, {"", false},                {"+023-01-01 10:00", false},
   };
   for (const Case& c : cases) {
-    SLocalTime t;
+    SDateTime t;
     EXPECT_EQ(ParseLocalTime(c.text, t), c.ok) << c.text;
   }
 }

@@ -4,7 +4,7 @@
 #include "platform/Timer.h"
 #include "platform/Window.h"
 
-void InstallHeadlessBackEnd(const SLocalTime& start) {
+void InstallHeadlessBackEnd(const SDateTime& start) {
   UseVirtualClock(start);
   CMMTimer::SetManualEvents(true);
   // The built-in window records what is asked of it and shows nothing.

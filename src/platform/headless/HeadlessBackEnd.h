@@ -4,4 +4,4 @@
 
 #include "platform/Clock.h"
 
-void InstallHeadlessBackEnd(const SLocalTime& start);
+void InstallHeadlessBackEnd(const SDateTime& start);
