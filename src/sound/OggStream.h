@@ -1,0 +1,67 @@
+#pragma once
+// An Ogg Vorbis source of a channel, decoded with vorbisfile: from a file on disk (music) or
+// from a whole file in a CMemorySource (voices). Created with its channel and reused for every
+// sound on it. The decoded PCM is 16-bit signed little-endian; a stream of another rate or
+// channel count than the channel's is converted as it is decoded, one in the channel's format
+// is delivered exactly as vorbisfile decodes it.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "resources/DiskFile.h"
+#include "sound/MemorySource.h"
+#include "sound/PcmConverter.h"
+#include "sound/PcmFormat.h"
+
+struct OggVorbis_File;
+struct vorbis_info;
+
+enum : int {
+  kOggSourceClosed = -1,
+  kOggSourceMemory = 0,
+  kOggSourceFile = 2,
+};
+
+class COggStream {
+ public:
+  explicit COggStream(const SPcmFormat& target);
+  COggStream(const COggStream&) = delete;
+  COggStream& operator=(const COggStream&) = delete;
+  ~COggStream();
+
+  // Both close any open stream first; false leaves the stream closed.
+  bool OpenFile(const char* fileName);
+  bool OpenMemory(CMemorySource* source);
+  // Closes the stream and, through its close callback, the data source. True.
+  bool Close();
+
+  // Decodes up to length bytes: the bytes delivered (fewer at the end of the stream), or -1 after
+  // a decoding error, which closes the stream.
+  int32_t ReadPcm(uint8_t* buffer, uint32_t length);
+  // Fills length bytes, looping as the loop count allows (255 endless, else counting down at each
+  // end), then silence. True when this call delivered decoded sound (or length is 0); false with
+  // a buffer of silence once the stream has ended, also on a closed stream.
+  bool ReadSegment(uint8_t* buffer, uint32_t length, uint8_t* loopCount);
+
+  bool IsOpen() const { return info != nullptr; }
+  int Kind() const { return kind; }
+  bool IsConverted() const { return converter.IsOpen(); }
+  const SPcmFormat& Target() const { return target; }
+
+ private:
+  bool Opened();
+  bool Rewind();
+  int32_t DecodeNative(uint8_t* buffer, uint32_t length);
+
+  std::unique_ptr<OggVorbis_File> handle;
+  vorbis_info* info = nullptr;
+  int kind = kOggSourceClosed;
+  SPcmFormat target;
+  CDiskFile file;  // the disk source, quiet
+  CPcmConverter converter;
+  std::vector<uint8_t> native;   // decoded, before conversion
+  std::vector<uint8_t> pending;  // converted, not yet delivered
+  size_t pendingStart = 0;
+  bool drained = false;
+};

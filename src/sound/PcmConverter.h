@@ -1,0 +1,36 @@
+#pragma once
+// Converts PCM of another rate, channel count or sample type to a channel's own format
+// (16-bit signed at the channel's rate and channel count) with libswresample. The original
+// engine played such files as noise or at the wrong speed; we convert them when they are opened.
+
+#include <cstdint>
+#include <vector>
+
+#include "sound/PcmFormat.h"
+
+struct SwrContext;
+
+class CPcmConverter {
+ public:
+  CPcmConverter() = default;
+  CPcmConverter(const CPcmConverter&) = delete;
+  CPcmConverter& operator=(const CPcmConverter&) = delete;
+  ~CPcmConverter() { Close(); }
+
+  // False for a source the converter cannot take (1 to 8 channels, 1000 to 384000 Hz).
+  bool Open(const SPcmFormat& source, const SPcmFormat& target);
+  void Close();
+  bool IsOpen() const { return context != nullptr; }
+
+  // Converts whole source frames and appends the result to out.
+  bool Convert(const uint8_t* in, uint32_t frames, std::vector<uint8_t>& out);
+  // Appends what the resampler still holds back, and starts afresh for the next input.
+  bool Drain(std::vector<uint8_t>& out);
+
+ private:
+  bool Run(const uint8_t* in, int frames, std::vector<uint8_t>& out);
+  SwrContext* context = nullptr;
+  SPcmFormat from;
+  SPcmFormat to;
+  std::vector<uint8_t> widened;  // 24-bit input widened to 32-bit
+};
