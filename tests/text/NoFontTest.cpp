@@ -1,0 +1,74 @@
+// A machine without any font: fontconfig is given a configuration with no font directories
+// before the glyph service first looks, so nothing can be found.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "graphics/Surface.h"
+#include "graphics/TextStyle.h"
+#include "platform/MessageBox.h"
+#include "platform/Sjis.h"
+
+namespace {
+
+class NoFontTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string dir = testing::TempDir();
+    std::string conf = dir + "/velmora-nofont.conf";
+    FILE* file = std::fopen(conf.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fprintf(file,
+                 "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                 "<fontconfig><cachedir>%s/velmora-nofont-cache</cachedir></fontconfig>\n",
+                 dir.c_str());
+    std::fclose(file);
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  }
+
+  void SetUp() override { ClearMessageBoxHistory(); }
+};
+
+}  // namespace
+
+TEST_F(NoFontTest, OneMessageAtStartUpThenTextDrawsNothing) {
+  EXPECT_FALSE(CheckFonts());
+  EXPECT_FALSE(CheckFonts());
+  ASSERT_EQ(MessageBoxHistory().size(), 1u);
+  EXPECT_EQ(SjisToUtf8(MessageBoxHistory()[0].caption), "フォントエラー");
+  EXPECT_NE(SjisToUtf8(MessageBoxHistory()[0].text).find("フォント"), std::string::npos);
+
+  CSurface surface;
+  ASSERT_TRUE(surface.Create(100, 40));
+  surface.Fill(0);
+  surface.dirty.Zero();
+  CTextStyle style;
+  style.SetText("\x8A\xBF" "AB");
+  CGlyphFont font;
+  EXPECT_FALSE(style.CreateFont(font));
+  int x = 2, y = 3;
+  // The layout goes on as always.
+  EXPECT_EQ(DrawText(surface, style, x, y, 0, 999), 3);
+  EXPECT_EQ(x, 2 + 44);
+  EXPECT_EQ(y, 3);
+  EXPECT_TRUE(surface.dirty.IsEmpty());
+  for (size_t i = 0; i < surface.PixelCount(); ++i) ASSERT_EQ(surface.Pixels()[i], 0u);
+  EXPECT_EQ(MessageBoxHistory().size(), 1u);  // drawing does not ask again
+}
+
+TEST_F(NoFontTest, FontFileGivenOnTheCommandLineStillWorks) {
+  ASSERT_TRUE(SetFontOverride("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  EXPECT_TRUE(CheckFonts());
+  EXPECT_TRUE(MessageBoxHistory().empty());
+  CSurface surface;
+  ASSERT_TRUE(surface.Create(100, 40));
+  surface.Fill(0);
+  CTextStyle style;
+  style.SetText("AB");
+  int x = 0, y = 0;
+  EXPECT_EQ(DrawText(surface, style, x, y, 0, 999), 2);
+  EXPECT_FALSE(surface.dirty.IsEmpty());
+}
