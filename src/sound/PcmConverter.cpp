@@ -34,6 +34,15 @@ bool CPcmConverter::Open(const SPcmFormat& source, const SPcmFormat& target) {
                                      SampleFormatOf(source.sample), source.rate, 0, nullptr);
   av_channel_layout_uninit(&inLayout);
   av_channel_layout_uninit(&outLayout);
+  // Mono becomes both channels at full level, as the device plays a mono buffer; stereo
+  // becomes mono as the mean of its channels. Other layouts use the resampler's own mix.
+  const double monoToStereo[2] = {1.0, 1.0};
+  const double stereoToMono[2] = {0.5, 0.5};
+  if (rc >= 0 && ctx && source.channels == 1 && target.channels == 2) {
+    swr_set_matrix(ctx, monoToStereo, 1);
+  } else if (rc >= 0 && ctx && source.channels == 2 && target.channels == 1) {
+    swr_set_matrix(ctx, stereoToMono, 2);
+  }
   if (rc < 0 || !ctx || swr_init(ctx) < 0) {
     swr_free(&ctx);
     return false;
