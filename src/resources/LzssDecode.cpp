@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstring>
 
 #include "resources/Lzss.h"
@@ -71,13 +72,12 @@ bool LzssDecodeCounted(const uint8_t* input, uint32_t inputLength, uint8_t* outp
   const uint8_t* const end = input ? input + inputLength : input;
   uint32_t op = 0;
   bool fits = true;
-  if (!input || !output) {
-    outputCapacity = 0;
-  }
+  if (!output) outputCapacity = 0;
 
-  // Fast loop: a whole group (at most 17 input bytes, 144 output bytes) fits, so the items need
-  // no bounds checks.
-  while (end - ip >= 17 && outputCapacity - op >= 8 * kLzssMaxMatch) {
+  // Fast loop. It runs while this group and two more full groups are in the input and their
+  // output fits, so items need no bounds checks, and matches may be copied in whole words: the
+  // up to 15 bytes written past a match are overwritten by the at least 16 bytes that follow.
+  while (end - ip >= 3 * 17 && outputCapacity - op >= 8 * kLzssMaxMatch + 32) {
     uint32_t flags = *ip++;
     if (flags == 0xFF) {
       std::memcpy(output + op, ip, 8);
@@ -85,23 +85,46 @@ bool LzssDecodeCounted(const uint8_t* input, uint32_t inputLength, uint8_t* outp
       op += 8;
       continue;
     }
-    for (int item = 0; item < 8; ++item, flags >>= 1) {
-      if (flags & 1) {
-        output[op++] = *ip++;
-      } else {
-        uint32_t position = ip[0] | ((ip[1] & 0xF0u) << 4);
-        uint32_t length = (ip[1] & 0x0Fu) + kLzssThreshold + 1;
-        ip += 2;
-        uint32_t r = (kLzssFirstPosition + op) & kMask;
-        uint32_t d = ((r - position - 1) & kMask) + 1;
-        CopyMatch(output, op, d, length);
-        op += length;
+    // Runs of literals are copied eight bytes at a time, then one match.
+    for (int items = 8; items > 0;) {
+      int literals = std::countr_one(flags);
+      if (literals) {
+        if (literals > items) literals = items;
+        std::memcpy(output + op, ip, 8);
+        ip += literals;
+        op += uint32_t(literals);
+        flags >>= literals;
+        items -= literals;
+        if (items == 0) break;
       }
+      flags >>= 1;
+      --items;
+      uint32_t position = ip[0] | ((ip[1] & 0xF0u) << 4);
+      uint32_t length = (ip[1] & 0x0Fu) + kLzssThreshold + 1;
+      ip += 2;
+      uint32_t d = ((kLzssFirstPosition + op - position - 1) & kMask) + 1;
+      uint8_t* dst = output + op;
+      if (d > op) {
+        CopyMatch(output, op, d, length);
+      } else if (d >= 16) {
+        const uint8_t* src = dst - d;
+        std::memcpy(dst, src, 16);
+        if (length > 16) std::memcpy(dst + 16, src + 16, 16);
+      } else if (d >= 8) {
+        const uint8_t* src = dst - d;
+        for (uint32_t k = 0; k < length; k += 8) std::memcpy(dst + k, src + k, 8);
+      } else if (d == 1) {
+        std::memset(dst, dst[-1], kLzssMaxMatch);
+      } else {
+        const uint8_t* src = dst - d;
+        for (uint32_t k = 0; k < length; ++k) dst[k] = src[k];
+      }
+      op += length;
     }
   }
 
   // Careful loop for the last groups.
-  if (input && output) {
+  {
     while (ip < end) {
       uint32_t flags = *ip++;
       for (int item = 0; item < 8; ++item, flags >>= 1) {

@@ -18,104 +18,120 @@ static_assert(std::endian::native == std::endian::little, "key comparison assume
 
 struct SEncoder {
   uint8_t window[kN + kF - 1];  // the last 17 bytes mirror positions 0..16
-  uint16_t left[kN + 1];
-  uint16_t right[kN + 257];  // right[kN + 1 + c] is the root of the tree for first byte c
+  // child[p][0] is the left and child[p][1] the right link of node p; child[kN + 1 + c][1] is
+  // the root of the tree for first byte c. Indexing by the comparison's sign keeps the descent
+  // free of unpredictable branches.
+  uint16_t child[kN + 257][2];
   uint16_t parent[kN + 1];
   int matchPosition = 0;
   int matchLength = 0;
 
   void Reset() {
     std::memset(window, 0, sizeof window);
-    for (int i = kN + 1; i <= kN + 256; ++i) right[i] = kNil;
+    for (int i = kN + 1; i <= kN + 256; ++i) child[i][1] = kNil;
     for (int i = 0; i < kN; ++i) parent[i] = kNil;
   }
 
-  // Index of the first byte of key[1..17] that differs from node[1..17]; 18 when all match.
-  static int CommonLength(const uint8_t* key, const uint8_t* node) {
-    uint64_t a, b;
-    std::memcpy(&a, key + 1, 8);
-    std::memcpy(&b, node + 1, 8);
-    if (a != b) return 1 + std::countr_zero(a ^ b) / 8;
-    std::memcpy(&a, key + 9, 8);
-    std::memcpy(&b, node + 9, 8);
-    if (a != b) return 9 + std::countr_zero(a ^ b) / 8;
-    return key[17] != node[17] ? 17 : 18;
+  static uint64_t LoadBigEndian(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+  }
+
+  // Both links of node p at once (left in the low half).
+  uint32_t Links(int p) const {
+    uint32_t links;
+    std::memcpy(&links, child[p], 4);
+    return links;
   }
 
   void Insert(int r) {
     const uint8_t* key = &window[r];
-    int cmp = 1;
+    // Bytes 1..8 and 9..16 of the key as big-endian words: comparing words compares the bytes
+    // in order, and the first differing byte decides the side as key[i] - node[i] would.
+    const uint64_t key1 = LoadBigEndian(key + 1);
+    const uint64_t key2 = LoadBigEndian(key + 9);
+    const uint8_t key17 = key[17];
+    int side = 1;
     int p = kN + 1 + key[0];
-    right[r] = left[r] = kNil;
-    matchLength = 0;
+    child[r][0] = child[r][1] = kNil;
+    int bestLength = 0;
+    int bestPosition = 0;
+    // The links of a node are loaded together with its key bytes, so that the descent waits
+    // for one load per node instead of two in a row.
+    uint32_t links = Links(p);
     for (;;) {
-      if (cmp >= 0) {
-        if (right[p] != kNil) {
-          p = right[p];
-        } else {
-          right[p] = uint16_t(r);
-          parent[r] = uint16_t(p);
-          return;
-        }
+      int next = int((links >> (16 * side)) & 0xFFFF);
+      if (next == kNil) {
+        child[p][side] = uint16_t(r);
+        parent[r] = uint16_t(p);
+        matchLength = bestLength;
+        matchPosition = bestPosition;
+        return;
+      }
+      p = next;
+      links = Links(p);
+      const uint8_t* node = &window[p];
+      uint64_t word = LoadBigEndian(node + 1);
+      int i;
+      if (word != key1) {
+        side = key1 > word;
+        i = 1 + std::countl_zero(key1 ^ word) / 8;
       } else {
-        if (left[p] != kNil) {
-          p = left[p];
+        word = LoadBigEndian(node + 9);
+        if (word != key2) {
+          side = key2 > word;
+          i = 9 + std::countl_zero(key2 ^ word) / 8;
+        } else if (node[17] != key17) {
+          side = key17 > node[17];
+          i = 17;
         } else {
-          left[p] = uint16_t(r);
-          parent[r] = uint16_t(p);
-          return;
+          i = 18;
         }
       }
-      const uint8_t* node = &window[p];
-      int i = CommonLength(key, node);
-      cmp = i < kF ? int(key[i]) - int(node[i]) : 0;
-      if (i > matchLength) {
-        matchPosition = p;
-        matchLength = i;
+      if (i > bestLength) {
+        bestPosition = p;
+        bestLength = i;
         if (i >= kF) break;
       }
     }
+    matchLength = bestLength;
+    matchPosition = bestPosition;
     // A full-length match: r takes p's place in the tree.
-    parent[r] = parent[p];
-    left[r] = left[p];
-    right[r] = right[p];
-    parent[left[p]] = uint16_t(r);
-    parent[right[p]] = uint16_t(r);
-    if (right[parent[p]] == p) {
-      right[parent[p]] = uint16_t(r);
-    } else {
-      left[parent[p]] = uint16_t(r);
-    }
+    int up = parent[p];
+    parent[r] = uint16_t(up);
+    child[r][0] = child[p][0];
+    child[r][1] = child[p][1];
+    parent[child[p][0]] = uint16_t(r);
+    parent[child[p][1]] = uint16_t(r);
+    child[up][child[up][1] == p] = uint16_t(r);
     parent[p] = kNil;
   }
 
   void Delete(int p) {
     if (parent[p] == kNil) return;
     int q;
-    if (right[p] == kNil) {
-      q = left[p];
-    } else if (left[p] == kNil) {
-      q = right[p];
+    if (child[p][1] == kNil) {
+      q = child[p][0];
+    } else if (child[p][0] == kNil) {
+      q = child[p][1];
     } else {
-      q = left[p];
-      if (right[q] != kNil) {
+      q = child[p][0];
+      if (child[q][1] != kNil) {
         do {
-          q = right[q];
-        } while (right[q] != kNil);
-        right[parent[q]] = left[q];
-        parent[left[q]] = parent[q];
-        left[q] = left[p];
-        parent[left[p]] = uint16_t(q);
+          q = child[q][1];
+        } while (child[q][1] != kNil);
+        child[parent[q]][1] = child[q][0];
+        parent[child[q][0]] = parent[q];
+        child[q][0] = child[p][0];
+        parent[child[p][0]] = uint16_t(q);
       }
-      right[q] = right[p];
-      parent[right[p]] = uint16_t(q);
+      child[q][1] = child[p][1];
+      parent[child[p][1]] = uint16_t(q);
     }
-    parent[q] = parent[p];
-    if (right[parent[p]] == p) {
-      right[parent[p]] = uint16_t(q);
-    } else {
-      left[parent[p]] = uint16_t(q);
-    }
+    int up = parent[p];
+    parent[q] = uint16_t(up);
+    child[up][child[up][1] == p] = uint16_t(q);
     parent[p] = kNil;
   }
 };
