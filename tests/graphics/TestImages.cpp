@@ -10,15 +10,28 @@
 
 #include "graphics/Surface.h"
 
+namespace {
+
+// Removes the folder when the test program ends.
+struct SScratch {
+  std::string path;
+  ~SScratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
 const std::string& ScratchDir() {
-  static const std::string dir = [] {
+  static const SScratch dir{[] {
     std::filesystem::path p = std::filesystem::path(VELMORA_BINARY_DIR) / "tests" / "graphics" /
                               ("scratch-" + std::to_string(getpid()));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     return p.string();
-  }();
-  return dir;
+  }()};
+  return dir.path;
 }
 
 bool RunTool(const std::string& command) { return std::system(command.c_str()) == 0; }
