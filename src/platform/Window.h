@@ -11,6 +11,12 @@
 
 #include "platform/Messages.h"
 
+// Window messages of the main procedure beyond the common ids.
+enum : uint32_t {
+  kWmDisplayChange = 0x007E,
+  kWmNcMouseMove = 0x00A0,
+};
+
 // The logical screen the engine draws: width x height pixels 0xAARRGGBB (bytes B, G, R, A),
 // rows `pitch` pixels apart; with bottomUp the first row in memory is the bottom one.
 struct SScreenImage {
