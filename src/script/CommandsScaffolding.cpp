@@ -1,0 +1,161 @@
+// Scaffolding: the commands whose subsystems have not landed yet. Each does nothing and
+// returns 1. When a subsystem lands, its ids leave this list and its command file registers
+// the real handlers; the list shrinks to nothing.
+
+#include "script/CommandIds.h"
+#include "script/Dispatcher.h"
+#include "script/GameSystem.h"
+
+namespace {
+
+const int32_t kScaffolded[] = {
+    // display modes
+    128,  // SCREENMODE
+    // text register commands that draw into layers (wait for the layers)
+    3,  // STRING
+    141,  // PUTTEXT
+    142,  // GETTEXT
+    143,  // EXTEXT
+    // transitions and screen effects
+    58,  // FADEOUT
+    59,  // FADEIN
+    60,  // FADEWAIT
+    97,  // BLACKFADEIN
+    98,  // BLACKFADEOUT
+    99,  // WHITEFADEIN
+    100,  // WHITEFADEOUT
+    101,  // SHAKE
+    102,  // TATEYURE
+    103,  // ALLFADEOUT
+    104,  // EXFADEOUT
+    105,  // EXFADE
+    106,  // BLUR
+    107,  // STOP
+    115,  // CHANGE
+    116,  // DISOLVE
+    117,  // CROSS
+    118,  // CHRIN
+    119,  // CHROUT
+    // image filters
+    45,  // INITFILTER
+    46,  // FILTER
+    47,  // ADDFILTER
+    // message window
+    4,  // MES
+    5,  // MESWAIT
+    6,  // MESCLS
+    15,  // CREATEMESWIN
+    23,  // SETTEXTAREA
+    25,  // SETTEXTALIGN
+    26,  // SETFONT
+    27,  // SETTEXTEDGE
+    28,  // SETTEXTCOLOR
+    // buttons, bars and choices
+    7,  // BIND
+    16,  // CREATEBUTTON
+    17,  // BUTTONRANGE
+    18,  // CREATEBAR
+    19,  // SETBAR
+    20,  // GETBAR
+    24,  // SETBUTTON
+    29,  // CHANGEBUTTON
+    30,  // FOCUSBUTTON
+    72,  // SETQUESTION
+    73,  // QUESTION
+    120,  // WINDOWS
+    121,  // WINDOWL
+    122,  // WINDOWSX
+    123,  // WINDOWLX
+    // layer image commands
+    10,  // CREATE
+    11,  // SHADOW
+    12,  // INIT
+    13,  // INITALL
+    14,  // DEFAULT
+    31,  // DISPON
+    32,  // DISPOFF
+    33,  // ALPHA
+    43,  // READ
+    44,  // ZOOMREAD
+    49,  // COPY
+    50,  // COMBINE
+    51,  // FILL
+    52,  // CLEAR
+    53,  // BLACK
+    54,  // WHITE
+    55,  // BGLOCK
+    56,  // SAVESCREEN
+    57,  // LOADSCREEN
+    61,  // ANIMATION
+    62,  // ROLL
+    63,  // SETPOS
+    64,  // MOVEPOS
+    65,  // AUTOMOVE
+    // sound commands (after the sound system declines them)
+    78,  // SOUNDPLAY
+    79,  // SOUNDPAUSE
+    80,  // SOUNDSTOP
+    81,  // SOUNDFADEIN
+    82,  // SOUNDFADEOUT
+    83,  // SOUNDVOLUME
+    84,  // MASTERVOLUME
+    85,  // FILEPLAY
+    86,  // BGMPLAY
+    87,  // BGMSTOP
+    88,  // BGMFADE
+    89,  // BGMVOLUME
+    90,  // SEPLAY
+    91,  // SEFADEIN
+    92,  // SELOOP
+    93,  // SESTOP
+    94,  // SEFADE
+    95,  // SEVOLUME
+    96,  // VOICEVOLUME
+    // system modes
+    21,  // SYSTEMMODE
+    131,  // MESSKIP
+    // backlog
+    38,  // INITLOG
+    39,  // GETLOG
+    40,  // GETLOGNAME
+    41,  // LOGVOICE
+    127,  // DRAWLOG
+    // save and load
+    48,  // SAMNAIL
+    124,  // SAVEDATA
+    125,  // LOADDATA
+    126,  // SCANDATA
+    129,  // RESTORE
+    130,  // REBUILD
+    153,  // READSYSDAT
+    // movie player
+    137,  // MOVIE
+    // text entry box
+    108,  // EDITOPEN
+    109,  // EDITFONT
+    110,  // EDITCLOSE
+    111,  // EDITATTACH
+    112,  // ATCCOMENT
+    113,  // ATCDATE
+    114,  // EDITGET
+    138,  // ENTRY
+};
+
+int NotYetBuilt(CGameSystem&) { return kWaitRun; }
+
+}  // namespace
+
+const int32_t* ScaffoldedCommands(int* count) {
+  if (count) *count = int(sizeof(kScaffolded) / sizeof(kScaffolded[0]));
+  return kScaffolded;
+}
+
+bool IsScaffolded(int32_t id) {
+  for (int32_t s : kScaffolded)
+    if (s == id) return true;
+  return false;
+}
+
+void RegisterScaffoldedCommands() {
+  for (int32_t id : kScaffolded) RegisterCommand(id, NotYetBuilt);
+}

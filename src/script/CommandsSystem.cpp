@@ -1,0 +1,114 @@
+// System access: EXIT SHELLEXEC SYSTEMBOOT GETSYSTEXT.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/MessageQueue.h"
+#include "platform/Process.h"
+#include "platform/Sjis.h"
+#include "resources/PathMap.h"
+#include "script/CommandIds.h"
+#include "script/Dispatcher.h"
+#include "script/EngineHooks.h"
+#include "script/GameSystem.h"
+#include "script/Texts.h"
+
+namespace {
+
+bool EqualsWord(const char* text, const char* word) {
+  for (; *text && *word; text++, word++) {
+    char c = *text >= 'A' && *text <= 'Z' ? char(*text + 32) : *text;
+    if (c != *word) return false;
+  }
+  return *text == 0 && *word == 0;
+}
+
+int CommandExit(CGameSystem& game) {
+  PostMessage(kWmClose, 1);  // shut down without asking
+  game.waitCounter = 0;
+  return kWaitTime;
+}
+
+// A URL goes to the opener as written; a file name is mapped onto the disk like every other
+// data file name.
+std::string TargetOnDisk(const char* target) {
+  std::string text = target;
+  if (text.find("://") != std::string::npos || text.rfind("mailto:", 0) == 0) return SjisToUtf8(text);
+  return MapPathToDisk(target);
+}
+
+int CommandShellExec(CGameSystem& game) {
+  const CommandParams& p = game.Params();
+  if (!p.string[0]) return kWaitRun;
+  const std::string target = TargetOnDisk(p.string);
+  if (!p.numberGiven) {
+    OpenTarget(target, {}, false);
+  } else {
+    // With a bracket the whole engine waits until the program ends.
+    OpenTarget(target, SplitParameters(SjisToUtf8(p.string2)), true);
+  }
+  return kWaitRun;
+}
+
+int CommandSystemBoot(CGameSystem& game) {
+  const char* word = game.Params().string2;
+  SEngineHooks& hooks = EngineHooks();
+  if (EqualsWord(word, "sound")) {
+    if (hooks.createSoundSystem) hooks.createSoundSystem();
+  } else if (EqualsWord(word, "screen")) {
+    if (hooks.createDisplay) hooks.createDisplay();
+  } else if (EqualsWord(word, "dragdrop")) {
+    if (hooks.acceptDroppedFiles) hooks.acceptDroppedFiles();
+  }
+  return kWaitRun;
+}
+
+// Appends a fixed-width text field of a saved state block.
+void AppendField(CGameSystem& game, const uint8_t* field, size_t size) {
+  char text[64] = {};
+  std::memcpy(text, field, size < sizeof(text) ? size : sizeof(text) - 1);
+  text[size < sizeof(text) ? size : sizeof(text) - 1] = 0;
+  game.AppendText(text);
+}
+
+const char* const kOsNames[] = {kTextUnknownOs, "3.1", "95", "95OSR2", "98", "98SE", "ME", "NT3.5", "NT4.0", "2000", "XP"};
+
+int CommandGetSysText(CGameSystem& game) {
+  const CommandParams& p = game.Params();
+  const char* word = p.string2;
+  SEngineHooks& hooks = EngineHooks();
+  if (EqualsWord(word, "savetime") || EqualsWord(word, "coment")) {
+    const bool date = EqualsWord(word, "savetime");
+    const uint8_t* block = hooks.snapshotStateBlock ? hooks.snapshotStateBlock(p.number) : nullptr;
+    if (block)
+      AppendField(game, block + (date ? 78 : 110), date ? 32 : 34);
+    else
+      game.AppendText(date ? "----/--/-- --:--" : kTextUnused);
+  } else if (EqualsWord(word, "nowtime")) {
+    SLocalTime t = EngineLocalTime();
+    char text[64];
+    std::snprintf(text, sizeof(text), "%4d/%2d/%2d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+    game.AppendText(text);
+  } else if (EqualsWord(word, "layertext")) {
+    if (game.LayerSlot1() && hooks.layerText) {
+      if (const char* text = hooks.layerText(game, game.LayerSlot1())) game.AppendText(text);
+    }
+  } else if (EqualsWord(word, "os")) {
+    int32_t code = hooks.windowsVersionCode ? hooks.windowsVersionCode() : 0;
+    if (game.LayerSlot1()) game.AppendText(code >= 0 && code <= 10 ? kOsNames[code] : kTextUnknownOs);
+    game.SetResult(code);
+  } else if (EqualsWord(word, "directx")) {
+    game.SetResult(hooks.directXMajor ? hooks.directXMajor() : 0);
+  }
+  return kWaitRun;
+}
+
+}  // namespace
+
+void RegisterSystemCommands() {
+  RegisterCommand(kCmdExit, CommandExit);
+  RegisterCommand(kCmdShellexec, CommandShellExec);
+  RegisterCommand(kCmdSystemboot, CommandSystemBoot);
+  RegisterCommand(kCmdGetsystext, CommandGetSysText);
+}

@@ -1,0 +1,57 @@
+// Waits: WAIT KEYWAIT AUTOPILOT AUTOWAIT.
+
+#include "script/CommandIds.h"
+#include "script/Dispatcher.h"
+#include "script/EngineHooks.h"
+#include "script/GameSystem.h"
+
+namespace {
+
+constexpr int32_t kDefaultWaitMs = 40;  // one tick
+
+int CommandWait(CGameSystem& game) {
+  const int32_t ms = game.Params().number;
+  if (game.IsSkipping())
+    game.waitCounter = ms == -1 ? kDefaultWaitMs : ms / 5;
+  else
+    game.waitCounter = ms == -1 ? kDefaultWaitMs : ms;
+  return kWaitTime;
+}
+
+int CommandKeywait(CGameSystem& game) {
+  // A click anywhere on the screen ends the wait.
+  if (EngineHooks().registerScreenRegion) EngineHooks().registerScreenRegion(game);
+  game.waitCounter = game.Params().number;  // -1 when absent: no time limit
+  return kWaitClickOrTime;
+}
+
+int CommandAutopilot(CGameSystem& game) {
+  if (game.Params().number != 0) {
+    game.autopilot = true;
+    game.autopilotStart = EngineTickCount();
+  } else {
+    game.autopilot = false;
+    game.autopilotStart = 0;
+  }
+  return kWaitRun;
+}
+
+int CommandAutowait(CGameSystem& game) {
+  if (game.autopilot) {
+    game.waitCounter = game.Params().number;
+    return kWaitTime;
+  }
+  // Outside the autopilot it is exactly MESWAIT without time.
+  game.Params().number = -1;
+  CommandHandler meswait = FindCommandHandler(kCmdMeswait);
+  return meswait ? meswait(game) : kWaitRun;
+}
+
+}  // namespace
+
+void RegisterWaitCommands() {
+  RegisterCommand(kCmdWait, CommandWait);
+  RegisterCommand(kCmdKeywait, CommandKeywait);
+  RegisterCommand(kCmdAutopilot, CommandAutopilot);
+  RegisterCommand(kCmdAutowait, CommandAutowait);
+}
