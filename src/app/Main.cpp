@@ -1,6 +1,17 @@
-// Process entry. Until the application shell lands it answers --version and --help only.
+// Process entry: the command line, the game directory, then the window build or a headless run.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "app/Run.h"
+#include "app/ShellServices.h"
+#include "platform/Glyphs.h"
+#if __has_include("script/Lint.h")
+#include "script/Lint.h"
+#define VELMORA_HAVE_LINT 1
+#endif
 
 namespace {
 
@@ -18,20 +29,54 @@ const char kUsage[] =
     "  --lint                check every script of the game without running it\n"
     "  --version, --help\n";
 
+// Paths given on the command line are relative to where velmora was started, not to the game.
+std::string Absolute(const std::string& path, const std::string& startDir) {
+  if (path.empty() || path[0] == '/') return path;
+  return startDir + "/" + path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
+  SShellOptions options;
+  std::string error;
+  const ECommandLineResult what = ParseCommandLine(argc, argv, options, error);
+  switch (what) {
+    case CommandLineVersion:
       std::printf("velmora %s\n", VELMORA_VERSION);
       return 0;
-    }
-    if (std::strcmp(argv[i], "--help") == 0) {
+    case CommandLineHelp:
       std::fputs(kUsage, stdout);
       return 0;
-    }
+    case CommandLineError:
+      std::fprintf(stderr, "velmora: %s\n", error.c_str());
+      std::fputs(kUsage, stderr);
+      return 2;
+    default:
+      break;
   }
-  std::fputs("velmora: the engine cannot play games yet\n", stderr);
-  std::fputs(kUsage, stderr);
-  return 2;
+  char cwd[4096];
+  const std::string startDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  options.driveFile = Absolute(options.driveFile, startDir);
+  options.dumpFile = Absolute(options.dumpFile, startDir);
+  options.audioOut = Absolute(options.audioOut, startDir);
+  options.fontFile = Absolute(options.fontFile, startDir);
+  if (!options.gameDir.empty() && chdir(options.gameDir.c_str()) != 0) {
+    std::fprintf(stderr, "velmora: cannot enter the game directory %s\n", options.gameDir.c_str());
+    return 2;
+  }
+  if (what == CommandLineLint) {
+#ifdef VELMORA_HAVE_LINT
+    return LintGame(".", stdout);
+#else
+    std::fputs("velmora: --lint is not available in this build yet\n", stderr);
+    return 2;
+#endif
+  }
+  if (!options.fontFile.empty() && !SetFontOverride(options.fontFile.c_str())) {
+    std::fprintf(stderr, "velmora: %s holds no usable font\n", options.fontFile.c_str());
+    return 2;
+  }
+  InstallInterimServices();
+  return options.headless ? RunHeadless(options) : RunWindowed(options);
 }

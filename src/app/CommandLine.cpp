@@ -1,0 +1,89 @@
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/Run.h"
+
+namespace {
+
+bool ParseCount(const char* text, long long lo, long long hi, long long& out) {
+  if (!text || !*text) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std::string& error) {
+  bool lint = false;
+  bool haveDir = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    auto value = [&](const char*& out) {
+      if (i + 1 >= argc) {
+        error = std::string("option ") + arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (std::strcmp(arg, "--version") == 0) return CommandLineVersion;
+    if (std::strcmp(arg, "--help") == 0) return CommandLineHelp;
+    if (std::strcmp(arg, "--headless") == 0) {
+      o.headless = true;
+    } else if (std::strcmp(arg, "--lint") == 0) {
+      lint = true;
+    } else if (std::strcmp(arg, "--fullscreen") == 0) {
+      o.fullScreen = true;
+    } else if (std::strcmp(arg, "--drive") == 0) {
+      if (!value(v)) return CommandLineError;
+      o.driveFile = v;
+    } else if (std::strcmp(arg, "--dump") == 0) {
+      if (!value(v)) return CommandLineError;
+      o.dumpFile = v;
+    } else if (std::strcmp(arg, "--audio-out") == 0) {
+      if (!value(v)) return CommandLineError;
+      o.audioOut = v;
+    } else if (std::strcmp(arg, "--font") == 0) {
+      if (!value(v)) return CommandLineError;
+      o.fontFile = v;
+    } else if (std::strcmp(arg, "--max-ticks") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!ParseCount(v, 0, LLONG_MAX, o.maxTicks)) {
+        error = std::string("--max-ticks needs a whole number of ticks, not '") + v + "'";
+        return CommandLineError;
+      }
+    } else if (std::strcmp(arg, "--scale") == 0) {
+      if (!value(v)) return CommandLineError;
+      long long scale = 0;
+      if (!ParseCount(v, 1, 16, scale)) {
+        error = std::string("--scale needs a whole number from 1 to 16, not '") + v + "'";
+        return CommandLineError;
+      }
+      o.scale = static_cast<int>(scale);
+    } else if (std::strcmp(arg, "--start-time") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!ParseLocalTime(v, o.startTime)) {
+        error = std::string("--start-time needs \"YYYY-MM-DD HH:MM\", not '") + v + "'";
+        return CommandLineError;
+      }
+    } else if (arg[0] == '-' && arg[1] != '\0') {
+      error = std::string("unknown option ") + arg;
+      return CommandLineError;
+    } else {
+      if (haveDir) {
+        error = std::string("only one game directory may be given: ") + arg;
+        return CommandLineError;
+      }
+      o.gameDir = arg;
+      haveDir = true;
+    }
+  }
+  return lint ? CommandLineLint : CommandLineRun;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The two ways the process runs: with the SDL window, or headless under a drive file.
+
+#include <string>
+
+#include "app/Shell.h"
+
+enum ECommandLineResult {
+  CommandLineRun,
+  CommandLineVersion,
+  CommandLineHelp,
+  CommandLineLint,
+  CommandLineError,
+};
+
+// Reads the options; on a bad one CommandLineError with a message naming it.
+ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& options,
+                                    std::string& error);
+
+int RunHeadless(const SShellOptions& options);
+int RunWindowed(const SShellOptions& options);

@@ -1,0 +1,23 @@
+// SCREENMODE [n]: the display controller's switch, with the setting "full" written whether or
+// not the switch succeeded.
+#include "app/ScreenMode.h"
+
+#include "platform/Display.h"
+#include "script/CommandIds.h"
+#include "script/Dispatcher.h"
+#include "script/GameSystem.h"
+#include "script/SystemMemory.h"
+
+namespace {
+
+int ScreenModeHandler(CGameSystem& game) {
+  const int full = ScreenModeCommand(game.Params().number);
+  if (full >= 0) {
+    if (CSystemMemory* system = SystemMemory()) system->AssignInt("full", full);
+  }
+  return kWaitRun;
+}
+
+}  // namespace
+
+void InstallScreenModeCommand() { ReplaceCommandHandler(kCmdScreenmode, ScreenModeHandler); }

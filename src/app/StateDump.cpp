@@ -1,0 +1,168 @@
+#include "app/StateDump.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/Shell.h"
+#include "app/ShellServices.h"
+#include "platform/MessageBox.h"
+#include "platform/Sjis.h"
+#include "script/GameSystem.h"
+#include "script/SystemMemory.h"
+
+namespace {
+
+void AppendJsonString(std::string& out, const std::string& utf8) {
+  out += '"';
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char esc[8];
+          std::snprintf(esc, sizeof esc, "\\u%04x", c);
+          out += esc;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+// A Shift-JIS field of at most size bytes, which need not be terminated.
+std::string FieldText(const char* field, size_t size) {
+  size_t n = 0;
+  while (n < size && field[n]) ++n;
+  return SjisToUtf8(std::string(field, n));
+}
+
+template <class TStore>
+void AppendVars(std::string& out, const TStore& store) {
+  out += '{';
+  bool first = true;
+  for (int i = 0; i < kVariableSlots; ++i) {
+    const char* name = store.SlotName(i);
+    if (!name[0]) continue;
+    if (!first) out += ", ";
+    first = false;
+    AppendJsonString(out, FieldText(name, kNameSize));
+    out += ": ";
+    AppendJsonString(out, FieldText(store.SlotValue(i), kValueSize));
+  }
+  out += '}';
+}
+
+template <class TStore>
+void AppendFlags(std::string& out, const TStore& store, int count) {
+  out += '[';
+  bool first = true;
+  for (int i = 0; i < count; ++i) {
+    if (!store.TestFlag(i)) continue;
+    if (!first) out += ", ";
+    first = false;
+    out += std::to_string(i);
+  }
+  out += ']';
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's part of the dump, kept from just before the engine is destroyed so that a dump
+// written when the run ends still shows the state it ended in.
+std::string g_lastEngineState;
+
+}  // namespace
+
+std::string EngineStateJson() {
+  std::string out;
+  const CGameSystem* game = ShellGame();
+  if (game) {
+    out += "  \"waitKind\": " + std::to_string(game->waitKind) +
+           ", \"waitCounter\": " + std::to_string(game->waitCounter) +
+           ", \"waitingForInput\": " + (game->waitingForInput ? "true" : "false") + ",\n";
+    const CScenario& s = *game->scenario;
+    const ScriptFrame& frame = s.CurrentFrame();
+    out += "  \"script\": {\"frameIndex\": " + std::to_string(s.FrameIndex()) + ", \"fileName\": ";
+    AppendJsonString(out, FieldText(frame.fileName, sizeof frame.fileName));
+    out += ", \"command\": " + std::to_string(frame.command) +
+           ", \"commandId\": " + std::to_string(s.params.commandId) + "},\n";
+    out += "  \"vars\": ";
+    AppendVars(out, game->workMemory);
+    out += ",\n  \"flags\": ";
+    AppendFlags(out, game->workMemory, 2048);
+    out += ",\n";
+  } else {
+    out += "  \"waitKind\": null, \"waitCounter\": null, \"waitingForInput\": null,\n";
+    out += "  \"script\": null,\n  \"vars\": {},\n  \"flags\": [],\n";
+  }
+  if (const CSystemMemory* system = SystemMemory()) {
+    out += "  \"sysVars\": ";
+    AppendVars(out, *system);
+    out += ",\n  \"sysFlags\": ";
+    AppendFlags(out, *system, 32768);
+    out += ",\n";
+  } else {
+    out += "  \"sysVars\": {},\n  \"sysFlags\": [],\n";
+  }
+  out += "  \"textRegister\": ";
+  AppendJsonString(out, game ? FieldText(game->textRegister, sizeof game->textRegister) : "");
+  out += ",\n";
+  // The layers, the backlog, the sound channels, the snapshot slots and the text entry box
+  // report here once their subsystems exist.
+  out += "  \"layers\": [],\n";
+  out += "  \"backlog\": null,\n";
+  out += "  \"sound\": [],\n";
+  out += "  \"slots\": [],\n";
+  return out;
+}
+
+void KeepEngineStateForDump() { g_lastEngineState = EngineStateJson(); }
+
+std::string StateDumpJson(const SDumpStatus& status) {
+  std::string out = "{\n";
+  out += "  \"ticks\": " + std::to_string(status.ticks) + ",\n";
+  out += std::string("  \"closed\": ") + (status.closed ? "true" : "false") + ",\n";
+  out += "  \"exitCode\": " + (status.ended ? std::to_string(status.exitCode) : "null") + ",\n";
+  out += ShellGame() || g_lastEngineState.empty() ? EngineStateJson() : g_lastEngineState;
+  out += "  \"messageBoxes\": [";
+  bool first = true;
+  for (const SMessageBoxRecord& box : MessageBoxHistory()) {
+    out += first ? "\n    " : ",\n    ";
+    first = false;
+    out += "{\"caption\": ";
+    AppendJsonString(out, SjisToUtf8(box.caption));
+    out += ", \"text\": ";
+    AppendJsonString(out, SjisToUtf8(box.text));
+    out += ", \"buttons\": \"";
+    out += MessageBoxButtonsName(box.style);
+    out += "\", \"answer\": \"";
+    out += MessageBoxAnswerName(box.answer);
+    out += "\"}";
+  }
+  out += first ? "],\n" : "\n  ],\n";
+  out += "  \"entryBox\": {\"shown\": false, \"text\": \"\"},\n";
+  out += std::string("  \"movie\": {\"playing\": ") +
+         (ShellServices().moviePlaying && ShellServices().moviePlaying() ? "true" : "false") +
+         "}\n}\n";
+  return out;
+}
+
+bool WriteStateDump(const std::string& path, const SDumpStatus& status) {
+  const std::string json = StateDumpJson(status);
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << json;
+    out.flush();
+    if (!out) return false;
+  }
+  return std::rename(temp.c_str(), path.c_str()) == 0;
+}

@@ -1,0 +1,311 @@
+// Headless runs of the real executable on small fixture games, checked through their dumps.
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+
+namespace {
+
+// Every fixture starts with a WAIT: start-up runs the start script up to its first wait before
+// the window exists, and the WM_USER posted after showing the window goes on past it.
+const char* const kFirstWait = "/WAIT";
+
+std::string Var(const SRunResult& r, const char* name) { return r.dump["vars"][name].text; }
+std::string SysVar(const SRunResult& r, const char* name) { return r.dump["sysVars"][name].text; }
+
+bool HasFlag(const SJson& flags, long long n) {
+  for (long long f : flags.Ints()) {
+    if (f == n) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(HeadlessExit, ConfirmationCancelledThenAccepted) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx",
+              {kFirstWait, "/SET 'a' \"1\"", "/KEYWAIT", "/SET 'b' \"2\"", "/KEYWAIT"});
+  const SRunResult r = game.RunDriven("answer CANCEL\nclose\ntick 3\nclick 5 5\ntick\nclose\ntick 10\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.dump["closed"].boolean);
+  EXPECT_EQ(r.dump["exitCode"].Int(), 0);
+  // Cancelled: clicks went on working (b was set); then the second close was confirmed.
+  EXPECT_EQ(Var(r, "b"), "2");
+  const SJson& boxes = r.dump["messageBoxes"];
+  ASSERT_EQ(boxes.items.size(), 2u);
+  EXPECT_EQ(boxes[0]["text"].text, "ゲームを終了します");
+  EXPECT_EQ(boxes[0]["caption"].text, "velmora");
+  EXPECT_EQ(boxes[0]["buttons"].text, "OKCANCEL");
+  EXPECT_EQ(boxes[0]["answer"].text, "CANCEL");
+  EXPECT_EQ(boxes[1]["answer"].text, "OK");
+  EXPECT_EQ(r.dump["ticks"].Int(), 4);  // the ticks after the window was destroyed never ran
+}
+
+TEST(HeadlessExit, ExitClosesWithoutAQuestion) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/SET 'a' \"1\"", "/EXIT", "/SET 'after' \"1\""});
+  const SRunResult r = game.RunDriven("tick 5\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(r.dump["closed"].boolean);
+  EXPECT_TRUE(r.dump["messageBoxes"].items.empty());
+  EXPECT_EQ(Var(r, "a"), "1");
+  EXPECT_FALSE(r.dump["vars"].Has("after"));
+}
+
+TEST(HeadlessExit, EndOfTheMainScriptAsksAndCancelLeavesItStopped) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/KEYWAIT", "/END", "/SET 'after' \"1\""});
+  const SRunResult r =
+      game.RunDriven("answer CANCEL\nclick 1 1\ntick 3\nclick 1 1\ndump " + game.dir + "/mid.json\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_FALSE(r.dump["closed"].boolean);
+  EXPECT_TRUE(r.dump["exitCode"].type == SJson::Number);  // the run ended with the directives
+  EXPECT_EQ(r.dump["waitKind"].Int(), 8);
+  EXPECT_FALSE(r.dump["vars"].Has("after"));
+  ASSERT_EQ(r.dump["messageBoxes"].items.size(), 1u);
+  EXPECT_EQ(r.dump["messageBoxes"][0]["answer"].text, "CANCEL");
+
+  std::ifstream mid(game.dir + "/mid.json");
+  std::stringstream text;
+  text << mid.rdbuf();
+  SJson midDump;
+  const std::string json = text.str();
+  ASSERT_TRUE(CJsonReader(json).Read(midDump));
+  EXPECT_TRUE(midDump["exitCode"].type == SJson::Null);  // written while running
+  EXPECT_EQ(midDump["ticks"].Int(), 3);
+}
+
+TEST(HeadlessExit, EndConfirmedShutsDownInOrder) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/KEYWAIT", "/END"});
+  const SRunResult r = game.RunDriven("click 1 1\ntick\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_TRUE(r.dump["closed"].boolean);
+  EXPECT_EQ(r.dump["messageBoxes"][0]["answer"].text, "OK");
+  EXPECT_EQ(r.dump["ticks"].Int(), 0);
+}
+
+TEST(HeadlessInput, KeyMapEntryRunsItsScript) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx",
+              {kFirstWait, "/ALIASSET <2> 'f1' \"scx\\onf1.scx\" [112]", "/KEYWAIT",
+               "/SET 'main' \"after\"", "/KEYWAIT"});
+  game.Script("scx/onf1.scx", {"/SET 'sys' \"ran\"", "/KEYWAIT"});
+  const SRunResult r = game.RunDriven("key F2\nkey F1\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "sys"), "ran");
+  EXPECT_EQ(Var(r, "mode"), "1");
+  EXPECT_FALSE(r.dump["vars"].Has("main"));  // F2 has no entry and did nothing
+  EXPECT_EQ(r.dump["script"]["fileName"].text, "scx\\onf1.scx");
+}
+
+TEST(HeadlessInput, ShiftHeldSwitchesSkipOnceAndReleaseSwitchesSkipAndAutoOff) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx",
+              {kFirstWait, "/SYSSET 'auto' [1]", "/KEYWAIT", "/SET 'n' \"1\"", "/KEYWAIT",
+               "/SET 'n' \"2\"", "/KEYWAIT"});
+  const std::string held = game.dir + "/held.json";
+  const SRunResult r = game.RunDriven("keydown SHIFT\nkeydown SHIFT\nkeydown SHIFT\ndump " + held +
+                                      "\ntick\nkeyup SHIFT\ntick 5\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  std::ifstream in(held);
+  std::stringstream text;
+  text << in.rdbuf();
+  SJson heldDump;
+  const std::string json = text.str();
+  ASSERT_TRUE(CJsonReader(json).Read(heldDump));
+  EXPECT_TRUE(HasFlag(heldDump["sysFlags"], 90));
+  EXPECT_EQ(heldDump["sysVars"]["auto"].text, "0");  // auto-read went off with the switch
+  // Skip ended the click wait on the next tick; released, the next wait stays.
+  EXPECT_EQ(Var(r, "n"), "1");
+  EXPECT_FALSE(HasFlag(r.dump["sysFlags"], 90));
+  EXPECT_EQ(SysVar(r, "auto"), "0");
+}
+
+TEST(HeadlessInput, WheelAndPageKeysByMode) {
+  struct Case {
+    const char* name;
+    const char* mode;
+    const char* drive;
+    const char* exec;  // "exec" afterwards
+    const char* log;   // "log" set by the backlog script, or ""
+    const char* next;  // "next" set after the click wait, or ""
+  } cases[] = {
+      {"wheel toward the player clicks", "0", "wheel down\n", "54", "", "1"},
+      {"page down clicks", "0", "key NEXT\n", "54", "", "1"},
+      {"wheel away opens the backlog", "0", "wheel up\n", "7", "open", ""},
+      {"page up opens the backlog", "0", "key PRIOR\n", "7", "open", ""},
+      {"mode 10 ignores the wheel", "10", "wheel up\nwheel down\n", "7", "", ""},
+      {"mode 10 ignores the page keys", "10", "key PRIOR\nkey NEXT\n", "7", "", ""},
+      {"system script scrolls up", "1", "wheel up\n", "53", "", "1"},
+      {"system script scrolls down", "1", "key NEXT\n", "54", "", "1"},
+  };
+  for (const Case& c : cases) {
+    CFixtureGame game;
+    game.Script("scx/init_system.scx",
+                {kFirstWait, (std::string("/SET 'mode' \"") + c.mode + "\"").c_str(),
+                 "/SET 'exec' \"7\"", "/KEYWAIT", "/SET 'next' \"1\"", "/KEYWAIT"});
+    game.Script("scx/S_SHORT_LOG.scx", {"/SET 'log' \"open\"", "/KEYWAIT"});
+    const SRunResult r = game.RunDriven(c.drive);
+    ASSERT_TRUE(r.dumpRead) << c.name << "\n" << r.output;
+    EXPECT_EQ(Var(r, "exec"), c.exec) << c.name;
+    EXPECT_EQ(Var(r, "log"), c.log) << c.name;
+    EXPECT_EQ(Var(r, "next"), c.next) << c.name;
+  }
+}
+
+TEST(HeadlessInput, DroppedScriptBecomesTheMainScript) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/SYSTEMBOOT 'dragdrop'", "/KEYWAIT"});
+  game.Script("scx/dropped.scx", {"/SET 'dropped' \"yes\"", "/KEYWAIT"});
+  const SRunResult r = game.RunDriven("drop scx/dropped.scx\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "dropped"), "yes");
+  EXPECT_EQ(r.dump["script"]["fileName"].text, "scx/dropped.scx");
+}
+
+TEST(HeadlessInput, DropIsIgnoredUntilAScriptAcceptsFiles) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/KEYWAIT"});
+  game.Script("scx/dropped.scx", {"/SET 'dropped' \"yes\"", "/KEYWAIT"});
+  const SRunResult r = game.RunDriven("drop scx/dropped.scx\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_FALSE(r.dump["vars"].Has("dropped"));
+  EXPECT_EQ(r.dump["script"]["fileName"].text, "scx\\init_system.scx");
+}
+
+TEST(HeadlessInput, ClickOutsideTheRegionsOfATimedWaitDoesNotEndIt) {
+  CFixtureGame game;
+  // WAIT takes no input at all; KEYWAIT takes a click anywhere.
+  game.Script("scx/init_system.scx",
+              {kFirstWait, "/WAIT [200]", "/SET 'w' \"done\"", "/KEYWAIT", "/SET 'k' \"done\"",
+               "/KEYWAIT"});
+  const std::string early = game.dir + "/early.json";
+  const SRunResult r = game.RunDriven("click 5 5\ntick 4\ndump " + early + "\ntick\nclick 400 300\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  std::ifstream in(early);
+  std::stringstream text;
+  text << in.rdbuf();
+  SJson earlyDump;
+  const std::string json = text.str();
+  ASSERT_TRUE(CJsonReader(json).Read(earlyDump));
+  EXPECT_FALSE(earlyDump["vars"].Has("w"));  // 4 ticks are 160 ms
+  EXPECT_EQ(earlyDump["waitCounter"].Int(), 40);
+  EXPECT_EQ(Var(r, "w"), "done");
+  EXPECT_EQ(Var(r, "k"), "done");
+  EXPECT_EQ(Var(r, "x"), "400");
+}
+
+TEST(HeadlessStart, MissingStartScriptShowsItsBoxAndTheRunStillEnds) {
+  CFixtureGame game;  // no scripts at all
+  const SRunResult r = game.Run("--headless --max-ticks 12");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.dump["ticks"].Int(), 12);
+  EXPECT_FALSE(r.dump["closed"].boolean);
+  ASSERT_GE(r.dump["messageBoxes"].items.size(), 1u);
+  EXPECT_EQ(r.dump["messageBoxes"][0]["caption"].text, "読み込み失敗");
+  EXPECT_NE(r.dump["messageBoxes"][0]["text"].text.find("init_system.scx"), std::string::npos);
+}
+
+TEST(HeadlessStart, StartTimeAndTheVirtualClock) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx",
+              {kFirstWait, "/GETSYSTEXT 'nowtime'", "/KEYWAIT", "/GETSYSTEXT 'nowtime'", "/KEYWAIT"});
+  const SRunResult r = game.RunDriven("tick 1500\nclick 1 1\n", "--start-time \"2024-03-05 12:34\"");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.dump["textRegister"].text, "2024/ 3/ 5 12:342024/ 3/ 5 12:35");
+}
+
+TEST(HeadlessStart, SystemQueriesAnswerForLinux) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx",
+              {kFirstWait, "/GETSYSTEXT 'directx'", "/SET 'dx' \"$ret\"", "/GETSYSTEXT 'os' <BG>",
+               "/KEYWAIT"});
+  const SRunResult r = game.RunDriven("tick\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "dx"), "9");
+  EXPECT_EQ(Var(r, "ret"), "0");
+}
+
+TEST(HeadlessStart, ScreenModeNeedsTheDisplayAndWritesFull) {
+  struct Case {
+    const char* name;
+    std::initializer_list<const char*> lines;
+    const char* full;  // "" when never written
+  } cases[] = {
+      {"no display", {kFirstWait, "/SCREENMODE [1]", "/KEYWAIT"}, ""},
+      {"to full screen", {kFirstWait, "/SYSTEMBOOT 'screen'", "/SCREENMODE [1]", "/KEYWAIT"}, "1"},
+      {"already in a window", {kFirstWait, "/SYSTEMBOOT 'screen'", "/SCREENMODE [0]", "/KEYWAIT"}, ""},
+      {"and back", {kFirstWait, "/SYSTEMBOOT 'screen'", "/SCREENMODE [1]", "/SCREENMODE [0]", "/KEYWAIT"}, "0"},
+  };
+  for (const Case& c : cases) {
+    CFixtureGame game;
+    game.Script("scx/init_system.scx", c.lines);
+    const SRunResult r = game.RunDriven("tick\n");
+    ASSERT_TRUE(r.dumpRead) << c.name << "\n" << r.output;
+    EXPECT_EQ(SysVar(r, "full"), c.full) << c.name;
+  }
+}
+
+TEST(HeadlessStart, FatalScriptErrorStillWritesTheDump) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/SET 'a' \"1\"", "/NOSUCHCOMMAND"});
+  const SRunResult r = game.RunDriven("tick 5\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.dump["exitCode"].Int(), 0);
+  EXPECT_EQ(Var(r, "a"), "1");
+  ASSERT_EQ(r.dump["messageBoxes"].items.size(), 1u);
+  EXPECT_EQ(r.dump["messageBoxes"][0]["caption"].text, "謎のコマンド");
+}
+
+TEST(HeadlessStart, MaxTicksEndsAnUndrivenRun) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/KEYWAIT"});
+  const SRunResult r = game.Run("--headless --max-ticks 25");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.dump["ticks"].Int(), 25);
+  EXPECT_FALSE(r.dump["closed"].boolean);
+  EXPECT_EQ(r.dump["exitCode"].Int(), 0);
+}
+
+TEST(HeadlessCommandLine, BadInputExitsTwoNamingTheProblem) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/KEYWAIT"});
+  struct Case {
+    std::string args;
+    std::string drive;  // written as drive.txt when not empty
+    std::string message;
+  } cases[] = {
+      {"--headless --bogus " + game.dir, "", "unknown option --bogus"},
+      {"--headless /nonexistent/game/dir", "", "cannot enter the game directory /nonexistent/game/dir"},
+      {"--headless --max-ticks ten " + game.dir, "", "--max-ticks needs a whole number of ticks, not 'ten'"},
+      {"--headless --start-time 2024-13-01 " + game.dir, "", "--start-time needs"},
+      {"--scale 0 " + game.dir, "", "--scale needs a whole number from 1 to 16"},
+      {"--headless --drive", "", "option --drive needs a value"},
+      {"--headless --drive " + game.dir + "/drive.txt " + game.dir, "tick\n\nfly away\n",
+       game.dir + "/drive.txt:3: unknown directive 'fly'"},
+      {"--headless --drive " + game.dir + "/drive.txt " + game.dir, "click 10 ten\n",
+       game.dir + "/drive.txt:1: 'click' needs two whole-number coordinates X Y"},
+      {"--headless --drive " + game.dir + "/missing.txt " + game.dir, "", "cannot read the drive file"},
+  };
+  for (const Case& c : cases) {
+    if (!c.drive.empty()) game.Drive(c.drive);
+    const SRunResult r = game.Run(c.args, false);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+TEST(HeadlessCommandLine, VersionAndHelp) {
+  CFixtureGame game;
+  SRunResult r = game.Run("--version", false);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output.rfind("velmora ", 0), 0u);
+  r = game.Run("--help", false);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.output.find("--drive FILE"), std::string::npos);
+}
