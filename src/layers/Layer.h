@@ -1,0 +1,141 @@
+#pragma once
+// One of the 50 layers the screen is stacked from: up to four pictures drawn in order at the
+// layer's position, the layer's text style and text, its kind, a running motion and a running
+// transition, and the area of the screen it changed since the last composition.
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/Rect.h"
+#include "graphics/Surface.h"
+#include "graphics/TextStyle.h"
+
+class CFilterTable;
+
+// Slots 1 to 50 hold layers; slot 0 (BASE) never does.
+constexpr int kLayerCount = 50;
+constexpr int kLayerImageCount = 4;
+// The text surface of message windows and text images.
+constexpr int kLayerTextImage = 3;
+// The fields x to bindName as stored in saved games.
+constexpr uint32_t kLayerHeaderSize = 68;
+constexpr size_t kBindNameSize = 32;
+// Texts are drawn with at most this many characters.
+constexpr int kLayerTextLimit = 999;
+// Position given as LEFT, CENTER or RIGHT: py carries this marker.
+constexpr int32_t kNamedPositionY = -999;
+
+enum : uint8_t {
+  MotionNone = 0,
+  MotionMove = 1,
+  MotionShake = 2,
+  MotionAnimate = 3,
+  MotionRoll = 4,
+  MotionPulse = 5,
+  MotionDrift = 6,
+};
+
+enum : uint8_t {
+  LayerPlain = 0,
+  LayerButton = 1,
+  LayerMessage = 2,
+  LayerVBar = 4,
+  LayerHBar = 5,
+  LayerTextImage = 6,
+};
+
+enum : uint8_t {
+  TransitionNone = 0,
+  TransitionFade = 1,
+  TransitionCross = 2,
+  TransitionBlur = 3,
+};
+
+// A pressed button is drawn one pixel right and down.
+constexpr uint8_t kButtonPressed = 5;
+constexpr uint8_t kButtonReset = 255;
+
+class CLayer {
+ public:
+  CLayer();
+  explicit CLayer(int32_t slot) : CLayer() { id = slot; }
+  CLayer(const CLayer&) = delete;
+  CLayer& operator=(const CLayer&) = delete;
+
+  // State (Layer.cpp).
+  void Reset(uint8_t type);
+  void ClearImages();
+  void SetAlpha(uint8_t a);
+  uint8_t GetAlpha() const;
+  void SetPosition(int32_t nx, int32_t ny);
+  void MarkAllDirty();
+  void MarkAllDirty(const Rect& rect);
+  // Union of the placement of the images with pixels (all for index -1), in layer coordinates.
+  Rect ImageRect(int index) const;
+  Rect ScreenRect(int index) const;
+  bool HitTest(int32_t px, int32_t py, int index) const;
+  bool HasVisibleImage() const;
+  bool IsShowing() const;
+  void Draw(CSurface& dst, const Rect* clip = nullptr) const;
+  Rect CollectDirty() const;
+  void ClearDirty();
+  void StopMotion();
+  // The image of an index 0 to 3; null otherwise.
+  CSurface* Image(int index);
+  const CSurface* Image(int index) const;
+
+  // Motions and transitions, one step per timer tick (LayerTick.cpp). True while busy.
+  bool Tick();
+
+  // Saved-game record (LayerRecord.cpp). alphaSetting is the system variable "alpha", which sets
+  // the opacity of a message window that comes back.
+  std::unique_ptr<uint8_t[]> SaveRecord(uint32_t* outLength) const;
+  bool LoadRecord(const uint8_t* record, uint32_t length, int32_t alphaSetting);
+  void RebuildImages(int index);
+
+  // Picture operations (LayerImage.cpp). A k outside 0 to 3 does nothing.
+  // name is a data-file name (its path macros are expanded on lookup); filterName, when not
+  // empty, names filters of the filter table applied to image 0.
+  bool LoadImage(const char* name, int k, const char* filterName, int32_t zoom);
+  bool LoadBitmapData(const uint8_t* bitmap, uint32_t length, int k);
+  void FillImage(uint32_t colour, const Rect* rect, int k);
+  void FrameImage(uint32_t colour, const Rect* rect, int k);
+  void Combine(int k);
+
+  // Text operations (LayerText.cpp).
+  void DrawTextLine(const char* text);
+  void MakeTextImage(const CTextStyle& textStyle, int32_t sx, int32_t sy, uint32_t shadowColour,
+                     bool outline, uint32_t outlineColour);
+
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t motion[4] = {0, 0, 0, 0};
+  uint8_t motionMode = MotionNone;
+  uint8_t motionSpeed = 0;
+  uint16_t motionCount = 0;
+  uint8_t layerType = LayerPlain;
+  uint8_t buttonState = 0;
+  uint8_t dragState = 0;
+  uint8_t transition = TransitionNone;
+  int16_t transitionStep = 0;
+  uint8_t alphaHigh = 255;
+  uint8_t alphaLow = 0;
+  char bindName[kBindNameSize] = {};
+  Rect dirty;
+  int32_t id = 0;
+  CSurface surfaces[kLayerImageCount];
+  CTextStyle style;
+
+ private:
+  void TickTransition();
+  void TickMotion();
+};
+
+// The filter table that named filters are looked up in (INITFILTER and ADDFILTER fill it).
+CFilterTable& LayerFilterTable();
+
+// Draws the frame panel of a style (0 to 3) over a whole image again (buttons install it);
+// without one, a rebuilt frame image stays transparent.
+using FramePanelMaker = void (*)(CLayer& layer, int index, int style);
+void SetFramePanelMaker(FramePanelMaker maker);
+FramePanelMaker GetFramePanelMaker();

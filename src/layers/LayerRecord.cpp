@@ -1,0 +1,168 @@
+// The layer record of saved games: four image entries, the style record, the 68-byte header;
+// and the redrawing of what a surface record cannot hold.
+#include <cstring>
+#include <new>
+
+#include "layers/Layer.h"
+
+namespace {
+
+void PutU32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+
+void PutU16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+
+uint32_t GetU32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint16_t GetU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// Where the parts of a record lie; false when a length claims more bytes than are there.
+struct SRecordLayout {
+  uint32_t imageOffset[kLayerImageCount] = {};
+  uint32_t imageLength[kLayerImageCount] = {};
+  uint32_t styleOffset = 0;
+  uint32_t styleLength = 0;
+  uint32_t headerOffset = 0;
+};
+
+bool ReadLayout(const uint8_t* record, uint32_t length, SRecordLayout& out) {
+  uint64_t pos = 0;
+  for (int i = 0; i < kLayerImageCount; ++i) {
+    if (pos + 4 > length) return false;
+    const uint32_t n = GetU32(record + pos);
+    pos += 4;
+    if (pos + n > length) return false;
+    out.imageOffset[i] = uint32_t(pos);
+    out.imageLength[i] = n;
+    pos += n;
+  }
+  if (pos + 4 > length) return false;
+  uint32_t styleLength = GetU32(record + pos);
+  // A style record below 5 bytes stands for the defaults and takes its length field alone.
+  if (styleLength < 5) styleLength = kTextStyleEmptyRecordSize;
+  if (pos + styleLength > length) return false;
+  out.styleOffset = uint32_t(pos);
+  out.styleLength = styleLength;
+  pos += styleLength;
+  if (pos + kLayerHeaderSize > length) return false;
+  out.headerOffset = uint32_t(pos);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<uint8_t[]> CLayer::SaveRecord(uint32_t* outLength) const {
+  if (outLength) *outLength = 0;
+  std::unique_ptr<uint8_t[]> images[kLayerImageCount];
+  uint32_t imageLength[kLayerImageCount] = {};
+  uint64_t total = 0;
+  for (int i = 0; i < kLayerImageCount; ++i) {
+    images[i] = surfaces[i].SaveRecord(&imageLength[i]);
+    if (!images[i]) imageLength[i] = 0;
+    total += 4 + imageLength[i];
+  }
+  uint32_t styleLength = 0;
+  std::unique_ptr<uint8_t[]> styleRecord = style.SaveRecord(&styleLength);
+  total += styleLength + kLayerHeaderSize;
+  if (total > UINT32_MAX) return nullptr;
+
+  std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[total]);
+  if (!out) return nullptr;
+  uint8_t* p = out.get();
+  for (int i = 0; i < kLayerImageCount; ++i) {
+    PutU32(p, imageLength[i]);
+    p += 4;
+    if (imageLength[i]) std::memcpy(p, images[i].get(), imageLength[i]);
+    p += imageLength[i];
+  }
+  std::memcpy(p, styleRecord.get(), styleLength);
+  p += styleLength;
+
+  std::memset(p, 0, kLayerHeaderSize);
+  PutU32(p + 0, uint32_t(x));
+  PutU32(p + 4, uint32_t(y));
+  for (int i = 0; i < 4; ++i) PutU32(p + 8 + 4 * i, uint32_t(motion[i]));
+  p[24] = motionMode;
+  p[25] = motionSpeed;
+  PutU16(p + 26, motionCount);
+  p[28] = layerType;
+  p[29] = buttonState;
+  p[30] = dragState;
+  p[31] = transition;
+  PutU16(p + 32, uint16_t(transitionStep));
+  p[34] = alphaHigh;
+  p[35] = alphaLow;
+  std::memcpy(p + 36, bindName, kBindNameSize);
+  p[36 + kBindNameSize - 1] = 0;
+
+  if (outLength) *outLength = uint32_t(total);
+  return out;
+}
+
+bool CLayer::LoadRecord(const uint8_t* record, uint32_t length, int32_t alphaSetting) {
+  ClearImages();
+  style.Reset();
+  SRecordLayout layout;
+  // A record shorter than its parts claim is refused as a whole: the layer stays cleared.
+  if (!record || !ReadLayout(record, length, layout)) return false;
+
+  for (int i = 0; i < kLayerImageCount; ++i) {
+    // An image that cannot come back (its file is gone) stays without pixels.
+    if (layout.imageLength[i] != 0)
+      surfaces[i].LoadRecord(record + layout.imageOffset[i], layout.imageLength[i]);
+  }
+  style.LoadRecord(record + layout.styleOffset, layout.styleLength);
+
+  const uint8_t* h = record + layout.headerOffset;
+  x = int32_t(GetU32(h + 0));
+  y = int32_t(GetU32(h + 4));
+  for (int i = 0; i < 4; ++i) motion[i] = int32_t(GetU32(h + 8 + 4 * i));
+  motionMode = h[24];
+  motionSpeed = h[25];
+  motionCount = GetU16(h + 26);
+  layerType = h[28];
+  buttonState = h[29];
+  dragState = h[30];
+  transition = h[31];
+  transitionStep = int16_t(GetU16(h + 32));
+  alphaHigh = h[34];
+  alphaLow = h[35];
+  std::memcpy(bindName, h + 36, kBindNameSize);
+  bindName[kBindNameSize - 1] = 0;
+
+  for (int i = 0; i < kLayerImageCount; ++i) RebuildImages(i);
+  if (layerType == LayerMessage) {
+    const int64_t a = (int64_t(alphaSetting) + 14) * 2;
+    surfaces[0].alpha = uint8_t(a < 0 ? 0 : a > 255 ? 255 : a);
+  }
+  return true;
+}
+
+void CLayer::RebuildImages(int index) {
+  CSurface* image = Image(index);
+  if (!image || !image->HasPixels()) return;
+  if (image->kind == KindPlain) {
+    image->Fill(0);
+  } else if (image->kind == KindText) {
+    image->Fill(0);
+    if (style.HasText()) {
+      const int32_t textLength = int32_t(std::strlen(style.Text()));
+      int px = 0;
+      if (style.align == AlignCentre)
+        px = (surfaces[kLayerTextImage].width - textLength * style.size / 2) / 2;
+      int py = 0;
+      DrawText(*image, style, px, py, 0, kLayerTextLimit);
+    }
+  } else if (image->kind >= KindFrame && image->kind <= KindFrame + 3) {
+    image->Fill(0);
+    image->x = 0;
+    image->y = 0;
+    if (FramePanelMaker maker = GetFramePanelMaker()) maker(*this, index, int(image->kind - KindFrame));
+  }
+}
