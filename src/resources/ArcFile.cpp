@@ -80,22 +80,32 @@ void FormatArcEntry(const SArcEntry& entry, uint8_t* record) {
 bool CArcFile::Open(const char* fileName) {
   Close();
   file.quiet = true;
-  if (!file.Open(fileName, "r")) return false;
+  if (!file.Open(fileName, "r")) {
+    problem = "cannot be opened";
+    return false;
+  }
   uint8_t header[kArcHeaderSize];
-  if (file.size < kArcHeaderSize || ReadAt(file.handle, header, kArcHeaderSize, 0) != kArcHeaderSize ||
-      std::memcmp(header, "ARCX", 4) != 0) {
+  if (file.size < kArcHeaderSize || ReadAt(file.handle, header, kArcHeaderSize, 0) != kArcHeaderSize) {
     Close();
+    problem = "shorter than the archive header";
+    return false;
+  }
+  if (std::memcmp(header, "ARCX", 4) != 0) {
+    Close();
+    problem = "not an ARCX archive";
     return false;
   }
   uint32_t count = ReadLe32(header + 4);
   uint64_t tableBytes = uint64_t(count) * kArcEntrySize;
   if (kArcHeaderSize + tableBytes > file.size) {
     Close();
+    problem = "its entry table is cut short";
     return false;
   }
   std::vector<uint8_t> table(static_cast<size_t>(tableBytes));
   if (ReadAt(file.handle, table.data(), uint32_t(tableBytes), kArcHeaderSize) != tableBytes) {
     Close();
+    problem = "its entry table cannot be read";
     return false;
   }
   entries.resize(count);
@@ -112,6 +122,7 @@ bool CArcFile::Open(const char* fileName) {
   file.GetBaseName(base);
   prefix = std::string(base) + "\\";
   BuildIndex();
+  problem = nullptr;
   return true;
 }
 
@@ -152,24 +163,38 @@ uint32_t CArcFile::EntrySize(const char* name) const {
   return index < 0 ? 0 : entries[size_t(index)].size;
 }
 
-bool CArcFile::ExtractEntry(int32_t index, uint8_t* output) {
-  if (index < 0 || index >= entryCount || !file.IsOpen()) return false;
+EArcEntryState CArcFile::ExtractEntryChecked(int32_t index, uint8_t* output, uint32_t* outProduced) {
+  if (outProduced) *outProduced = 0;
+  if (index < 0 || index >= entryCount || !file.IsOpen()) return ArcEntryReadError;
   const SArcEntry& entry = entries[size_t(index)];
+  if (!entry.usable) return ArcEntryRefused;
   std::memset(output, kArcFillByte, entry.size);
   // Only the stored bytes that really are in the file are read.
   uint32_t available = entry.offset < file.size ? std::min(entry.storedSize, file.size - entry.offset) : 0;
-  bool intact = available == entry.storedSize;
+  uint32_t produced = 0;
+  EArcEntryState state = ArcEntryIntact;
   if (entry.compressed) {
     std::unique_ptr<uint8_t[]> stream(new (std::nothrow) uint8_t[available ? available : 1]);
-    if (!stream) return false;
+    if (!stream) return ArcEntryReadError;
     uint32_t got = ReadAt(file.handle, stream.get(), available, entry.offset);
-    uint32_t written = 0;
-    bool fits = LzssDecodeCounted(stream.get(), got, output, entry.size, &written);
-    return intact && got == available && fits && written == entry.size;
+    bool fits = LzssDecodeCounted(stream.get(), got, output, entry.size, &produced);
+    if (got != available) state = ArcEntryReadError;
+    else if (!fits) state = ArcEntryLong;
+  } else {
+    uint32_t want = std::min(available, entry.size);
+    produced = ReadAt(file.handle, output, want, entry.offset);
+    if (produced != want) state = ArcEntryReadError;
+    else if (entry.storedSize > entry.size) state = ArcEntryLong;
   }
-  uint32_t want = std::min(available, entry.size);
-  uint32_t got = ReadAt(file.handle, output, want, entry.offset);
-  return intact && got == want && entry.storedSize == entry.size;
+  if (outProduced) *outProduced = produced;
+  if (state != ArcEntryIntact) return state;
+  if (available != entry.storedSize) return ArcEntryTruncated;
+  if (produced != entry.size) return ArcEntryShort;
+  return ArcEntryIntact;
+}
+
+bool CArcFile::ExtractEntry(int32_t index, uint8_t* output) {
+  return ExtractEntryChecked(index, output) == ArcEntryIntact;
 }
 
 std::unique_ptr<uint8_t[]> CArcFile::Extract(const char* name, uint32_t* outLength) {

@@ -42,11 +42,22 @@ struct SArcEntry {
 void ParseArcEntry(const uint8_t* record, SArcEntry* entry);
 void FormatArcEntry(const SArcEntry& entry, uint8_t* record);
 
+// What extracting an entry found.
+enum EArcEntryState {
+  ArcEntryIntact,     // its stored bytes are all there and give exactly its size
+  ArcEntryRefused,    // refused when the table was read (see SArcEntry::usable)
+  ArcEntryTruncated,  // part of its stored bytes lie beyond the end of the archive
+  ArcEntryShort,      // its data give fewer bytes than its size (the rest is fill)
+  ArcEntryLong,       // its stream would decode past its size
+  ArcEntryReadError,  // the archive could not be read
+};
+
 class CArcFile {
  public:
   CDiskFile file;
   std::vector<SArcEntry> entries;
   int32_t entryCount = 0;
+  const char* problem = nullptr;  // why the last Open failed
 
   // Opens the archive quietly and reads its header and table. False (and closed) for a file
   // shorter than its header or its table, or without the "ARCX" magic.
@@ -66,6 +77,8 @@ class CArcFile {
   // Extracts entry index into output (its uncompressed size). True when the entry is intact:
   // all its stored bytes are in the file and they give exactly its uncompressed size.
   bool ExtractEntry(int32_t index, uint8_t* output);
+  // The same, telling what was wrong; outProduced (if given) gets the bytes the data gave.
+  EArcEntryState ExtractEntryChecked(int32_t index, uint8_t* output, uint32_t* outProduced = nullptr);
   const SArcEntry& Entry(int32_t index) const { return entries[size_t(index)]; }
 
   // The archive's lookup prefix: its base name and a backslash ("scx\" for data\scx.arc).

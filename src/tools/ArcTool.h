@@ -1,0 +1,16 @@
+#pragma once
+// The commands of velmora-arc. Each returns the process exit code: 0 done, 1 failed.
+
+#include <string>
+
+#include "resources/Archive.h"
+
+int ListArchive(const char* arcPath);
+int ExtractArchive(const char* arcPath, const char* directory);
+int PackDirectory(const char* directory);
+int VerifyArchive(const char* arcPath);
+
+// Shared helpers.
+bool OpenArchiveOrReport(CArcFile& archive, const char* arcPath);
+std::string EntryNameForDisplay(const char* name);  // UTF-8 where the Shift-JIS converts
+const char* EntryStateText(EArcEntryState state);
