@@ -167,6 +167,12 @@ Sdf Polygon(std::vector<std::array<float, 2>> pts) {
     return inside ? -d : d;
   };
 }
+// Fills a polygon, visiting only its bounding box.
+void FillPoly(Canvas& cv, const std::vector<std::array<float, 2>>& pts, Colour c, float alpha = 1.f) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const auto& p : pts) x0 = std::min(x0, p[0]), y0 = std::min(y0, p[1]), x1 = std::max(x1, p[0]), y1 = std::max(y1, p[1]);
+  FillShape(cv, int(x0) - 2, int(y0) - 2, int(x1) + 3, int(y1) + 3, Polygon(pts), c, alpha, 0.f);
+}
 // An arc of a circle (a stroke of half-width hw) between two angles (radians, y down).
 Sdf Arc(float cx, float cy, float r, float a0, float a1, float hw) {
   return [=](float x, float y) {
@@ -438,7 +444,7 @@ void MakeRoom(const fs::path& out) {
   for (int i = 0; i < 4; ++i)
     FillShape(cv, 470, 50, 560, 420, Capsule(488 + i * 14.f, 70, 496 + i * 12.f, 400, 1.5f), Rgb(0x5A7FA0), 0.6f);
   // Sunlight patch from the window on the wall and the floor.
-  FillShape(cv, 0, 0, kW, kH, Polygon({{470, 360}, {90, 360}, {300, 600}, {760, 600}}), Rgb(0xFFC080), 0.18f);
+  FillPoly(cv, {{470, 360}, {90, 360}, {300, 600}, {760, 600}}, Rgb(0xFFC080), 0.18f);
   // A desk with a lamp and a calendar on the wall.
   Part(cv, 560, 330, 790, 600, RoundBox(675, 345, 110, 12, 3), Rgb(0x9A6A48), Rgb(0x4A2E1E), 2);
   Part(cv, 570, 355, 600, 600, RoundBox(585, 480, 12, 125, 2), Rgb(0x8A5A3A), Rgb(0x4A2E1E), 2);
@@ -484,14 +490,14 @@ void MakeStreet(const fs::path& out) {
       float topNear = 40 + i * 52.f, topFar = topNear + 52;
       float botNear = 600 - i * 48.f, botFar = botNear - 48;
       Colour wall = MixC(Rgb(0x2A1E30), Rgb(0x1A1428), depth);
-      FillShape(cv, 0, 0, kW, kH, Polygon({{xNear, topNear}, {xFar, topFar}, {xFar, botFar}, {xNear, botNear}}), wall);
+      FillPoly(cv, {{xNear, topNear}, {xFar, topFar}, {xFar, botFar}, {xNear, botNear}}, wall);
       // Lit shop window.
       float wt = 0.45f, wb = 0.85f;
-      FillShape(cv, 0, 0, kW, kH,
-                Polygon({{Mix(xNear, xFar, 0.12f), Mix(topNear, botNear, wt)},
+      FillPoly(cv,
+               {{Mix(xNear, xFar, 0.12f), Mix(topNear, botNear, wt)},
                          {Mix(xNear, xFar, 0.88f), Mix(topFar, botFar, wt)},
                          {Mix(xNear, xFar, 0.88f), Mix(topFar, botFar, wb)},
-                         {Mix(xNear, xFar, 0.12f), Mix(topNear, botNear, wb)}}),
+                         {Mix(xNear, xFar, 0.12f), Mix(topNear, botNear, wb)}},
                 MixC(Rgb(0xFFC870), Rgb(0xFF9050), depth), 0.85f);
       Glow(cv, Mix(xNear, xFar, 0.5f), Mix(Mix(topNear, botNear, 0.65f), Mix(topFar, botFar, 0.65f), 0.5f), 90 - i * 10.f,
            Rgb(0xFFB060), 0.25f);
