@@ -1,7 +1,5 @@
 // Any file as a wave source: open it for the mono and the stereo channel and stream it out,
 // looped, for at most a few seconds of requests.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,20 +11,21 @@
 
 namespace {
 
-bool Prepare() {
+// The input goes to a file of its own directory, named by its absolute path: the fuzzer's
+// corpus paths stay relative to where it was started.
+std::string Prepare() {
   char pattern[] = "/tmp/sound_wave_fuzz.XXXXXX";
-  if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+  if (!mkdtemp(pattern)) std::abort();
   SetMessageBoxBackEnd([](const SMessageBoxRecord&) { return kIdOk; });
-  return true;
+  return std::string(pattern) + "/input.wav";
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = Prepare();
-  (void)ready;
+  static const std::string path = Prepare();
   ClearMessageBoxHistory();
-  std::FILE* f = std::fopen("input.wav", "wb");
+  std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   if (size) std::fwrite(data, 1, size, f);
   std::fclose(f);
@@ -34,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> buffer(22050 * 2 + 3);
   for (const SPcmFormat& target : targets) {
     CWaveReader reader;
-    if (!reader.OpenWave("input.wav", target)) continue;
+    if (!reader.OpenWave(path.c_str(), target)) continue;
     reader.RewindWave(0);
     uint8_t loops = size ? static_cast<uint8_t>(data[size - 1] % 5) : 1;
     if (size > 1 && data[size - 2] == 0xFF) loops = 255;
