@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Sjis.h"
@@ -48,33 +49,77 @@ std::string DiskForm(const std::string& component) {
   return component;
 }
 
-// Finds the entry of dir that stands for component; false when there is none.
-bool MatchComponent(const std::string& dir, const std::string& component, std::string* out) {
-  if (Exists(Join(dir, component))) {
-    *out = component;
-    return true;
-  }
-  std::string utf8;
-  bool hasUtf8 = TrySjisToUtf8(component, utf8) && utf8 != component;
-  if (hasUtf8 && Exists(Join(dir, utf8))) {
-    *out = utf8;
-    return true;
-  }
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return false;
-  bool found = false;
-  while (dirent* entry = ::readdir(d)) {
-    std::string_view candidate(entry->d_name);
-    if (candidate == "." || candidate == "..") continue;
-    bool match = EqualsSjisIgnoringCase(candidate, component) || (hasUtf8 && EqualsIgnoringAsciiCase(candidate, utf8));
-    // Several entries may differ only in case: take the smallest, whatever order readdir gives.
-    if (match && (!found || candidate < std::string_view(*out))) {
-      *out = std::string(candidate);
-      found = true;
+// The entries of dir that stand for component, best first: the exact name, its UTF-8 form,
+// then every entry equal to either ignoring ASCII case (sorted, so readdir's order never matters).
+// The directory is scanned only when the exact forms are not enough.
+class CCandidates {
+ public:
+  CCandidates(const std::string& dir, const std::string& component) : dir(dir), component(component) {}
+
+  // The i-th candidate, or false when there are no more.
+  bool Get(size_t i, std::string* out) {
+    if (!exactChecked) CheckExact();
+    if (i < exact.size()) {
+      *out = exact[i];
+      return true;
     }
+    if (!scanned) Scan();
+    i -= exact.size();
+    if (i >= others.size()) return false;
+    *out = others[i];
+    return true;
   }
-  ::closedir(d);
-  return found;
+
+ private:
+  void CheckExact() {
+    exactChecked = true;
+    if (Exists(Join(dir, component))) exact.push_back(component);
+    hasUtf8 = TrySjisToUtf8(component, utf8) && utf8 != component;
+    if (hasUtf8 && Exists(Join(dir, utf8))) exact.push_back(utf8);
+  }
+
+  void Scan() {
+    if (!exactChecked) CheckExact();
+    scanned = true;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    while (dirent* entry = ::readdir(d)) {
+      std::string candidate(entry->d_name);
+      if (candidate == "." || candidate == "..") continue;
+      if (std::find(exact.begin(), exact.end(), candidate) != exact.end()) continue;
+      if (EqualsSjisIgnoringCase(candidate, component) || (hasUtf8 && EqualsIgnoringAsciiCase(candidate, utf8))) {
+        others.push_back(std::move(candidate));
+      }
+    }
+    ::closedir(d);
+    std::sort(others.begin(), others.end());
+  }
+
+  const std::string& dir;
+  const std::string& component;
+  std::string utf8;
+  bool hasUtf8 = false;
+  bool exactChecked = false;
+  bool scanned = false;
+  std::vector<std::string> exact;
+  std::vector<std::string> others;
+};
+
+// Looks for an existing path for parts[i...] below dir, trying the candidates of each component
+// in order (two directories may differ only in case). True with the path when one exists.
+bool FindExisting(const std::string& dir, const std::vector<std::string>& parts, size_t i, std::string* out) {
+  if (i == parts.size()) {
+    *out = dir;
+    return true;
+  }
+  const std::string& component = parts[i];
+  if (component == "." || component == "..") return FindExisting(Join(dir, component), parts, i + 1, out);
+  CCandidates candidates(dir, component);
+  std::string name;
+  for (size_t k = 0; candidates.Get(k, &name); ++k) {
+    if (FindExisting(Join(dir, name), parts, i + 1, out)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -110,13 +155,18 @@ std::vector<std::string> SplitEngineName(std::string_view name) {
 
 std::string MapPathToDisk(const char* name) {
   if (!name || !*name) return {};
-  std::string path = (name[0] == '/' || name[0] == '\\') ? "/" : "";
+  std::string root = (name[0] == '/' || name[0] == '\\') ? "/" : "";
+  std::vector<std::string> parts = SplitEngineName(name);
+  std::string path;
+  if (FindExisting(root, parts, 0, &path)) return path;
+  // Nothing exists: the best path for creating it, existing directories as first found.
+  path = root;
   bool resolving = true;
-  for (const std::string& component : SplitEngineName(name)) {
+  for (const std::string& component : parts) {
     std::string next;
     if (component == "." || component == "..") {
       next = component;
-    } else if (!resolving || !MatchComponent(path, component, &next)) {
+    } else if (!resolving || !CCandidates(path, component).Get(0, &next)) {
       resolving = false;
       next = DiskForm(component);
     }
