@@ -122,7 +122,11 @@ void StartServices() {
   SetMainMouseCapture(new CMouseCapture);
   CMMTimer* timer = new CMMTimer;
   timer->Setup(CMMTimer::kResolutionMs);
-  timer->SetMessage(kWmTimer);
+  // The start script is still between its two runs until WM_USER continues it: like any run
+  // of commands it gets no tick meanwhile, or a tick arriving before WM_USER (showing the window
+  // can take longer than 40 ms) would end its first wait and WM_USER would then skip the next
+  // one. The run that WM_USER starts sets the message to WM_TIMER when it returns.
+  timer->SetMessage(0);
   timer->Start(CMMTimer::kPeriodMs);
   SetMainTimer(timer);
   if (CSystemMemory* system = SystemMemory()) {

@@ -3,10 +3,33 @@
 
 #include "app/Run.h"
 #include "app/Shell.h"
+#include "app/StateDump.h"
+#include "app/WindowProc.h"
+#include "platform/Process.h"
+#include "platform/Window.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackEnd.h"
 
+namespace {
+
+const SShellOptions* g_options = nullptr;
+
+void DumpAtEnd(int exitCode) {
+  if (!g_options || g_options->dumpFile.empty()) return;
+  SDumpStatus status;
+  status.ticks = HandledTicks();
+  status.closed = !MainWindowExists();
+  status.ended = true;
+  status.exitCode = exitCode;
+  if (!WriteStateDump(g_options->dumpFile, status)) {
+    std::fprintf(stderr, "velmora: cannot write the state dump %s\n", g_options->dumpFile.c_str());
+  }
+}
+
+}  // namespace
+
 int RunWindowed(const SShellOptions& options) {
+  g_options = &options;
   if (!EnsureSingleInstance()) return 0;
   SSdlOptions sdl;
   sdl.scale = options.scale;
@@ -14,8 +37,15 @@ int RunWindowed(const SShellOptions& options) {
   if (!InstallSdlBackEnd(sdl)) return 1;
   CSdlAudio audio;
   if (!audio.Open()) std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
-  if (!StartUp()) return 0;
+  // A fatal script error ends the process from inside the engine: the dump is written first.
+  SetExitHandler([](int code) { DumpAtEnd(code); });
+  if (!StartUp()) {
+    DumpAtEnd(0);
+    return 0;
+  }
   const int code = RunMessageLoop();
+  SetExitHandler(nullptr);
+  DumpAtEnd(code);
   audio.Close();
   ShutdownSdlBackEnd();
   return code;

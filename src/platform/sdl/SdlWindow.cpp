@@ -43,6 +43,16 @@ bool EnsureTexture(int width, int height) {
   if (!g_sdl.texture) return false;
   g_sdl.logicalWidth = width;
   g_sdl.logicalHeight = height;
+  // A new texture holds no defined pixels: start from opaque black, as the screen does.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(g_sdl.texture, nullptr, &pixels, &pitch) == 0) {
+    for (int row = 0; row < height; ++row) {
+      uint32_t* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * pitch);
+      for (int x = 0; x < width; ++x) line[x] = 0xFF000000u;
+    }
+    SDL_UnlockTexture(g_sdl.texture);
+  }
   // Scaled to the window, aspect kept, letterboxed; SDL maps pointer positions back to it.
   SDL_RenderSetLogicalSize(g_sdl.renderer, width, height);
   return true;

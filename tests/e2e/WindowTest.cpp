@@ -1,0 +1,151 @@
+// The SDL build under a virtual X server: a real key and a real click through xdotool, the
+// window's picture captured with ImageMagick, and a second copy that only raises the first.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Fixture.h"
+
+namespace {
+
+bool OnPath(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Starts a program with extra environment entries; stdout and stderr go to logPath.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& logPath, int keepFd = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+  FILE* log = std::fopen(logPath.c_str(), "w");
+  if (log) {
+    dup2(fileno(log), 1);
+    dup2(fileno(log), 2);
+  }
+  for (int fd = 3; fd < 256; ++fd) {
+    if (fd != keepFd) close(fd);
+  }
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+// Waits up to timeoutMs for the process to end; its exit code, or -1 when it is still running.
+int WaitFor(pid_t pid, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[512];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+class CVirtualDisplay {
+ public:
+  bool Start(const std::string& logPath) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp"},
+                {}, logPath, fds[1]);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return false;
+    display = ":" + number;
+    return true;
+  }
+  ~CVirtualDisplay() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      WaitFor(pid, 5000);
+    }
+  }
+  pid_t pid = -1;
+  std::string display;
+};
+
+}  // namespace
+
+TEST(WindowBuild, RealKeyAndClickReachTheScriptAndASecondCopyOnlyRaisesTheFirst) {
+  for (const char* tool : {"Xvfb", "xdotool", "import", "compare"}) {
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/WAIT", "/KEYWAIT", "/SET 'k' \"$x\"", "/KEYWAIT",
+                                      "/SET 'cx' \"$x\"", "/SET 'cy' \"$y\"", "/EXIT"});
+  CVirtualDisplay x;
+  ASSERT_TRUE(x.Start(game.dir + "/xvfb.log"));
+  const std::string env = "DISPLAY=" + x.display;
+  const std::vector<std::string> environment = {env, "SDL_AUDIODRIVER=dummy"};
+  const std::string velmora = std::string(VELMORA_BINARY_DIR) + "/velmora";
+  const std::string dump = game.dir + "/window.json";
+  const pid_t first = Spawn({velmora, "--dump", dump, game.dir}, environment, game.dir + "/first.log");
+  const std::string xenv = env + " ";
+  const std::string window =
+      Capture(xenv + "timeout 20 xdotool search --sync --name '^velmora$' 2>/dev/null | head -1");
+  ASSERT_FALSE(window.empty()) << "no window appeared";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  // The picture in the window is the screen: the same pixels as a headless screenshot.
+  const std::string shot = game.dir + "/window.png";
+  ASSERT_EQ(std::system((xenv + "import -window " + window + " " + shot).c_str()), 0);
+  EXPECT_EQ(Capture("identify -format '%wx%h' " + shot), "800x600");
+  game.Drive("screenshot " + game.dir + "/headless.png\n");
+  const SRunResult headless = game.Run("--headless --drive " + game.dir + "/drive.txt --dump " +
+                                           game.dir + "/headless.json " + game.dir,
+                                       false);
+  ASSERT_EQ(headless.exitCode, 0) << headless.output;
+  EXPECT_EQ(Capture("compare -metric AE " + shot + " " + game.dir + "/headless.png null: 2>&1"), "0");
+
+  // A second copy asks the first to show itself and ends at once with 0.
+  const pid_t second = Spawn({velmora, game.dir}, environment, game.dir + "/second.log");
+  EXPECT_EQ(WaitFor(second, 10000), 0);
+  EXPECT_EQ(WaitFor(first, 200), -1) << "the first copy ended";
+
+  // A real key: Return clicks at (0, 0) and ends the first click wait.
+  ASSERT_EQ(std::system((xenv + "xdotool windowfocus --sync " + window + " key Return").c_str()), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // A real click, in logical coordinates of the 800 x 600 client area.
+  ASSERT_EQ(std::system((xenv + "xdotool mousemove --window " + window + " 321 123 click 1").c_str()), 0);
+  const int code = WaitFor(first, 10000);
+  if (code == -1) kill(first, SIGKILL);
+  EXPECT_EQ(code, 0);
+
+  std::ifstream in(dump);
+  std::stringstream text;
+  text << in.rdbuf();
+  SJson state;
+  const std::string json = text.str();
+  ASSERT_TRUE(CJsonReader(json).Read(state)) << json;
+  EXPECT_TRUE(state["closed"].boolean);
+  EXPECT_EQ(state["vars"]["k"].text, "0");
+  EXPECT_EQ(state["vars"]["cx"].text, "321");
+  EXPECT_EQ(state["vars"]["cy"].text, "123");
+  EXPECT_TRUE(state["messageBoxes"].items.empty());
+}
