@@ -13,19 +13,20 @@
 #define VSET1_16 _mm256_set1_epi16
 #define VZERO _mm256_setzero_si256
 #define VAND _mm256_and_si256
-#define VANDNOT _mm256_andnot_si256
 #define VOR _mm256_or_si256
 #define VCMPEQ32 _mm256_cmpeq_epi32
 #define VCMPEQ16 _mm256_cmpeq_epi16
-#define VUNPACKLO8 _mm256_unpacklo_epi8
-#define VUNPACKHI8 _mm256_unpackhi_epi8
-#define VPACKUS16 _mm256_packus_epi16
-#define VPACKS16 _mm256_packs_epi16
 #define VMULLO16 _mm256_mullo_epi16
 #define VADD16 _mm256_add_epi16
 #define VSUB16 _mm256_sub_epi16
 #define VSRLI16 _mm256_srli_epi16
-#define VSHUF_A(v) _mm256_shufflehi_epi16(_mm256_shufflelo_epi16((v), 0xFF), 0xFF)
+#define VSLLI16 _mm256_slli_epi16
+#define VBLEND(a, b, mask) _mm256_blendv_epi8((a), (b), (mask))
+// Each pixel's alpha byte into both of its 16-bit lanes (the shuffle works per 128-bit half).
+#define VALPHA16(v)                                                                          \
+  _mm256_shuffle_epi8((v), _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, \
+                                            -1, 15, -1, 3, -1, 3, -1, 7, -1, 7, -1, 11, -1,  \
+                                            11, -1, 15, -1, 15, -1))
 #define VMOVEMASK8 _mm256_movemask_epi8
 #define VMASK_ALL (-1)
 #define KERNEL_NAME "avx2"

@@ -12,23 +12,30 @@
 #define VSET1_16 _mm_set1_epi16
 #define VZERO _mm_setzero_si128
 #define VAND _mm_and_si128
-#define VANDNOT _mm_andnot_si128
 #define VOR _mm_or_si128
 #define VCMPEQ32 _mm_cmpeq_epi32
 #define VCMPEQ16 _mm_cmpeq_epi16
-#define VUNPACKLO8 _mm_unpacklo_epi8
-#define VUNPACKHI8 _mm_unpackhi_epi8
-#define VPACKUS16 _mm_packus_epi16
-#define VPACKS16 _mm_packs_epi16
 #define VMULLO16 _mm_mullo_epi16
 #define VADD16 _mm_add_epi16
 #define VSUB16 _mm_sub_epi16
 #define VSRLI16 _mm_srli_epi16
-#define VSHUF_A(v) _mm_shufflehi_epi16(_mm_shufflelo_epi16((v), 0xFF), 0xFF)
+#define VSLLI16 _mm_slli_epi16
+#define VBLEND(a, b, mask) _mm_or_si128(_mm_and_si128((mask), (b)), _mm_andnot_si128((mask), (a)))
+#define VALPHA16(v) AlphaPairs(v)
 #define VMOVEMASK8 _mm_movemask_epi8
 #define VMASK_ALL 0xFFFF
 #define KERNEL_NAME "sse2"
 #define KERNEL_TABLE Sse2BlitRowsTable
+
+namespace {
+
+// Each pixel's alpha in both of its 16-bit lanes (SSE2 has no byte shuffle).
+inline __m128i AlphaPairs(__m128i v) {
+  const __m128i a = _mm_srli_epi32(v, 24);
+  return _mm_or_si128(a, _mm_slli_epi32(a, 16));
+}
+
+}  // namespace
 
 #include "graphics/BlitSimd.inc"
 

@@ -26,7 +26,18 @@ void WriteBitmapHeader(uint8_t* h, int32_t w, int32_t hgt) {
   PutU32(h + 20, uint32_t(w) * uint32_t(hgt) * 4u);
 }
 
+constexpr std::align_val_t kPixelAlignment{64};
+
 }  // namespace
+
+void CSurface::SPixelDelete::operator()(uint32_t* p) const {
+  ::operator delete[](p, kPixelAlignment);
+}
+
+CSurface::PixelBuffer CSurface::AllocatePixels(size_t count) {
+  void* p = ::operator new[](count * sizeof(uint32_t), kPixelAlignment, std::nothrow);
+  return PixelBuffer(static_cast<uint32_t*>(p));
+}
 
 void CSurface::Init() {
   pixels.reset();
@@ -55,7 +66,7 @@ bool CSurface::Create(int32_t w, int32_t h) {
       int64_t(w) * h > kMaxSurfacePixels) {
     return false;
   }
-  std::unique_ptr<uint32_t[]> buffer(new (std::nothrow) uint32_t[size_t(w) * size_t(h)]);
+  PixelBuffer buffer = AllocatePixels(size_t(w) * size_t(h));
   std::unique_ptr<uint8_t[]> info(new (std::nothrow) uint8_t[kSurfaceHeaderSize]);
   if (!buffer || !info) return false;
   WriteBitmapHeader(info.get(), w, h);
@@ -73,7 +84,7 @@ void CSurface::CopyFrom(const CSurface* src) {
   Destroy();
   if (src->HasPixels()) {
     size_t count = src->PixelCount();
-    std::unique_ptr<uint32_t[]> buffer(new (std::nothrow) uint32_t[count]);
+    PixelBuffer buffer = AllocatePixels(count);
     std::unique_ptr<uint8_t[]> info(new (std::nothrow) uint8_t[kSurfaceHeaderSize]);
     if (!buffer || !info) return;
     std::memcpy(buffer.get(), src->pixels.get(), count * 4);

@@ -120,6 +120,13 @@ class CSurface {
  private:
   void SetFlag(uint8_t bit, bool on) { flags = on ? uint8_t(flags | bit) : uint8_t(flags & ~bit); }
 
+  // Pixel buffers start on a 64-byte boundary so the vector kernels' rows line up with cache lines.
+  struct SPixelDelete {
+    void operator()(uint32_t* p) const;
+  };
+  using PixelBuffer = std::unique_ptr<uint32_t[], SPixelDelete>;
+  static PixelBuffer AllocatePixels(size_t count);
+
   std::unique_ptr<uint8_t[]> header;
-  std::unique_ptr<uint32_t[]> pixels;
+  PixelBuffer pixels;
 };
