@@ -1,0 +1,133 @@
+// Composition of the frame from the layers and presentation of only the changed rectangle.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "LayerFixture.h"
+#include "layers/Compose.h"
+#include "platform/Window.h"
+
+namespace {
+
+// A window back end that keeps what was presented.
+struct SPresented {
+  int left, top, right, bottom;
+};
+std::vector<SPresented> gPresented;
+
+void RecordPresent(const SScreenImage&, int l, int t, int r, int b) {
+  gPresented.push_back({l, t, r, b});
+}
+
+class Compose : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static SWindowBackEnd backEnd;
+    backEnd.present = RecordPresent;
+    SetWindowBackEnd(&backEnd);
+    CreateMainWindow(800, 600, "velmora");
+    gPresented.clear();
+    // A full-screen background and one character.
+    GivePicture(scene[1], 0, 800, 600, 0xFF204060);
+    GivePicture(scene[2], 0, 100, 200, 0xFFFF0000);
+    scene[2].x = 300;
+    scene[2].y = 100;
+    ASSERT_TRUE(UpdateScreen(&scene.screen, scene.layers));
+    gPresented.clear();
+  }
+  void TearDown() override {
+    DestroyMainWindow();
+    SetWindowBackEnd(nullptr);
+  }
+  SScene scene;
+};
+
+TEST_F(Compose, FirstFrameDrawsEverything) {
+  EXPECT_EQ(PixelAt(scene.screen, 0, 0), 0xFF204060u);
+  EXPECT_EQ(PixelAt(scene.screen, 300, 100), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(scene.screen, 399, 299), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(scene.screen, 400, 300), 0xFF204060u);
+}
+
+TEST_F(Compose, NothingChangedNothingPresented) {
+  EXPECT_FALSE(ComposeScreen(scene.screen, scene.layers));
+  EXPECT_FALSE(UpdateScreen(&scene.screen, scene.layers));
+  EXPECT_TRUE(gPresented.empty());
+  EXPECT_FALSE(UpdateScreen(nullptr, scene.layers));
+}
+
+TEST_F(Compose, MoveRedrawsOldAndNewPlaceInOneRectangle) {
+  scene[2].SetPosition(500, 150);
+  ASSERT_TRUE(UpdateScreen(&scene.screen, scene.layers));
+  ASSERT_EQ(gPresented.size(), 1u);
+  const SPresented& p = gPresented[0];
+  EXPECT_EQ(p.left, 300);
+  EXPECT_EQ(p.top, 100);
+  EXPECT_EQ(p.right, 600);
+  EXPECT_EQ(p.bottom, 350);
+  EXPECT_EQ(scene.screen.dirty, (Rect{300, 100, 600, 350}));
+  // The old place shows the background again.
+  EXPECT_EQ(PixelAt(scene.screen, 310, 110), 0xFF204060u);
+  EXPECT_EQ(PixelAt(scene.screen, 510, 160), 0xFFFF0000u);
+}
+
+TEST_F(Compose, ChangeOutsideTheScreenIsClippedAway) {
+  GivePicture(scene[3], 0, 50, 50, 0xFF00FF00);
+  scene[3].x = 900;
+  EXPECT_FALSE(UpdateScreen(&scene.screen, scene.layers));
+  EXPECT_TRUE(gPresented.empty());
+}
+
+TEST_F(Compose, LayersDrawInAscendingOrder) {
+  GivePicture(scene[50], 0, 10, 10, 0xFF0000FF);
+  GivePicture(scene[4], 0, 10, 10, 0xFF00FF00);
+  scene[50].x = scene[4].x = 320;
+  scene[50].y = scene[4].y = 120;
+  ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  EXPECT_EQ(PixelAt(scene.screen, 325, 125), 0xFF0000FFu);
+}
+
+TEST_F(Compose, ScreenIsNotClearedFirst) {
+  // A pixel no visible image covers keeps its former value.
+  scene[1].surfaces[0].SetVisible(false);
+  scene.screen.Fill(0xFF112233);
+  scene[2].dirty = Rect{-10, -10, 110, 210};
+  ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  EXPECT_EQ(scene.screen.dirty, (Rect{290, 90, 410, 310}));
+  EXPECT_EQ(PixelAt(scene.screen, 295, 95), 0xFF112233u);
+  EXPECT_EQ(PixelAt(scene.screen, 300, 100), 0xFFFF0000u);
+}
+
+TEST_F(Compose, BackgroundFadedOutShowsItsColour) {
+  scene[1].surfaces[0].colour = 0xFFFFFFFF;
+  scene[1].SetAlpha(0);
+  ASSERT_TRUE(UpdateScreen(&scene.screen, scene.layers));
+  ASSERT_EQ(gPresented.size(), 1u);
+  EXPECT_EQ(gPresented[0].right - gPresented[0].left, 800);
+  EXPECT_EQ(PixelAt(scene.screen, 10, 10) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_FALSE(scene[1].surfaces[0].HasAlphaChannel());
+}
+
+TEST_F(Compose, WipePresentsTheWholeScreenAndKeepsLayerChanges) {
+  scene[2].SetPosition(0, 0);
+  scene.screen.MarkDirty();
+  EXPECT_TRUE(UpdateScreen(&scene.screen, scene.layers, true));
+  ASSERT_EQ(gPresented.size(), 1u);
+  EXPECT_EQ(gPresented[0].right, 800);
+  EXPECT_EQ(gPresented[0].bottom, 600);
+  // The move is still pending and reaches the screen after the wipe.
+  EXPECT_FALSE(scene[2].CollectDirty().IsEmpty());
+  EXPECT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  EXPECT_EQ(PixelAt(scene.screen, 5, 5), 0xFFFF0000u);
+}
+
+TEST_F(Compose, PaintShowsTheWholeScreenWithoutComposing) {
+  scene[2].SetPosition(0, 0);
+  Present(scene.screen, true);
+  ASSERT_EQ(gPresented.size(), 1u);
+  EXPECT_EQ(gPresented[0].left, 0);
+  EXPECT_EQ(gPresented[0].right, 800);
+  EXPECT_EQ(PixelAt(scene.screen, 5, 5), 0xFF204060u);
+}
+
+}  // namespace
