@@ -91,26 +91,6 @@ const int32_t kScaffolded[] = {
     63,  // SETPOS
     64,  // MOVEPOS
     65,  // AUTOMOVE
-    // sound commands (after the sound system declines them)
-    78,  // SOUNDPLAY
-    79,  // SOUNDPAUSE
-    80,  // SOUNDSTOP
-    81,  // SOUNDFADEIN
-    82,  // SOUNDFADEOUT
-    83,  // SOUNDVOLUME
-    84,  // MASTERVOLUME
-    85,  // FILEPLAY
-    86,  // BGMPLAY
-    87,  // BGMSTOP
-    88,  // BGMFADE
-    89,  // BGMVOLUME
-    90,  // SEPLAY
-    91,  // SEFADEIN
-    92,  // SELOOP
-    93,  // SESTOP
-    94,  // SEFADE
-    95,  // SEVOLUME
-    96,  // VOICEVOLUME
     // system modes
     21,  // SYSTEMMODE
     131,  // MESSKIP

@@ -9,6 +9,7 @@
 #include "platform/Sjis.h"
 #include "resources/PathMap.h"
 #include "script/CommandIds.h"
+#include "script/CommandsSound.h"
 #include "script/Dispatcher.h"
 #include "script/EngineHooks.h"
 #include "script/GameSystem.h"
@@ -55,7 +56,7 @@ int CommandSystemBoot(CGameSystem& game) {
   const char* word = game.Params().string2;
   SEngineHooks& hooks = EngineHooks();
   if (EqualsWord(word, "sound")) {
-    if (hooks.createSoundSystem) hooks.createSoundSystem();
+    StartSound();
   } else if (EqualsWord(word, "screen")) {
     if (hooks.createDisplay) hooks.createDisplay();
   } else if (EqualsWord(word, "dragdrop")) {

@@ -22,6 +22,7 @@ STable& Table() {
     RegisterSystemMemoryCommands();
     RegisterAliasCommands();
     RegisterResourceCommands();
+    RegisterSoundCommands();
     RegisterQuietCommands();
     RegisterScaffoldedCommands();
   }

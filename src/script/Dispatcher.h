@@ -35,5 +35,6 @@ void RegisterMemoryCommands();    // CALC SET ADD SUB SETFLAG RESETFLAG RESETTEX
 void RegisterSystemMemoryCommands();  // SYSSET SYSRESET SYSGET
 void RegisterAliasCommands();     // ALIASINIT ALIASSET ALIASGET
 void RegisterResourceCommands();  // ARCHIVE OPENARCHIVE
+void RegisterSoundCommands();     // the sound commands, 78 to 96
 void RegisterQuietCommands();     // the ids that have no handler of their own
 void RegisterScaffoldedCommands();

@@ -20,10 +20,10 @@ struct SEngineHooks {
   std::function<void(uint32_t message)> setTimerMessage;
   // A message sent (handled at once) to the main window; empty: it is posted to the queue.
   std::function<void(uint32_t id, uintptr_t wParam)> sendToMainWindow;
-  // The sound commands (ids 78 to 96); true when handled.
+  // Stands in for the sound subsystem's commands (ids 78 to 96); true when handled.
   std::function<bool(int32_t id, int32_t channel, const char* file, int32_t number, int32_t x, int32_t y)>
       soundCommand;
-  // SYSTEMBOOT: 'sound', 'screen', 'dragdrop'.
+  // SYSTEMBOOT: 'sound' (stands in for the sound system's start), 'screen', 'dragdrop'.
   std::function<void()> createSoundSystem;
   std::function<void()> createDisplay;
   std::function<void()> acceptDroppedFiles;

@@ -7,6 +7,7 @@
 #include "resources/FileLookup.h"
 #include "script/ByteFields.h"
 #include "script/CommandIds.h"
+#include "script/CommandsSound.h"
 #include "script/Dispatcher.h"
 #include "script/EngineHooks.h"
 #include "script/StringMap.h"
@@ -115,11 +116,7 @@ int CGameSystem::ExecuteNext() {
   const CommandParams& p = scenario->params;
   layerSlot1 = ResolveLayer(p.target1);
   layerSlot2 = ResolveLayer(p.target2);
-  if (p.commandId >= kCmdSoundplay && p.commandId <= kCmdVoicevolume) {
-    SEngineHooks& hooks = EngineHooks();
-    if (hooks.soundCommand && hooks.soundCommand(p.commandId, p.target1, p.string, p.number, p.posX, p.posY))
-      return kWaitRun;
-  }
+  if (p.commandId >= kCmdSoundplay && p.commandId <= kCmdVoicevolume && RunSoundCommand(*this)) return kWaitRun;
   CommandHandler handler = FindCommandHandler(p.commandId);
   return handler ? handler(*this) : kWaitRun;
 }

@@ -440,14 +440,12 @@ TEST_F(InterpreterTest, TimerIsHeldWhileCommandsRun) {
   EXPECT_EQ(messages, (std::vector<uint32_t>{0, kWmTimer}));
 }
 
-TEST_F(InterpreterTest, SoundCommandsGoToTheSoundSystemFirst) {
-  std::string seen;
-  EngineHooks().soundCommand = [&](int32_t id, int32_t channel, const char* file, int32_t number, int32_t, int32_t) {
-    seen += std::to_string(id) + ":" + std::to_string(channel) + ":" + file + ":" + std::to_string(number) + ";";
-    return true;
-  };
-  Start(Lines({"/BGMPLAY <BGM> \"bgm\\m01.ogg\" [2]", "/SEPLAY", "/KEYWAIT"}));
-  EXPECT_EQ(seen, "86:1:bgm\\m01.ogg:2;90:-1::-1;");
+TEST_F(InterpreterTest, SoundCommandsGoToTheSoundSubsystem) {
+  // Without a sound system the commands still keep the channel state in the variables.
+  Start(Lines({"/SET 'bgm' \"7\"", "/SOUNDSTOP <BGM>", "/MASTERVOLUME <SE> [40]", "/KEYWAIT"}));
+  EXPECT_EQ(Var("bgm"), "-1");
+  EXPECT_EQ(SystemMemory()->GetInt("mvs"), 40);
+  EXPECT_EQ(game->waitKind, kWaitClickOrTime);
 }
 
 }  // namespace
