@@ -1,3 +1,5 @@
+#include <cctype>
+#include <map>
 #include <random>
 
 #include "ArchiveFixture.h"
@@ -97,12 +99,18 @@ TEST_F(ArchiveTest, HashIndexAnswersLikeALinearScanOnALargeTable) {
   WriteBytes("big.arc", ArchiveImage(entries));
   CArcFile archive;
   ASSERT_TRUE(archive.Open("big.arc"));
+  // The first entry in table order of each name, ignoring case.
+  std::map<std::string, int> first;
   for (int i = 0; i < 8000; ++i) {
-    int expected = -1;
-    for (int j = 0; j < 8000 && expected < 0; ++j) {
-      if (EqualsIgnoringAsciiCase(entries[j].name, entries[i].name)) expected = j;
-    }
-    ASSERT_EQ(archive.Find(entries[i].name.c_str()), expected) << entries[i].name;
+    std::string folded = entries[i].name;
+    for (char& c : folded) c = char(std::toupper(static_cast<unsigned char>(c)));
+    first.emplace(folded, i);
+  }
+  for (int i = 0; i < 8000; ++i) {
+    std::string folded = entries[i].name;
+    for (char& c : folded) c = char(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_EQ(archive.Find(entries[i].name.c_str()), first[folded]) << entries[i].name;
+    ASSERT_EQ(archive.Find(folded.c_str()), first[folded]) << entries[i].name;
   }
   EXPECT_EQ(archive.Find("big\\file_08000.bmp"), -1);
 }

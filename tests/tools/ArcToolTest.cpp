@@ -1,0 +1,184 @@
+// velmora-arc run as players and authors run it, on fixtures made with real tools.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "ArchiveFixture.h"
+#include "TempDir.h"
+#include "platform/Sjis.h"
+#include "resources/Archive.h"
+
+namespace {
+
+struct SRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+class ArcToolTest : public TempDirTest {
+ protected:
+  // Runs the tool with the arguments (quoted for the shell) in the test's directory, or in sub.
+  SRun Arc(const std::vector<std::string>& args, const std::string& sub = ".") {
+    std::string command = "cd '" + sub + "' && '" VELMORA_BINARY_DIR "/velmora-arc'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " >'" + dir + "/.out' 2>'" + dir + "/.err'";
+    int status = std::system(command.c_str());
+    SRun run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    Bytes out = ReadBytes(dir + "/.out"), err = ReadBytes(dir + "/.err");
+    run.out.assign(out.begin(), out.end());
+    run.err.assign(err.begin(), err.end());
+    std::remove((dir + "/.out").c_str());
+    std::remove((dir + "/.err").c_str());
+    return run;
+  }
+  static void Shell(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+  using Bytes = std::vector<uint8_t>;
+};
+
+TEST_F(ArcToolTest, UsageErrorsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"bogus"}, {"list"}, {"list", "a", "b"}, {"extract"}, {"extract", "a", "b", "c"}, {"pack"}, {"verify"}};
+  for (const auto& args : cases) {
+    SRun run = Arc(args);
+    EXPECT_EQ(run.code, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_NE(run.err.find("usage: velmora-arc"), std::string::npos);
+    EXPECT_TRUE(run.out.empty());
+  }
+  SRun help = Arc({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("usage: velmora-arc"), std::string::npos);
+}
+
+TEST_F(ArcToolTest, PackListVerifyExtractRoundTrip) {
+  const std::string utf8Name = "\xE5\xA3\xB0.txt";  // 声.txt
+  Shell("mkdir -p scx && convert -size 64x48 gradient:red-blue BMP3:scx/bg.bmp && "
+        "sox -n -r 8000 -c 1 -b 16 scx/se.wav synth 0.05 sine 440 && printf '/MES\\r\\nhello\\r\\n' > scx/a.scx && "
+        "printf 'voice' > 'scx/" + utf8Name + "'");
+  SRun pack = Arc({"pack", "scx/"});
+  ASSERT_EQ(pack.code, 0) << pack.err;
+  ASSERT_TRUE(std::filesystem::exists("scx.arc"));
+
+  // Exactly what the engine's ARCHIVE command writes.
+  std::filesystem::rename("scx.arc", "tool.arc");
+  CommandArchive("scx");
+  EXPECT_EQ(ReadBytes("tool.arc"), ReadBytes("scx.arc"));
+
+  SRun list = Arc({"list", "scx.arc"});
+  ASSERT_EQ(list.code, 0) << list.err;
+  std::istringstream lines(list.out);
+  std::vector<std::string> names;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string name, stored, size, flag, date, time;
+    std::getline(fields, name, '\t');
+    std::getline(fields, stored, '\t');
+    std::getline(fields, size, '\t');
+    std::getline(fields, flag, '\t');
+    std::getline(fields, date, '\t');
+    names.push_back(name);
+    EXPECT_TRUE(flag == "0" || flag == "1") << line;
+    EXPECT_EQ(date.size(), 19u) << line;  // YYYY-MM-DD hh:mm:ss
+    if (flag == "0") {
+      EXPECT_EQ(stored, size) << line;
+    }
+  }
+  EXPECT_EQ(names, std::vector<std::string>({"scx\\a.scx", "scx\\bg.bmp", "scx\\se.wav", "scx\\" + utf8Name}));
+
+  SRun verify = Arc({"verify", "scx.arc"});
+  EXPECT_EQ(verify.code, 0) << verify.out << verify.err;
+
+  SRun extract = Arc({"extract", "scx.arc", "out/deeper"});
+  ASSERT_EQ(extract.code, 0) << extract.err;
+  for (const std::string& f : {std::string("a.scx"), std::string("bg.bmp"), std::string("se.wav"), utf8Name}) {
+    EXPECT_EQ(ReadBytes("out/deeper/scx/" + f), ReadBytes("scx/" + f)) << f;
+  }
+  // Without DIR: the current directory.
+  std::filesystem::create_directory("here");
+  ASSERT_EQ(Arc({"extract", "../scx.arc"}, "here").code, 0);
+  EXPECT_EQ(ReadBytes("here/scx/bg.bmp"), ReadBytes("scx/bg.bmp"));
+}
+
+TEST_F(ArcToolTest, ExtractNeverWritesOutsideItsDirectory) {
+  std::filesystem::create_directories("outside");
+  std::filesystem::create_directories("out");
+  std::filesystem::create_directory_symlink(dir + "/outside", "out/link");
+  WriteBytes("evil.arc", ArchiveImage({StoredEntry("..\\escape.txt", "1"), StoredEntry("\\abs.txt", "2"),
+                                       StoredEntry("/abs2.txt", "3"), StoredEntry("ok\\..\\..\\x.txt", "4"),
+                                       StoredEntry("C:\\win.txt", "5"), StoredEntry("link\\through.txt", "6"),
+                                       StoredEntry("good\\fine.txt", "7"), StoredEntry("good/.\\also.txt", "8")}));
+  SRun run = Arc({"extract", "evil.arc", "out"});
+  EXPECT_EQ(run.code, 1);
+  for (const char* refused : {"..\\escape.txt", "\\abs.txt", "/abs2.txt", "ok\\..\\..\\x.txt", "C:\\win.txt",
+                              "link\\through.txt"}) {
+    EXPECT_NE(run.err.find(refused), std::string::npos) << refused << "\n" << run.err;
+  }
+  EXPECT_EQ(ReadBytes("out/good/fine.txt"), Bytes({'7'}));
+  EXPECT_EQ(ReadBytes("out/good/also.txt"), Bytes({'8'}));
+  EXPECT_TRUE(Listing("outside").empty());
+  EXPECT_EQ(Listing(), std::vector<std::string>({"evil.arc", "out", "outside"}));
+  EXPECT_EQ(Listing("out"), std::vector<std::string>({"good", "link"}));
+}
+
+TEST_F(ArcToolTest, DamagedArchivesAreReported) {
+  Bytes plain(5000);
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = uint8_t(i * i);
+  SFixtureEntry longer = CompressedEntry("d\\long.bin", plain);
+  longer.size = 100;
+  SFixtureEntry shorter = StoredEntry("d\\short.txt", "abc");
+  shorter.size = 10;
+  SFixtureEntry cut = CompressedEntry("d\\cut.bin", plain);
+  Bytes image = ArchiveImage({StoredEntry("d\\fine.txt", "fine"), longer, shorter, cut});
+  image.resize(image.size() - 10);
+  WriteBytes("d.arc", image);
+  SRun verify = Arc({"verify", "d.arc"});
+  EXPECT_EQ(verify.code, 1);
+  EXPECT_EQ(verify.out.find("fine.txt"), std::string::npos) << verify.out;
+  for (const char* bad : {"d\\long.bin", "d\\short.txt", "d\\cut.bin"}) {
+    EXPECT_NE(verify.out.find(bad), std::string::npos) << bad << "\n" << verify.out;
+  }
+  SRun extract = Arc({"extract", "d.arc", "x"});
+  EXPECT_EQ(extract.code, 1);
+  Bytes expectedShort = {'a', 'b', 'c'};
+  expectedShort.resize(10, kArcFillByte);
+  EXPECT_EQ(ReadBytes("x/d/short.txt"), expectedShort);
+  EXPECT_EQ(ReadBytes("x/d/fine.txt"), Bytes({'f', 'i', 'n', 'e'}));
+
+  WriteText("not.arc", "RIFF this is not an archive");
+  for (const char* command : {"list", "verify", "extract"}) {
+    SRun run = Arc({command, "not.arc"});
+    EXPECT_EQ(run.code, 1) << command;
+    EXPECT_NE(run.err.find("not an ARCX archive"), std::string::npos) << run.err;
+  }
+  SRun missing = Arc({"list", "missing.arc"});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("missing.arc"), std::string::npos);
+}
+
+TEST_F(ArcToolTest, PackReportsProgressAndFailures) {
+  std::filesystem::create_directory("many");
+  for (int i = 0; i < 150; ++i) WriteText("many/f" + std::to_string(i) + ".txt", std::string(size_t(i), 'x'));
+  SRun pack = Arc({"pack", "many"});
+  EXPECT_EQ(pack.code, 0) << pack.err;
+  EXPECT_NE(pack.err.find("150/150"), std::string::npos) << pack.err;
+  CArcFile archive;
+  ASSERT_TRUE(archive.Open("many.arc"));
+  EXPECT_EQ(archive.entryCount, 150);
+
+  // A file whose entry name would not fit is left out, and said so.
+  WriteText("long/" + std::string(100, 'L'), "x");
+  WriteText("long/short.txt", "y");
+  SRun skipped = Arc({"pack", "long"});
+  EXPECT_EQ(skipped.code, 1);
+  EXPECT_NE(skipped.err.find("skipped"), std::string::npos) << skipped.err;
+  ASSERT_TRUE(archive.Open("long.arc"));
+  EXPECT_EQ(archive.entryCount, 1);
+
+  SRun missing = Arc({"pack", "nothing"});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("not a directory"), std::string::npos);
+}
+
+}  // namespace
