@@ -11,6 +11,7 @@
 #include "platform/Window.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
+#include "sound/SoundCommands.h"
 
 namespace {
 
@@ -134,6 +135,9 @@ void SetAutoRead(CGameSystem& game, bool on) {
 }
 
 void EndInputWait(CGameSystem& game) {
+  // The read mark and the completion of the line come with the message window.
+  SilenceVoice();
+  game.replayVoice[0] = 0;
   ShellInput().Reset();
   game.waitCounter = 0;
   game.waitingForInput = 0;

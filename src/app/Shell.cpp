@@ -4,6 +4,7 @@
 
 #include "app/ScreenMode.h"
 #include "app/ShellServices.h"
+#include "app/SoundBinding.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
 #include "platform/Display.h"
@@ -19,6 +20,7 @@
 #include "script/EngineHooks.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
+#include "sound/SoundSystem.h"
 #include "syscheck/DirectX.h"
 
 const char kMutexName[] = "__velmora__";
@@ -108,6 +110,7 @@ void CreateEngine() {
   ClearMounts();
   InstallEngineHooks();
   InstallScreenModeCommand();
+  InstallSoundBinding();
   g_input.Reset();
   g_game = new CGameSystem;
   MountArchive(kMainArchive);  // without it every file is looked for on disk
@@ -143,7 +146,7 @@ void StopServices() {
     timer->Stop();
     delete timer;
   }
-  // The sound system is destroyed here once it exists.
+  DestroySoundSystem();
   DestroyDisplay();
   if (CMouseCapture* capture = MainMouseCapture()) {
     SetMainMouseCapture(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/Sjis.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
+#include "sound/SoundSystem.h"
 
 namespace {
 
@@ -118,7 +119,24 @@ std::string EngineStateJson() {
   // report here once their subsystems exist.
   out += "  \"layers\": [],\n";
   out += "  \"backlog\": null,\n";
-  out += "  \"sound\": [],\n";
+  out += "  \"sound\": [";
+  if (CSoundSystem* sound = GetSoundSystem()) {
+    for (int channel = 0; channel < kSoundChannels; ++channel) {
+      SSoundChannelState c;
+      if (!sound->GetChannelState(channel, c)) continue;
+      if (channel > 0) out += ", ";
+      out += "\n    {\"channel\": " + std::to_string(c.channel) +
+             ", \"active\": " + (c.active ? "true" : "false") +
+             ", \"playing\": " + (c.playing ? "true" : "false") +
+             ", \"paused\": " + (c.paused ? "true" : "false") + ", \"file\": ";
+      AppendJsonString(out, SjisToUtf8(c.file));
+      out += ", \"volume\": " + std::to_string(c.volume) +
+             ", \"channelVolume\": " + std::to_string(c.channelVolume) +
+             ", \"loopCount\": " + std::to_string(c.loopCount) + "}";
+    }
+    out += "\n  ";
+  }
+  out += "],\n";
   out += "  \"slots\": [],\n";
   return out;
 }

@@ -6,6 +6,7 @@
 
 #include "app/Shell.h"
 #include "app/ShellServices.h"
+#include "app/SoundBinding.h"
 #include "platform/Display.h"
 #include "platform/InputState.h"
 #include "platform/MessageBox.h"
@@ -286,7 +287,7 @@ void OnDropFiles(uintptr_t dropId) {
 }
 
 void OnSoundState(uintptr_t stream, intptr_t state) {
-  if (static_cast<int>(stream) != kVoiceChannel) return;
+  if (SoundStateChannel(stream) != kVoiceChannel) return;
   S().setVoicePlaying(state == 0);
 }
 

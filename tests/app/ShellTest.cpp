@@ -17,8 +17,10 @@
 #include "platform/Timer.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
+#include "platform/headless/AudioVirtualOutput.h"
 #include "platform/headless/HeadlessBackEnd.h"
 #include "script/GameSystem.h"
+#include "sound/SoundSystem.h"
 
 namespace {
 
@@ -165,13 +167,22 @@ TEST_F(ShellFixture, ReturnPressesTheFocusedButtonAtItsPosition) {
 }
 
 TEST_F(ShellFixture, OnlyTheVoiceChannelSetsTheVoiceFlag) {
-  Start("/WAIT\r\n/KEYWAIT\r\n");
+  CAudioVirtualOutput audio;
+  Start("/WAIT\r\n/SYSTEMBOOT 'sound'\r\n/KEYWAIT\r\n");
+  ASSERT_NE(GetSoundSystem(), nullptr);
   ShellServices().setVoicePlaying = [](bool playing) { g_recorded.voiceStates.push_back(playing); };
-  SendMessage(MsgSoundState, 1, 0);  // the music channel: ignored
-  SendMessage(MsgSoundState, 0, 0);
-  SendMessage(MsgSoundState, 0, 1);
-  SendMessage(MsgSoundState, 0, 2);
-  EXPECT_EQ(g_recorded.voiceStates, (std::vector<int>{1, 0, 0}));
+  const auto stream = [](int channel) {
+    return reinterpret_cast<uintptr_t>(GetSoundSystem()->Channel(channel));
+  };
+  SendMessage(MsgSoundState, stream(1), 0);  // the music channel: ignored
+  SendMessage(MsgSoundState, 12345, 0);      // no channel at all: ignored
+  SendMessage(MsgSoundState, stream(0), 0);
+  SendMessage(MsgSoundState, stream(0), 1);
+  SendMessage(MsgSoundState, stream(0), 0);
+  SendMessage(MsgSoundState, stream(0), 2);
+  EXPECT_EQ(g_recorded.voiceStates, (std::vector<int>{1, 0, 1, 0}));
+  ShutDownAndDestroyWindow();  // the sound system goes before the audio device
+  EXPECT_EQ(GetSoundSystem(), nullptr);
 }
 
 TEST_F(ShellFixture, DroppedPathIsCutTo126Bytes) {

@@ -309,3 +309,25 @@ TEST(HeadlessCommandLine, VersionAndHelp) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.output.find("--drive FILE"), std::string::npos);
 }
+
+TEST(HeadlessSound, AudioOutputAdvancesOncePerTickAndTheDumpShowsTheChannels) {
+  CFixtureGame game;
+  std::filesystem::create_directories(game.dir + "/bgm");
+  const std::string wav = game.dir + "/bgm/m01.wav";
+  if (std::system(("sox -n -r 44100 -c 2 -b 16 " + wav + " synth 1 sine 440 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "sox is not installed";
+  }
+  game.Script("scx/init_system.scx",
+              {"/SYSTEMBOOT 'sound'", kFirstWait, "/SOUNDPLAY <BGM> [1]", "/KEYWAIT"});
+  const std::string out = game.dir + "/out.wav";
+  const SRunResult r = game.RunDriven("tick 25\n", "--audio-out " + out);
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.dump["ticks"].Int(), 25);
+  EXPECT_EQ(std::filesystem::file_size(out), 44u + 25u * 1764u * 4u);
+  const SJson& sound = r.dump["sound"];
+  ASSERT_EQ(sound.items.size(), 4u);
+  EXPECT_EQ(sound[1]["channel"].Int(), 1);
+  EXPECT_TRUE(sound[1]["playing"].boolean);
+  EXPECT_EQ(sound[1]["file"].text, "bgm\\m01.wav");
+  EXPECT_FALSE(sound[0]["playing"].boolean);
+}
