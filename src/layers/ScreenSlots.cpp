@@ -20,3 +20,8 @@ void CScreenSlots::Clear() {
     lengths[i] = 0;
   }
 }
+
+CScreenSlots& ScreenSlots() {
+  static CScreenSlots slots;
+  return slots;
+}

@@ -20,3 +20,6 @@ class CScreenSlots {
   std::unique_ptr<uint8_t[]> bitmaps[kScreenSlotCount];
   uint32_t lengths[kScreenSlotCount] = {};
 };
+
+// The engine's slots; emptied at shutdown (Clear).
+CScreenSlots& ScreenSlots();

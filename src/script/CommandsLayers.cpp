@@ -1,0 +1,222 @@
+// The layer image commands, the text commands that draw into layers, and the filter commands:
+// each reads the parsed parameters, takes the resolved layers and calls the layer operations.
+// All of them let the interpreter go on.
+
+#include "graphics/FilterTable.h"
+#include "layers/Compose.h"
+#include "layers/Layer.h"
+#include "layers/LayerCommands.h"
+#include "layers/ScreenSlots.h"
+#include "script/CommandIds.h"
+#include "script/Dispatcher.h"
+#include "script/EngineHooks.h"
+#include "script/GameSystem.h"
+
+void RegisterLayerCommands();
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+const CommandParams& P(CGameSystem& game) { return game.Params(); }
+
+int Read(CGameSystem& g) {
+  ReadCommand(g.Layer1(), P(g).number, P(g).string);
+  return kWaitRun;
+}
+
+int ZoomRead(CGameSystem& g) {
+  ZoomReadCommand(g.Layer1(), P(g).number, P(g).string);
+  return kWaitRun;
+}
+
+int Create(CGameSystem& g) {
+  CreateCommand(g.Layer1(), P(g).box, P(g).number);
+  return kWaitRun;
+}
+
+int Shadow(CGameSystem& g) {
+  ShadowCommand(g.Layer1(), P(g).number);
+  return kWaitRun;
+}
+
+int Copy(CGameSystem& g) {
+  const CommandParams& p = P(g);
+  CopyCommand(g.Layer1(), g.Layer2(), p.number, p.posX, p.posY, p.string, p.string2);
+  return kWaitRun;
+}
+
+int Combine(CGameSystem& g) {
+  CombineCommand(g.Layer1());
+  return kWaitRun;
+}
+
+int Clear(CGameSystem& g) {
+  ClearCommand(g.Layer1());
+  return kWaitRun;
+}
+
+int FillWith(CGameSystem& g, uint32_t colour) {
+  const CommandParams& p = P(g);
+  FillCommand(g.Layer1(), g.layers[1], p.target1, colour, p.box, p.string, p.string2);
+  return kWaitRun;
+}
+
+int Fill(CGameSystem& g) { return FillWith(g, uint32_t(P(g).number)); }
+int Black(CGameSystem& g) { return FillWith(g, kBlack); }
+int White(CGameSystem& g) { return FillWith(g, kWhite); }
+
+int Dispon(CGameSystem& g) {
+  DisponCommand(g.Layer1());
+  return kWaitRun;
+}
+
+int Dispoff(CGameSystem& g) {
+  DispoffCommand(g.Layer1());
+  return kWaitRun;
+}
+
+int Alpha(CGameSystem& g) {
+  AlphaCommand(g.Layer1(), P(g).number);
+  return kWaitRun;
+}
+
+int Init(CGameSystem& g) {
+  InitCommand(g.layers, g.Layer1(), P(g).target1, P(g).target2);
+  return kWaitRun;
+}
+
+int InitAll(CGameSystem& g) {
+  InitAllCommand(g.layers, P(g).target1, P(g).target2);
+  return kWaitRun;
+}
+
+int Default(CGameSystem& g) {
+  const int32_t t = P(g).target1;
+  // A target that names no layer (absent, BASE or above 50) leaves no default to stand in.
+  g.defaultLayer = t >= 1 && t <= kLayerCount ? uint8_t(t) : CGameSystem::kNoDefaultLayer;
+  return kWaitRun;
+}
+
+int SetPos(CGameSystem& g) {
+  SetPosCommand(g.Layer1(), P(g).number, P(g).posX, P(g).posY);
+  return kWaitRun;
+}
+
+int MovePos(CGameSystem& g) {
+  MovePosCommand(g.Layer1(), P(g).number, P(g).posX, P(g).posY);
+  return kWaitRun;
+}
+
+int AutoMove(CGameSystem& g) {
+  AutoMoveCommand(g.Layer1(), P(g).posX, P(g).posY);
+  return kWaitRun;
+}
+
+int Roll(CGameSystem& g) {
+  RollCommand(g.Layer1(), P(g).number, P(g).posX, P(g).posY, P(g).box);
+  return kWaitRun;
+}
+
+int Animation(CGameSystem& g) {
+  AnimationCommand(g.Layer1());
+  return kWaitRun;
+}
+
+int Bglock(CGameSystem& g) {
+  BglockCommand(g.screen, g.layers, P(g).target1, P(g).number);
+  return kWaitRun;
+}
+
+int SaveScreen(CGameSystem& g) {
+  SaveScreenCommand(ScreenSlots(), g.Layer1(), P(g).number);
+  return kWaitRun;
+}
+
+int LoadScreen(CGameSystem& g) {
+  LoadScreenCommand(ScreenSlots(), g.Layer1(), P(g).number);
+  return kWaitRun;
+}
+
+int PutText(CGameSystem& g) {
+  PutTextCommand(g.Layer1(), g.TextRegister());
+  return kWaitRun;
+}
+
+int GetText(CGameSystem& g) {
+  if (CLayer* layer = g.Layer1()) {
+    g.ClearText();
+    g.AppendText(layer->style.Text());
+  }
+  return kWaitRun;
+}
+
+int String(CGameSystem& g) {
+  StringCommand(g.Layer1(), P(g).posX, P(g).body);
+  return kWaitRun;
+}
+
+int ExText(CGameSystem& g) {
+  const CommandParams& p = P(g);
+  ExTextCommand(g.Layer1(), p.string2, p.numberGiven ? p.number : -1, p.posX, p.posY, p.box, p.body);
+  return kWaitRun;
+}
+
+int InitFilter(CGameSystem&) {
+  InitFilterCommand(LayerFilterTable());
+  return kWaitRun;
+}
+
+int AddFilter(CGameSystem& g) {
+  AddFilterCommand(LayerFilterTable(), P(g).string2, P(g).number, P(g).box);
+  return kWaitRun;
+}
+
+int Filter(CGameSystem& g) {
+  LayerFilterCommand(g.Layer1(), P(g).string2, P(g).number, P(g).box);
+  return kWaitRun;
+}
+
+const char* LayerText(CGameSystem& game, int slot) {
+  if (slot < 1 || slot > kLayerCount || !game.layers[slot]) return nullptr;
+  const CLayer& layer = *game.layers[slot];
+  return layer.style.HasText() ? layer.style.Text() : nullptr;
+}
+
+}  // namespace
+
+void RegisterLayerCommands() {
+  RegisterCommand(kCmdRead, Read);
+  RegisterCommand(kCmdZoomread, ZoomRead);
+  RegisterCommand(kCmdCreate, Create);
+  RegisterCommand(kCmdShadow, Shadow);
+  RegisterCommand(kCmdCopy, Copy);
+  RegisterCommand(kCmdCombine, Combine);
+  RegisterCommand(kCmdClear, Clear);
+  RegisterCommand(kCmdFill, Fill);
+  RegisterCommand(kCmdBlack, Black);
+  RegisterCommand(kCmdWhite, White);
+  RegisterCommand(kCmdDispon, Dispon);
+  RegisterCommand(kCmdDispoff, Dispoff);
+  RegisterCommand(kCmdAlpha, Alpha);
+  RegisterCommand(kCmdInit, Init);
+  RegisterCommand(kCmdInitall, InitAll);
+  RegisterCommand(kCmdDefault, Default);
+  RegisterCommand(kCmdSetpos, SetPos);
+  RegisterCommand(kCmdMovepos, MovePos);
+  RegisterCommand(kCmdAutomove, AutoMove);
+  RegisterCommand(kCmdRoll, Roll);
+  RegisterCommand(kCmdAnimation, Animation);
+  RegisterCommand(kCmdBglock, Bglock);
+  RegisterCommand(kCmdSavescreen, SaveScreen);
+  RegisterCommand(kCmdLoadscreen, LoadScreen);
+  RegisterCommand(kCmdPuttext, PutText);
+  RegisterCommand(kCmdGettext, GetText);
+  RegisterCommand(kCmdString, String);
+  RegisterCommand(kCmdExtext, ExText);
+  RegisterCommand(kCmdInitfilter, InitFilter);
+  RegisterCommand(kCmdAddfilter, AddFilter);
+  RegisterCommand(kCmdFilter, Filter);
+  EngineHooks().layerText = LayerText;
+}
