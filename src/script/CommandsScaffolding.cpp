@@ -1,6 +1,13 @@
 // Scaffolding: the commands whose subsystems have not landed yet. Each does nothing and
 // returns 1. When a subsystem lands, its ids leave this list and its command file registers
 // the real handlers; the list shrinks to nothing.
+//
+// Also waiting for their subsystems, in the engine object rather than in this list:
+// - CGameSystem::layers: the 51 slots stay empty until CLayer lands (layer resolution already
+//   gives the slot numbers, LayerSlot1/LayerSlot2); GETSYSTEXT 'layertext' asks
+//   EngineHooks().layerText meanwhile.
+// - CGameSystem's input state (CInputState) and mask wipe (CMaskWipe): KEYWAIT registers its
+//   screen region through EngineHooks().registerScreenRegion meanwhile.
 
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
