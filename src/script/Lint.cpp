@@ -37,12 +37,19 @@ bool HasScriptExtension(const std::string& name) {
 struct SScript {
   std::string name;  // engine name (Shift-JIS, backslashes)
   bool readable = false;
-  std::unique_ptr<CScenario> scenario;
+  std::unique_ptr<uint8_t[]> text;  // as read: indexing cleans a copy
+  uint32_t length = 0;
+  LabelEntry labels[CScenario::kLabelCount];
 };
 
 class CLinter {
  public:
-  explicit CLinter(std::FILE* out) : out(out) {}
+  explicit CLinter(std::FILE* out) : out(out) {
+    for (CScenario* s : {&scenario, &loader}) {
+      s->workMemory = &memory;
+      s->lintMode = true;
+    }
+  }
 
   void CollectLooseFiles() {
     std::error_code ec;
@@ -85,7 +92,7 @@ class CLinter {
     for (auto& [key, script] : scripts) {
       Load(script);
       if (!script.readable) continue;
-      CScenario& s = *script.scenario;
+      CScenario& s = loader;
       for (int32_t i = 0; i < s.CurrentFrame().commandCount; i++) {
         s.ParseCommand(s.CommandOffset(i), true);
         const CommandParams& p = s.params;
@@ -101,7 +108,8 @@ class CLinter {
         Report(script.name, 1, "the script cannot be read");
         continue;
       }
-      CScenario& s = *script.scenario;
+      CScenario& s = scenario;
+      s.SetScriptText("lint", script.text.get(), script.length);
       for (int32_t i = 0; i < s.CurrentFrame().commandCount; i++) {
         const int32_t offset = s.CommandOffset(i);
         s.ParseCommand(offset, true);
@@ -127,13 +135,12 @@ class CLinter {
     scripts.emplace(key, std::move(script));
   }
 
+  // Reads the script and indexes it once for its labels; the text is kept for the check.
   void Load(SScript& script) {
-    uint32_t length = 0;
-    std::unique_ptr<uint8_t[]> text = LoadFile(script.name.c_str(), &length);
-    script.scenario = std::make_unique<CScenario>();
-    script.scenario->workMemory = &memory;
-    script.scenario->lintMode = true;
-    script.readable = text && script.scenario->SetScriptText("lint", text.get(), length);
+    script.text = LoadFile(script.name.c_str(), &script.length);
+    script.readable = script.text && loader.SetScriptText("lint", script.text.get(), script.length);
+    if (!script.readable) return;
+    for (int i = 0; i < CScenario::kLabelCount; i++) script.labels[i] = loader.Label(i);
   }
 
   // The script a JUMP or CALL names, loaded on demand when it is no .scx of the game.
@@ -166,9 +173,8 @@ class CLinter {
     if (!label[0] || !target->readable) return;
     char key[16] = {};
     std::strncpy(key, label, sizeof(key) - 1);
-    const CScenario& s = *target->scenario;
-    for (int i = 0; i < CScenario::kLabelCount; i++)
-      if (s.Label(i).command != -1 && std::strcmp(s.Label(i).name, key) == 0) return;
+    for (const LabelEntry& entry : target->labels)
+      if (entry.command != -1 && std::strcmp(entry.name, key) == 0) return;
     Report(script.name, line, "label #" + SjisToUtf8(label) + " not found in " + SjisToUtf8(target->name));
   }
 
@@ -179,6 +185,10 @@ class CLinter {
 
   std::FILE* out;
   CWorkMemory memory;  // empty: $ names stay unresolved
+  // Readers shared by every script (a command table is large): loader indexes scripts as they
+  // are read, scenario walks the one being checked.
+  CScenario loader;
+  CScenario scenario;
   std::map<std::string, SScript> scripts;  // by upper-cased name, in name order
   std::map<std::string, SScript> extras;
   int problems = 0;

@@ -60,6 +60,7 @@ TEST_F(LintTest, ReportsEveryPlantedFault) {
             "scx\\init_system.scx:9: script file not found: scx\\nothere.scx\n"
             "scx\\init_system.scx:10: unknown command /FOO\n"
             "scx\\init_system.scx:12: label #NOLABEL not found in scx\\init_system.scx\n"
+            "scx\\init_system.scx:16: label #NOPE not found in scx\\extra.dat\n"
             "scx\\lf.scx:1: unknown command /BAD\n"
             "scx\\sub.scx:3: unknown command /BADCMD\n"
             "scx\\sub.scx:7: label #GHOST not found in scx\\sub.scx\n"
