@@ -113,6 +113,22 @@ TEST_F(InterpreterTest, LabelCallsReturnAndReparseTheCaller) {
   EXPECT_EQ(Var("after"), "2");
 }
 
+TEST_F(InterpreterTest, ArrivalReparsesTheCommandBeforeTheLabel) {
+  dir.Write("sub.scx", Lines({"/SET 'insub' \"1\"", "/END"}));
+  Start(Lines({"/CALC [$k=$k+1]", "#here", "/ADD 'pass' [1]", "/IF [$pass<2]", "/JUMP @HERE", "/ENDIF",
+               "/CALL \"sub.scx\" [$m=$m+1]", "/KEYWAIT"}));
+  // The jump parsed the CALC before #here once more; the return parsed the CALL once more.
+  EXPECT_EQ(Var("k"), "2");
+  EXPECT_EQ(Var("pass"), "2");
+  EXPECT_EQ(Var("insub"), "1");
+  EXPECT_EQ(Var("m"), "2");
+}
+
+TEST_F(InterpreterTest, LabelBeforeTheFirstCommand) {
+  Start(Lines({"#top", "/ADD 'n' [1]", "/IF [$n<3]", "/JUMP @Top", "/ENDIF", "/KEYWAIT"}));
+  EXPECT_EQ(Var("n"), "3");
+}
+
 TEST_F(InterpreterTest, NinthNestedLabelCallIsRefused) {
   std::string script = "/CALL @l1\r\n/KEYWAIT\r\n";
   for (int i = 1; i <= 9; i++)
@@ -175,6 +191,10 @@ TEST_F(InterpreterTest, WaitsSetTheirCounters) {
   EXPECT_EQ(game->RunScript(), kWaitClickOrTime);
   EXPECT_EQ(game->waitCounter, 500);
   EXPECT_EQ(endInputWaits, 1);  // resuming from the key wait in the story
+  // In a system script ("mode" not 0) the wait ends without it.
+  game->workMemory.Assign("mode", "1");
+  game->RunScript();
+  EXPECT_EQ(endInputWaits, 1);
 }
 
 TEST_F(InterpreterTest, WaitIsShortenedWhileSkipping) {
