@@ -5,10 +5,8 @@
 #include "app/ShellServices.h"
 
 #include "app/Shell.h"
-#include "graphics/Surface.h"
 #include "platform/Clock.h"
 #include "platform/InputState.h"
-#include "platform/Window.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
 #include "sound/SoundCommands.h"
@@ -154,35 +152,11 @@ void SetBacklogIdleTicks(int) {}
 void SetVoicePlaying(bool) {}
 void SoundTick() {}
 
-// Until the layers are composed, the screen surface is what the window shows.
-void PresentSurface(CGameSystem& game, bool all) {
-  CSurface& screen = game.screen;
-  if (!screen.HasPixels()) return;
-  Rect area = all ? screen.Bounds() : screen.dirty;
-  if (area.IsEmpty()) return;
-  SScreenImage image;
-  image.pixels = screen.Pixels();
-  image.width = screen.width;
-  image.height = screen.height;
-  image.pitch = screen.width;
-  image.bottomUp = true;
-  PresentScreen(image, area.left, area.top, area.right, area.bottom);
-  screen.dirty.Zero();
-}
-
-void UpdateScreen(CGameSystem& game) { PresentSurface(game, false); }
-void PaintScreen(CGameSystem& game) { PresentSurface(game, true); }
-
 bool MoviePlaying() { return false; }  // no movie player yet: "no movie"
 void EndMovie() {}
 bool MovieEvents() { return true; }
 
 }  // namespace
-
-SShellServices& ShellServices() {
-  static SShellServices services;
-  return services;
-}
 
 void InstallInterimServices() {
   SShellServices& s = ShellServices();
@@ -202,8 +176,6 @@ void InstallInterimServices() {
   s.setBacklogIdleTicks = SetBacklogIdleTicks;
   s.setVoicePlaying = SetVoicePlaying;
   s.soundTick = SoundTick;
-  s.updateScreen = UpdateScreen;
-  s.paintScreen = PaintScreen;
   s.moviePlaying = MoviePlaying;
   s.endMovie = EndMovie;
   s.movieEvents = MovieEvents;

@@ -77,6 +77,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmora: %s holds no usable font\n", options.fontFile.c_str());
     return 2;
   }
-  InstallInterimServices();
+  InstallShellServices();
   return options.headless ? RunHeadless(options) : RunWindowed(options);
 }

@@ -50,5 +50,7 @@ struct SShellServices {
 
 SShellServices& ShellServices();
 
-// Fills every entry with its interim stand-in (called once before start-up).
+// Fills every entry: the subsystems that exist, interim stand-ins for the rest (called once
+// before start-up).
+void InstallShellServices();
 void InstallInterimServices();

@@ -44,7 +44,7 @@ class ShellFixture : public ::testing::Test {
     ClearMessageBoxHistory();
     ClearMessageBoxAnswers();
     InstallHeadlessBackEnd(SDateTime{});
-    InstallInterimServices();
+    InstallShellServices();
   }
   void TearDown() override {
     if (ShellGame()) ShutDownAndDestroyWindow();

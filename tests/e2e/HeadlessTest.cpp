@@ -331,3 +331,14 @@ TEST(HeadlessSound, AudioOutputAdvancesOncePerTickAndTheDumpShowsTheChannels) {
   EXPECT_EQ(sound[1]["file"].text, "bgm\\m01.wav");
   EXPECT_FALSE(sound[0]["playing"].boolean);
 }
+
+TEST(HeadlessCommandLine, LintReportsProblemsWithoutRunning) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/WAIT", "/NOSUCHCOMMAND", "/JUMP @NOWHERE", "/EXIT"});
+  SRunResult r = game.Run("--lint " + game.dir, false);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("init_system.scx:2:"), std::string::npos) << r.output;
+  game.Script("scx/init_system.scx", {"/WAIT", "/EXIT"});
+  r = game.Run("--lint " + game.dir, false);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+}
