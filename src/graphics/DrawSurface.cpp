@@ -15,8 +15,8 @@ void DrawSurface(CSurface& dst, const CSurface& src, int32_t dx, int32_t dy, con
   Rect area = dst.Bounds();
   if (clip) area.Intersect(*clip);
 
-  const int32_t px = dx + src.x;
-  const int32_t py = dy + src.y;
+  const int32_t px = AddCoordinates(dx, src.x);
+  const int32_t py = AddCoordinates(dy, src.y);
   Rect shown = src.Bounds();
   shown.Offset(px, py);
   shown.Intersect(area);

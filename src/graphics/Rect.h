@@ -3,7 +3,14 @@
 // exclusive; an empty result is always stored as the zero rectangle.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+
+// Sums of coordinates saturate instead of overflowing, so absurd script values stay harmless.
+inline int32_t AddCoordinates(int32_t a, int64_t b) {
+  const int64_t v = int64_t(a) + b;
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
 
 struct Rect {
   int32_t left = 0;
@@ -11,32 +18,32 @@ struct Rect {
   int32_t right = 0;
   int32_t bottom = 0;
 
-  int32_t Width() const { return right - left; }
-  int32_t Height() const { return bottom - top; }
-  bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
+  int32_t Width() const { return AddCoordinates(right, -int64_t(left)); }
+  int32_t Height() const { return AddCoordinates(bottom, -int64_t(top)); }
+  bool IsEmpty() const { return right <= left || bottom <= top; }
   void Zero() { left = top = right = bottom = 0; }
 
   void Set(int32_t x, int32_t y, int32_t w, int32_t h) {
     left = x;
     top = y;
-    right = x + w;
-    bottom = y + h;
+    right = AddCoordinates(x, w);
+    bottom = AddCoordinates(y, h);
     if (IsEmpty()) Zero();
   }
 
   void Offset(int32_t dx, int32_t dy) {
-    left += dx;
-    right += dx;
-    top += dy;
-    bottom += dy;
+    left = AddCoordinates(left, dx);
+    right = AddCoordinates(right, dx);
+    top = AddCoordinates(top, dy);
+    bottom = AddCoordinates(bottom, dy);
   }
 
   void Inflate(int32_t n) {
     if (IsEmpty()) return;
-    left -= n;
-    top -= n;
-    right += n;
-    bottom += n;
+    left = AddCoordinates(left, -int64_t(n));
+    top = AddCoordinates(top, -int64_t(n));
+    right = AddCoordinates(right, n);
+    bottom = AddCoordinates(bottom, n);
     if (IsEmpty()) Zero();
   }
 

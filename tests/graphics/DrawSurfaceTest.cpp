@@ -139,3 +139,15 @@ TEST_F(DrawSurfaceTest, SilhouettesIgnoreClipButNotScreenBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawSurfaceTest, AbsurdPositionsDrawNothing) {
+  pic.x = INT32_MAX;
+  DrawSurface(screen, pic, INT32_MAX, 0);
+  pic.x = INT32_MIN;
+  DrawSurface(screen, pic, INT32_MIN, INT32_MIN);
+  EXPECT_TRUE(screen.dirty.IsEmpty());
+}
+
+}  // namespace

@@ -72,3 +72,21 @@ TEST(RectTest, OffsetMovesAllEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RectTest, HugeValuesSaturateInsteadOfOverflowing) {
+  Rect r = MakeRect(INT32_MAX - 5, 0, 100, 10);
+  EXPECT_EQ(r.right, INT32_MAX);
+  EXPECT_EQ(r.Width(), 5);
+  Rect far{0, 0, 10, 10};
+  far.Offset(INT32_MAX, INT32_MIN);
+  EXPECT_TRUE(far.IsEmpty());  // both edges pinned to the limit
+  Rect wide{INT32_MIN, 0, INT32_MAX, 1};
+  EXPECT_EQ(wide.Width(), INT32_MAX);
+  EXPECT_FALSE(wide.IsEmpty());
+  wide.Intersect(Rect{0, 0, 800, 600});
+  EXPECT_EQ(wide, (Rect{0, 0, 800, 1}));
+}
+
+}  // namespace
