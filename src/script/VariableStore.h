@@ -91,7 +91,7 @@ class CVariableStore {
   }
 
   // Stores a value (at most 15 bytes are kept) or sets or clears a flag. False when the name
-  // found no slot (the table is full: reported in a box) .
+  // found no slot (the table is full: reported in a box).
   bool Assign(const char* name, const char* value) {
     if (!name) return false;
     if (!value) value = "";
