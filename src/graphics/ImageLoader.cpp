@@ -49,9 +49,14 @@ bool ReadLayout(const uint8_t* data, size_t length, SImageLayout& out) {
     out.rowStride = size_t((uint64_t(w) * out.bitsPerPixel + 7) / 8);
   }
   if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide ||
-      w * h > kMaxSurfacePixels || out.dataOffset > length) {
+      w * h > kMaxSurfacePixels || out.bitsPerPixel == 0 || out.dataOffset > length) {
     return false;
   }
+  // The file must hold every pixel it claims (only the last row's padding may be missing), so a
+  // few bytes can never make us allocate a picture far larger than the file.
+  const uint64_t rowBytes = (uint64_t(w) * out.bitsPerPixel + 7) / 8;
+  const uint64_t needed = uint64_t(out.dataOffset) + uint64_t(h - 1) * out.rowStride + rowBytes;
+  if (needed > length) return false;
   out.width = int32_t(w);
   out.height = int32_t(h);
   return true;
@@ -143,7 +148,7 @@ bool DecodeImage(CSurface& surface, const uint8_t* data, size_t length, int32_t 
   if (!data || !ReadLayout(data, length, layout)) return false;
   if (!surface.HasPixels()) {
     if (!surface.Create(layout.width, layout.height)) return false;
-    // Whatever the file does not provide (short data, other depths) is transparent black.
+    // Whatever the file does not provide (other depths) is transparent black.
     surface.Fill(0);
   }
   CPixelSource source(data, length, layout);

@@ -253,6 +253,7 @@ TEST(ImageDecodeTest, BadHeadersAreRefused) {
       Bmp(16384, 16384, 32, 54, 64),      // each side allowed, the product not
       std::vector<uint8_t>{'B', 'M', 1, 2, 3},  // shorter than the fields read
       std::vector<uint8_t>(10, 0),        // shorter than a TGA header
+      Bmp(4, 4, 0, 54, 64),               // no bits per pixel
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     CSurface s;
@@ -261,27 +262,34 @@ TEST(ImageDecodeTest, BadHeadersAreRefused) {
   }
 }
 
-TEST(ImageDecodeTest, TruncatedDataLoadsWhatIsThere) {
-  // 2 x 3, 24-bit: rows of 8 bytes; only the bottom row and half of the next are present.
-  std::vector<uint8_t> b = Bmp(2, 3, 24, 54, 12);
-  for (int i = 0; i < 12; ++i) b[54 + i] = uint8_t(i + 1);
+TEST(ImageDecodeTest, DataShorterThanClaimedIsRefused) {
+  // 2 x 3, 24-bit: rows of 6 pixel bytes padded to 8; all pixels need 54 + 2 * 8 + 6 bytes.
+  std::vector<uint8_t> b = Bmp(2, 3, 24, 54, 22);
+  for (int i = 0; i < 22; ++i) b[54 + i] = uint8_t(i + 1);
   CSurface s;
-  ASSERT_TRUE(DecodeImage(s, b.data(), b.size(), 100));
+  ASSERT_TRUE(DecodeImage(s, b.data(), b.size(), 100));  // only the last padding is missing
   EXPECT_EQ(PixelAt(s, 0, 2), 0xFF030201u);
   EXPECT_EQ(PixelAt(s, 1, 2), 0xFF060504u);
-  EXPECT_EQ(PixelAt(s, 0, 1), 0xFF0B0A09u);  // the one whole pixel of row 1
-  EXPECT_EQ(PixelAt(s, 1, 1), 0u);           // its second pixel is missing
-  EXPECT_EQ(PixelAt(s, 0, 0), 0u);
-  // The same bytes zoomed stay inside the data too.
+  EXPECT_EQ(PixelAt(s, 0, 1), 0xFF0B0A09u);  // row 1 starts at its own offset, 8 bytes on
+  EXPECT_EQ(PixelAt(s, 1, 0), 0xFF161514u);
   CSurface z;
   ASSERT_TRUE(DecodeImage(z, b.data(), b.size(), 50));
-  EXPECT_EQ(z.width, 2);
+  for (size_t cut = 1; cut <= 22; cut += 3) {
+    CSurface t;
+    EXPECT_FALSE(DecodeImage(t, b.data(), b.size() - cut, 100)) << cut;
+    EXPECT_FALSE(t.HasPixels());
+  }
+  // A header that claims far more than the file holds allocates nothing.
+  std::vector<uint8_t> claim = Bmp(16000, 2000, 32, 54, 100);
+  CSurface big;
+  EXPECT_FALSE(DecodeImage(big, claim.data(), claim.size(), 100));
+  EXPECT_FALSE(big.HasPixels());
 }
 
 TEST(ImageDecodeTest, OtherDepthsGiveSizeWithoutPixels) {
-  const uint16_t depths[] = {8, 16, 1};
+  const uint16_t depths[] = {8, 16, 1, 64};
   for (uint16_t bpp : depths) {
-    std::vector<uint8_t> b = Bmp(5, 2, bpp, 54, 40);
+    std::vector<uint8_t> b = Bmp(5, 2, bpp, 54, 80);
     CSurface s;
     ASSERT_TRUE(DecodeImage(s, b.data(), b.size(), 100)) << bpp;
     EXPECT_EQ(s.width, 5);
