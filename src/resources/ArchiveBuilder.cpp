@@ -55,8 +55,10 @@ bool ListFiles(const char* directory, const SBuildCallbacks& callbacks, std::vec
       time_t when = st.st_mtime;
       localtime_r(&when, &file.time);
     }
-    std::string sjis;
-    if (!TryUtf8ToSjis(diskName, sjis)) sjis = diskName;
+    // Plain ASCII names need no conversion (and converting thousands of them is slow).
+    std::string sjis = diskName;
+    bool ascii = std::all_of(diskName.begin(), diskName.end(), [](char c) { return (unsigned char)c < 0x80; });
+    if (!ascii && !TryUtf8ToSjis(diskName, sjis)) sjis = diskName;
     file.entryName = std::string(directory) + "\\" + sjis;
     files.push_back(std::move(file));
   }

@@ -6,7 +6,8 @@
 // The classic binary-tree encoder. Every call starts from the same state (window, mirror and
 // trees cleared), so the same input always gives the same stream. The trees and their tie rules
 // decide which of several equally long matches is written: keep them exactly as they are.
-// The only liberty taken is comparing keys eight bytes at a time.
+// The liberties taken change only speed: keys are compared eight bytes at a time, and the
+// descent loads a node's two links at once and picks one without branching.
 
 namespace {
 
@@ -61,7 +62,7 @@ struct SEncoder {
     // for one load per node instead of two in a row.
     uint32_t links = Links(p);
     for (;;) {
-      int next = int((links >> (16 * side)) & 0xFFFF);
+      int next = side ? int(links >> 16) : int(links & 0xFFFF);
       if (next == kNil) {
         child[p][side] = uint16_t(r);
         parent[r] = uint16_t(p);
@@ -89,11 +90,12 @@ struct SEncoder {
           i = 18;
         }
       }
-      if (i > bestLength) {
-        bestPosition = p;
-        bestLength = i;
-        if (i >= kF) break;
-      }
+      // Only a strictly longer match replaces the recorded one (ties go to the node met first);
+      // written without a branch, since the outcome changes unpredictably along the path.
+      bool longer = i > bestLength;
+      bestPosition = longer ? p : bestPosition;
+      bestLength = longer ? i : bestLength;
+      if (i >= kF) break;
     }
     matchLength = bestLength;
     matchPosition = bestPosition;

@@ -31,6 +31,14 @@ bool EqualsSjisIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Plain ASCII reads the same in Shift-JIS and UTF-8: no conversion needed.
+bool IsAscii(const std::string& s) {
+  for (unsigned char c : s) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
 bool Exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -45,7 +53,7 @@ std::string Join(const std::string& dir, const std::string& component) {
 // The UTF-8 form of a Shift-JIS component, or the component itself when it does not convert.
 std::string DiskForm(const std::string& component) {
   std::string utf8;
-  if (TrySjisToUtf8(component, utf8)) return utf8;
+  if (!IsAscii(component) && TrySjisToUtf8(component, utf8)) return utf8;
   return component;
 }
 
@@ -74,7 +82,7 @@ class CCandidates {
   void CheckExact() {
     exactChecked = true;
     if (Exists(Join(dir, component))) exact.push_back(component);
-    hasUtf8 = TrySjisToUtf8(component, utf8) && utf8 != component;
+    hasUtf8 = !IsAscii(component) && TrySjisToUtf8(component, utf8) && utf8 != component;
     if (hasUtf8 && Exists(Join(dir, utf8))) exact.push_back(utf8);
   }
 
