@@ -1,0 +1,62 @@
+// Choice layers: their texts, their layout and their removal.
+#include "layers/Question.h"
+
+#include "layers/Button.h"
+#include "layers/Layer.h"
+
+void SetQuestionText(CLayer& layer, const char* text) {
+  layer.ClearImages();
+  layer.style.colour = 0;
+  layer.style.align = AlignCentre;
+  layer.style.SetText(text ? text : "");
+}
+
+int32_t ChoiceTop(int n) {
+  switch (n) {
+    case 1:
+      return 240;
+    case 2:
+      return 192;
+    case 3:
+      return 144;
+    default:
+      return 96;
+  }
+}
+
+void StartLayerFade(CLayer& layer, int16_t step, int32_t high, int32_t low) {
+  if (!layer.HasVisibleImage()) return;
+  layer.transition = TransitionFade;
+  layer.transitionStep = step;
+  layer.alphaHigh = uint8_t(high == -1 ? 255 : high);
+  layer.alphaLow = uint8_t(low == -1 ? 0 : low);
+  if (step < 0 && high != -1) layer.SetAlpha(uint8_t(high));
+  if (step >= 0 && low != -1) layer.SetAlpha(uint8_t(low));
+}
+
+void LayOutChoices(CLayer* const* layers, int n) {
+  int32_t y = ChoiceTop(n);
+  for (int i = 0; i < kChoiceCount; ++i, y += kChoiceSpacing) {
+    CLayer* layer = layers ? layers[kFirstChoiceLayer + i] : nullptr;
+    if (!layer) continue;
+    if (i < n) {
+      layer->SetPosition(kChoiceX, y);
+      SetButtonState(*layer, kButtonNormal);
+      layer->MarkAllDirty();
+      if (layer->GetAlpha() == 0) StartLayerFade(*layer, kChoiceFadeStep, 255, 0);
+    } else {
+      layer->ClearImages();
+    }
+  }
+}
+
+bool IsChoiceLayer(int n) { return n >= kFirstChoiceLayer && n < kFirstChoiceLayer + kChoiceCount; }
+
+void ClearChoices(CLayer* const* layers) {
+  for (int i = 0; i < kChoiceCount; ++i) {
+    CLayer* layer = layers ? layers[kFirstChoiceLayer + i] : nullptr;
+    if (!layer) continue;
+    layer->SetAlpha(0);
+    layer->ClearImages();
+  }
+}
