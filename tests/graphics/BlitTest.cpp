@@ -3,11 +3,13 @@
 // rectangle loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
 #include "TestImages.h"
 #include "graphics/Blit.h"
+#include "graphics/DrawSurface.h"
 
 namespace {
 
@@ -253,6 +255,66 @@ TEST_F(BlitRectTest, SilhouetteUsesGivenOpacity) {
   EXPECT_EQ(PixelAt(dst, 0, 0), 0xFF7F7F7Fu);
   BlitSilhouette(dst, 4, 0, src, src.Bounds());
   EXPECT_EQ(PixelAt(dst, 4, 0), 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+// DrawSurface through each vector form against the scalar rows: odd sizes, pictures partly off
+// every edge, one-pixel clips, with outline and shadow, on opaque and alpha destinations.
+TEST(BlitTest, DrawSurfaceIsIdenticalWithEveryKernelSet) {
+  std::mt19937 rng(9);
+  const int sizes[][2] = {{1, 1}, {7, 3}, {9, 5}, {17, 2}, {33, 11}, {64, 4}};
+  const int places[][2] = {{0, 0}, {-5, 3}, {30, -2}, {45, 20}, {-40, -9}, {3, 25}};
+  struct SKind {
+    bool srcAlpha, dstAlpha, edge, shadow;
+    uint32_t colour;
+  };
+  const SKind kinds[] = {
+      {true, false, false, false, 0xFF000000u}, {true, true, false, false, 0xFF000000u},
+      {false, false, false, false, 0xFF102030u}, {true, false, true, true, 0xFF000000u},
+      {true, false, true, true, 0x80FFC040u},    {false, true, true, false, 0xFFFFFFFFu},
+  };
+  const uint8_t opacities[] = {255, 128, 1, 0, 77};
+  for (const SBlitRowKernels* fast : AllKernels()) {
+    SCOPED_TRACE(fast->name);
+    for (const auto& size : sizes) {
+      CSurface src;
+      ASSERT_TRUE(src.Create(size[0], size[1]));
+      const auto pixels = RandomPixels(rng, src.PixelCount());
+      std::copy(pixels.begin(), pixels.end(), src.Pixels());
+      for (const auto& at : places) {
+        for (const SKind& kind : kinds) {
+          for (uint8_t t : opacities) {
+            src.SetAlphaChannel(kind.srcAlpha);
+            src.SetEdge(kind.edge);
+            src.SetShadow(kind.shadow);
+            src.colour = kind.colour;
+            src.alpha = t;
+            const Rect oneByOne{at[0] + 1, at[1], at[0] + 2, at[1] + 1};
+            for (const Rect* clip : {static_cast<const Rect*>(nullptr), &oneByOne}) {
+              CSurface a, b;
+              ASSERT_TRUE(a.Create(48, 24));
+              const auto base = RandomPixels(rng, a.PixelCount());
+              std::copy(base.begin(), base.end(), a.Pixels());
+              a.SetAlphaChannel(kind.dstAlpha);
+              b.CopyFrom(&a);
+              SetActiveBlitRows(&ScalarBlitRows());
+              DrawSurface(a, src, at[0], at[1], clip);
+              SetActiveBlitRows(fast);
+              DrawSurface(b, src, at[0], at[1], clip);
+              SetActiveBlitRows(nullptr);
+              ASSERT_TRUE(std::equal(a.Pixels(), a.Pixels() + a.PixelCount(), b.Pixels()))
+                  << size[0] << "x" << size[1] << " at " << at[0] << "," << at[1]
+                  << " t=" << int(t) << (clip ? " clipped" : "");
+              ASSERT_EQ(a.dirty, b.dirty);
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
