@@ -102,7 +102,10 @@ TEST(WindowBuild, RealKeyAndClickReachTheScriptAndASecondCopyOnlyRaisesTheFirst)
   CVirtualDisplay x;
   ASSERT_TRUE(x.Start(game.dir + "/xvfb.log"));
   const std::string env = "DISPLAY=" + x.display;
-  const std::vector<std::string> environment = {env, "SDL_AUDIODRIVER=dummy"};
+  // Under a leak checker, the X and D-Bus libraries SDL loads keep a few allocations to the end;
+  // the headless tests check the engine's own memory.
+  const std::vector<std::string> environment = {env, "SDL_AUDIODRIVER=dummy",
+                                                "ASAN_OPTIONS=detect_leaks=0"};
   const std::string velmora = std::string(VELMORA_BINARY_DIR) + "/velmora";
   const std::string dump = game.dir + "/window.json";
   const pid_t first = Spawn({velmora, "--dump", dump, game.dir}, environment, game.dir + "/first.log");

@@ -243,6 +243,8 @@ void InstallSdlMessageBoxes();  // SdlMessageBox.cpp
 bool InstallSdlBackEnd(const SSdlOptions& options) {
   g_sdl.options = options;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Let SDL_Quit release the session bus connection too (clean shutdown under leak checkers).
+  SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "velmora: cannot start the window system: %s\n", SDL_GetError());
     return false;
@@ -255,7 +257,7 @@ bool InstallSdlBackEnd(const SSdlOptions& options) {
 void ShutdownSdlBackEnd() {
   Destroy();
   SetWindowBackEnd(nullptr);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
 }
 
 SDL_Window* SdlMainWindow() { return g_sdl.window; }
