@@ -1,0 +1,144 @@
+// Fixture games run by the headless engine: each case folder holds the start script
+// (init_system.scx), the drive file (drive.txt) and one golden PNG per screenshot the drive
+// file takes. The pictures the scripts load are made with ImageMagick before the first run.
+// A mismatch names the first differing pixel and writes the actual picture beside the golden
+// one as NAME.actual.png. With VELMORA_UPDATE_GOLDEN=1 missing goldens are written instead.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/Png.h"
+#include "graphics/Surface.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCases = E2E_CASES_DIR;
+const fs::path kWork = fs::path(VELMORA_BINARY_DIR) / "tests" / "e2e-layers" / "run";
+const fs::path kEngine = fs::path(VELMORA_BINARY_DIR) / "velmora";
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+// The pictures of the fixture games, made once per test program.
+const fs::path& Assets() {
+  static const fs::path dir = [] {
+    fs::path d = kWork / "assets";
+    fs::create_directories(d / "bg");
+    fs::create_directories(d / "chr");
+    const std::string in = "cd '" + d.string() + "' && convert ";
+    const char* pictures[] = {
+        "-size 800x600 xc:black -type TrueColor BMP3:bg/black.bmp",
+        "-size 800x600 xc:white -type TrueColor BMP3:bg/white.bmp",
+        "-size 800x600 gradient:'#203040-#80A0E0' -type TrueColor BMP3:bg/sky.bmp",
+        "-size 800x600 xc:'#406020' -fill '#A0C060' -draw 'rectangle 0,400 800,600' "
+        "-type TrueColor BMP3:bg/field.bmp",
+        // Characters with per-pixel alpha: opaque discs on transparent ground with a soft rim.
+        "-size 120x200 xc:none -fill '#E04040' -draw 'ellipse 60,100 58,98 0,360' "
+        "-fill '#E0404080' -draw 'rectangle 0,180 120,200' -define bmp:format=bmp4 chr/a.bmp",
+        "-size 100x100 xc:none -fill '#40C040' -draw 'circle 50,50 50,2' "
+        "-fill '#FFFF00' -draw 'rectangle 40,40 60,60' -define bmp:format=bmp4 chr/b.bmp",
+        "-size 64x64 xc:'#3050F0' -type TrueColor BMP3:chr/box.bmp",
+        "-size 200x150 xc:'#808080' -type TrueColor BMP3:chr/panel.bmp",
+    };
+    for (const char* p : pictures) EXPECT_TRUE(Shell(in + p + " >/dev/null 2>&1")) << p;
+    return d;
+  }();
+  return dir;
+}
+
+std::vector<std::string> CaseNames() {
+  std::vector<std::string> names;
+  if (!fs::exists(kCases)) return names;
+  for (const auto& entry : fs::directory_iterator(kCases))
+    if (entry.is_directory() && fs::exists(entry.path() / "drive.txt"))
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The screenshots the drive file takes, in order.
+std::vector<std::string> Screenshots(const fs::path& drive) {
+  std::vector<std::string> shots;
+  std::ifstream in(drive);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string directive, path;
+    if (words >> directive >> path && directive == "screenshot") shots.push_back(path);
+  }
+  return shots;
+}
+
+uint32_t Rgb(const CSurface& s, int x, int y) { return *s.PixelRow(x, y) & 0xFFFFFF; }
+
+// Empty when equal; otherwise what differs first.
+std::string Compare(const CSurface& actual, const CSurface& golden) {
+  if (actual.width != golden.width || actual.height != golden.height) {
+    return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) +
+           ", golden " + std::to_string(golden.width) + "x" + std::to_string(golden.height);
+  }
+  for (int y = 0; y < actual.height; ++y) {
+    for (int x = 0; x < actual.width; ++x) {
+      if (Rgb(actual, x, y) != Rgb(golden, x, y)) {
+        char text[128];
+        std::snprintf(text, sizeof(text), "first difference at (%d, %d): %06X, golden %06X", x, y,
+                      Rgb(actual, x, y), Rgb(golden, x, y));
+        return text;
+      }
+    }
+  }
+  return "";
+}
+
+class E2eLayers : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(E2eLayers, MatchesGoldenScreenshots) {
+  const std::string name = GetParam();
+  const fs::path source = kCases / name;
+  const fs::path game = kWork / name;
+  ASSERT_TRUE(fs::exists(kEngine)) << kEngine;
+  fs::remove_all(game);
+  fs::create_directories(game / "scx");
+  fs::copy(Assets(), game, fs::copy_options::recursive);
+  fs::copy_file(source / "init_system.scx", game / "scx" / "init_system.scx");
+  const std::string command = "'" + kEngine.string() + "' --headless --max-ticks 2000 --drive '" +
+                              (source / "drive.txt").string() + "' --dump '" +
+                              (game / "dump.json").string() + "' '" + game.string() +
+                              "' >'" + (game / "log.txt").string() + "' 2>&1";
+  ASSERT_TRUE(Shell(command)) << "engine failed, see " << (game / "log.txt");
+
+  const bool update = std::getenv("VELMORA_UPDATE_GOLDEN") != nullptr;
+  const std::vector<std::string> shots = Screenshots(source / "drive.txt");
+  ASSERT_FALSE(shots.empty());
+  for (const std::string& shot : shots) {
+    CSurface actual, golden;
+    ASSERT_TRUE(ReadPng(actual, (game / shot).string().c_str())) << shot << " was not written";
+    const fs::path goldenPath = source / shot;
+    fs::path actualPath = goldenPath;
+    actualPath.replace_extension(".actual.png");
+    if (!fs::exists(goldenPath) && update) {
+      fs::copy_file(game / shot, goldenPath);
+      continue;
+    }
+    std::string difference = "no golden picture";
+    if (ReadPng(golden, goldenPath.string().c_str())) difference = Compare(actual, golden);
+    if (difference.empty()) {
+      fs::remove(actualPath);
+      continue;
+    }
+    fs::copy_file(game / shot, actualPath, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << name << "/" << shot << ": " << difference << "; actual picture written to "
+                  << actualPath;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, E2eLayers, ::testing::ValuesIn(CaseNames()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
