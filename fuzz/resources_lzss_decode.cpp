@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t written = 0;
   LzssDecodeCounted(stream.data(), uint32_t(stream.size()), out, capacity, &written);
   std::vector<uint8_t> expected = RingDecode(stream.data(), stream.size(), capacity);
-  if (written != expected.size() || std::memcmp(out, expected.data(), written) != 0) std::abort();
+  if (written != expected.size()) std::abort();
+  if (written && std::memcmp(out, expected.data(), written) != 0) std::abort();
   std::free(out);
   return 0;
 }
