@@ -4,6 +4,7 @@
 // A mismatch names the first differing pixel and writes the actual picture beside the golden
 // one as NAME.actual.png. With VELMORA_UPDATE_GOLDEN=1 missing goldens are written instead.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,10 +26,14 @@ const fs::path kEngine = fs::path(VELMORA_BINARY_DIR) / "velmora";
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-// The pictures of the fixture games, made once per test program.
+// The pictures of the fixture games, made once. Test programs may run side by side: each makes
+// them in a folder of its own and renames it into place, so no one copies a half-made set.
 const fs::path& Assets() {
   static const fs::path dir = [] {
-    fs::path d = kWork / "assets";
+    const fs::path done = kWork / "assets";
+    if (fs::exists(done)) return done;
+    fs::path d = kWork / ("assets." + std::to_string(getpid()));
+    fs::remove_all(d);
     fs::create_directories(d / "bg");
     fs::create_directories(d / "chr");
     const std::string in = "cd '" + d.string() + "' && convert ";
@@ -47,7 +52,10 @@ const fs::path& Assets() {
         "-size 200x150 xc:'#808080' -type TrueColor BMP3:chr/panel.bmp",
     };
     for (const char* p : pictures) EXPECT_TRUE(Shell(in + p + " >/dev/null 2>&1")) << p;
-    return d;
+    std::error_code error;
+    fs::rename(d, done, error);
+    if (error) fs::remove_all(d);  // another program was first
+    return done;
   }();
   return dir;
 }
