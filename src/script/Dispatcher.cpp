@@ -15,6 +15,9 @@ bool gFilled = false;
 STable& Table() {
   if (!gFilled) {
     gFilled = true;  // first, so that the register calls below see a table in filling
+    // The scaffolding goes first: a real handler always replaces it, and an id left in the
+    // list by mistake shows as registered twice.
+    RegisterScaffoldedCommands();
     RegisterFlowCommands();
     RegisterWaitCommands();
     RegisterSystemCommands();
@@ -24,7 +27,6 @@ STable& Table() {
     RegisterResourceCommands();
     RegisterSoundCommands();
     RegisterQuietCommands();
-    RegisterScaffoldedCommands();
   }
   return gTable;
 }
