@@ -59,9 +59,7 @@ struct SBenchScene {
   CLayer* layers[kLayerCount + 1] = {};
 };
 
-void TickAll(SBenchScene& scene) {
-  for (int i = 1; i <= kLayerCount; ++i) scene.layers[i]->Tick();
-}
+void TickAll(SBenchScene& scene) { benchmark::DoNotOptimize(TickLayers(scene.layers)); }
 
 // Background, two characters with per-pixel alpha, the message window with a line of text, the
 // name plate and the pulsing wait icon; each tick one more character of the line is revealed.

@@ -131,6 +131,10 @@ class CLayer {
   void TickMotion();
 };
 
+// One tick of layers 1 to 50 in order (layers holds 51 slots, slot 0 unused; null slots are
+// skipped); true when any of them is busy, which keeps the interpreter's wait for effects going.
+bool TickLayers(CLayer* const* layers);
+
 // The filter table that named filters are looked up in (INITFILTER and ADDFILTER fill it).
 CFilterTable& LayerFilterTable();
 

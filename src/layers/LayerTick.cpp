@@ -12,6 +12,13 @@ uint8_t ClampByte(int32_t v) { return uint8_t(std::clamp(v, 0, 255)); }
 
 }  // namespace
 
+bool TickLayers(CLayer* const* layers) {
+  bool busy = false;
+  for (int i = 1; i <= kLayerCount; ++i)
+    if (layers[i] && layers[i]->Tick()) busy = true;
+  return busy;
+}
+
 bool CLayer::Tick() {
   // Busy is judged on the state the tick starts from, so the tick that ends a move or a shake
   // still counts as busy.

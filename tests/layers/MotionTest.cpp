@@ -256,4 +256,17 @@ TEST(Transition, CrossFadeDestroysTheOldPicture) {
   ClearMessages();
 }
 
+TEST(TickLayers, BusyWhileAnyLayerIsBusy) {
+  SScene scene;
+  EXPECT_FALSE(TickLayers(scene.layers));
+  scene[30].motionMode = MotionShake;
+  scene[30].motionCount = 2;
+  scene[5].motionMode = MotionDrift;
+  scene[5].motion[2] = 1;
+  EXPECT_TRUE(TickLayers(scene.layers));
+  EXPECT_TRUE(TickLayers(scene.layers));
+  EXPECT_FALSE(TickLayers(scene.layers));
+  EXPECT_EQ(scene[5].x, 3);
+}
+
 }  // namespace
