@@ -9,9 +9,15 @@
 
 namespace {
 
+struct SOperator {
+  const char* text;
+  size_t length;
+};
+
 // Longer operators stand first, so "<=" is one token.
-const char* const kOperators[] = {"==", "<=", ">=", "||", "&&", "<", ">", "!", "=",
-                                  "+",  "-",  "*",  "/",  "(",  ")", "$", "\""};
+const SOperator kOperators[] = {{"==", 2}, {"<=", 2}, {">=", 2}, {"||", 2}, {"&&", 2}, {"<", 1},
+                                {">", 1},  {"!", 1},  {"=", 1},  {"+", 1},  {"-", 1},  {"*", 1},
+                                {"/", 1},  {"(", 1},  {")", 1},  {"$", 1},  {"\"", 1}};
 
 // Groups nest through recursion; a deeper group than this is treated as its end.
 constexpr int kMaxDepth = 64;
@@ -38,19 +44,18 @@ void CExpression::Tokenize(const char* text) {
       i++;
       continue;
     }
-    const char* matched = nullptr;
-    for (const char* op : kOperators) {
-      size_t n = std::strlen(op);
-      if (std::strncmp(text + i, op, n) == 0) {
-        matched = op;
+    const SOperator* matched = nullptr;
+    for (const SOperator& op : kOperators) {
+      if (op.text[0] == c && (op.length == 1 || text[i + 1] == op.text[1])) {
+        matched = &op;
         break;
       }
     }
     if (matched) {
       AddToken(word);
-      std::string op = matched;
+      std::string op(matched->text, matched->length);
       AddToken(op);
-      i += std::strlen(matched);
+      i += matched->length;
       continue;
     }
     if (word.size() < kMaxWord) word += c;

@@ -236,7 +236,7 @@ const SKeyword CommandNames[] = {
 
 int32_t LookupKeyword(const SKeyword* table, const char* name) {
   for (; table->name; table++) {
-    if (std::strcmp(table->name, name) == 0) return table->id;
+    if (table->name[0] == name[0] && std::strcmp(table->name, name) == 0) return table->id;
   }
   return table->id;
 }
