@@ -91,7 +91,20 @@ void ClientSizeOfSettings(int& width, int& height) {
 }  // namespace
 
 CGameSystem* ShellGame() { return g_game; }
-CInputState& ShellInput() { return g_input; }
+namespace {
+
+// The input state belongs in the engine object; until it has its place there, the shell keeps it.
+template <class TGame>
+CInputState& InputOf(TGame* game) {
+  if constexpr (requires { game->input; }) {
+    if (game) return game->input;
+  }
+  return g_input;
+}
+
+}  // namespace
+
+CInputState& ShellInput() { return InputOf(g_game); }
 
 bool EnsureSingleInstance() {
   switch (AcquireInstanceLock(kMutexName)) {

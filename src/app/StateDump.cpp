@@ -7,6 +7,7 @@
 #include "app/ShellServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
+#include "layers/Layer.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
 #include "sound/SoundSystem.h"
@@ -71,6 +72,45 @@ void AppendFlags(std::string& out, const TStore& store, int count) {
   out += ']';
 }
 
+bool DiffersFromNewLayer(const CLayer& layer) {
+  const CLayer fresh(layer.id);
+  return layer.x != fresh.x || layer.y != fresh.y || layer.layerType != fresh.layerType ||
+         layer.buttonState != fresh.buttonState || layer.dragState != fresh.dragState ||
+         layer.motionMode != fresh.motionMode || layer.transition != fresh.transition ||
+         layer.transitionStep != fresh.transitionStep || layer.alphaHigh != fresh.alphaHigh ||
+         layer.alphaLow != fresh.alphaLow;
+}
+
+void AppendLayer(std::string& out, const CLayer& layer) {
+  out += "    {\"id\": " + std::to_string(layer.id) + ", \"x\": " + std::to_string(layer.x) +
+         ", \"y\": " + std::to_string(layer.y) + ", \"type\": " + std::to_string(layer.layerType) +
+         ", \"buttonState\": " + std::to_string(layer.buttonState) +
+         ", \"dragState\": " + std::to_string(layer.dragState) +
+         ", \"motionMode\": " + std::to_string(layer.motionMode) +
+         ", \"transition\": " + std::to_string(layer.transition) +
+         ", \"transitionStep\": " + std::to_string(layer.transitionStep) + ", \"text\": ";
+  AppendJsonString(out, SjisToUtf8(layer.style.Text()));
+  out += ", \"images\": [";
+  bool first = true;
+  for (int i = 0; i < kLayerImageCount; ++i) {
+    const CSurface& image = layer.surfaces[i];
+    if (!image.HasPixels()) continue;
+    out += first ? "" : ", ";
+    first = false;
+    out += "{\"index\": " + std::to_string(i) + ", \"x\": " + std::to_string(image.x) +
+           ", \"y\": " + std::to_string(image.y) + ", \"w\": " + std::to_string(image.width) +
+           ", \"h\": " + std::to_string(image.height) +
+           ", \"alpha\": " + std::to_string(image.alpha) +
+           ", \"flags\": " + std::to_string(image.flags) +
+           ", \"visible\": " + (image.IsVisible() ? "true" : "false") +
+           ", \"kind\": " + std::to_string(image.kind) +
+           ", \"colour\": " + std::to_string(image.colour) + ", \"file\": ";
+    AppendJsonString(out, FieldText(image.fileName, sizeof image.fileName));
+    out += "}";
+  }
+  out += "]}";
+}
+
 }  // namespace
 
 namespace {
@@ -115,9 +155,21 @@ std::string EngineStateJson() {
   out += "  \"textRegister\": ";
   AppendJsonString(out, game ? FieldText(game->textRegister, sizeof game->textRegister) : "");
   out += ",\n";
-  // The layers, the backlog, the sound channels, the snapshot slots and the text entry box
-  // report here once their subsystems exist.
-  out += "  \"layers\": [],\n";
+  // Layers are listed when an image has pixels, the layer has text or differs from a new one.
+  out += "  \"layers\": [";
+  bool firstLayer = true;
+  for (int slot = 1; game && slot < CGameSystem::kLayerSlots; ++slot) {
+    const CLayer* layer = game->layers[slot];
+    if (!layer) continue;
+    bool hasPixels = false;
+    for (int i = 0; i < kLayerImageCount; ++i) hasPixels = hasPixels || layer->surfaces[i].HasPixels();
+    if (!hasPixels && !layer->style.HasText() && !DiffersFromNewLayer(*layer)) continue;
+    out += firstLayer ? "\n" : ",\n";
+    firstLayer = false;
+    AppendLayer(out, *layer);
+  }
+  out += firstLayer ? "],\n" : "\n  ],\n";
+  // The backlog, the snapshot slots and the text entry box report here once they exist.
   out += "  \"backlog\": null,\n";
   out += "  \"sound\": [";
   if (CSoundSystem* sound = GetSoundSystem()) {
