@@ -1,0 +1,31 @@
+#pragma once
+// The speakers whose voices count as male voices for the "mvoice" and "fvoice" settings and
+// whose backlog lines are tinted differently. The names are game data: the file speakers.txt in
+// the game directory holds them, one display form ("【name】" or the speaker's alias) a line.
+
+#include <cstddef>
+
+class CMaleSpeakers {
+ public:
+  static constexpr int kMaxSpeakers = 5;
+  static constexpr size_t kNameSize = 64;  // display forms are cut to 63 bytes
+
+  // Reads the list from a data file: Shift-JIS lines ended by LF or CR LF, empty lines skipped,
+  // the first five names kept. A missing file leaves the list empty (false).
+  bool Load(const char* fileName);
+  // The same from text already in memory.
+  void Parse(const char* text, size_t length);
+  void Clear() { count = 0; }
+  // displayName is the speaker's display form.
+  bool IsMale(const char* displayName) const;
+  int Count() const { return count; }
+  const char* Name(int i) const { return i >= 0 && i < count ? names[i] : nullptr; }
+
+ private:
+  char names[kMaxSpeakers][kNameSize] = {};
+  int count = 0;
+};
+
+// Copies at most size - 1 bytes of text into out, never ending inside a two-byte Shift-JIS
+// character, and terminates it. Returns the bytes copied.
+size_t CopySjisCut(char* out, size_t size, const char* text, size_t length);

@@ -1,0 +1,146 @@
+#include "ServicesFixture.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
+#include "platform/Sjis.h"
+#include "resources/Archive.h"
+#include "script/Dispatcher.h"
+#include "script/EngineHooks.h"
+#include "script/StringMap.h"
+#include "script/SystemMemory.h"
+#include "services/ServiceHooks.h"
+#include "services/SystemModes.h"
+
+namespace {
+
+SEngineHooks gSavedHooks;
+
+void RegisterOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  FindCommandHandler(0);  // fills the table first, so that the registrations below stay
+  RegisterMessageCommands();
+  RegisterBacklogCommands();
+}
+
+}  // namespace
+
+std::string Sjis(const char* utf8) { return Utf8ToSjis(utf8); }
+std::string Utf8(const char* sjis) { return sjis ? SjisToUtf8(sjis) : std::string("(null)"); }
+
+void CServicesTest::SetUp() {
+  char pattern[] = "/tmp/velmora-services-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  dir = pattern;
+  oldDir = std::filesystem::current_path();
+  std::filesystem::create_directories(dir + "/scx");
+  std::filesystem::current_path(dir);
+
+  ClearMessages();
+  ClearMessageBoxHistory();
+  ClearMounts();
+  SpeakerMap().ClearMap();
+  CreateSystemMemory();
+  SetSystem("speed", 50);
+  SetSystem("timeout", 0);
+  SetSystem("alpha", 100);
+  SetSystem("mvoice", 1);
+  SetSystem("fvoice", 1);
+  SetSystem("auto", 0);
+
+  RegisterOnce();
+  gSavedHooks = EngineHooks();
+  EngineHooks().endInputWait = EndInputWait;
+  EngineHooks().registerScreenRegion = [this](CGameSystem&) {
+    input.SetRegion(1, SRegionRect{0, 0, 800, 600}, 1);
+  };
+  ServiceHooks() = SServiceHooks();
+
+  game = std::make_unique<CGameSystem>();
+  for (int i = 1; i <= kLayerCount; ++i) {
+    owned[i] = std::make_unique<CLayer>(i);
+    game->layers[i] = owned[i].get();
+  }
+  input.Reset();
+  SetModesInput(&input);
+  backlog = std::make_unique<CBacklog>();
+  backlog->Attach(game.get());
+  SetMainBacklog(backlog.get());
+}
+
+void CServicesTest::TearDown() {
+  SetMainBacklog(nullptr);
+  SetModesInput(nullptr);
+  backlog.reset();
+  game.reset();
+  EngineHooks() = gSavedHooks;
+  ServiceHooks() = SServiceHooks();
+  DestroySystemMemory();
+  SpeakerMap().ClearMap();
+  ClearMessages();
+  std::filesystem::current_path(oldDir);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+void CServicesTest::WriteFile(const std::string& relative, const std::string& bytes) {
+  const std::filesystem::path path = std::filesystem::path(dir) / relative;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void CServicesTest::Script(const std::string& name, std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  WriteFile("scx/" + name, Utf8ToSjis(text));
+}
+
+void CServicesTest::Start(const std::string& name) {
+  const std::string path = "scx\\" + name;
+  ASSERT_TRUE(game->LoadMainScript(path.c_str()));
+  game->RunScript();
+}
+
+bool CServicesTest::Tick() {
+  if (!OnTimerTick(*game, 40)) return false;
+  game->RunScript();
+  return true;
+}
+
+bool CServicesTest::Click(int x, int y) {
+  input.OnMove(x, y);
+  DispatchInputEvent(*game);
+  input.OnLeftDown(x, y);
+  DispatchInputEvent(*game);
+  input.OnLeftUp(x, y);
+  if (!DispatchInputEvent(*game)) return false;
+  game->RunScript();
+  return true;
+}
+
+bool CServicesTest::RightClick(int x, int y) {
+  input.OnRightUp(x, y);
+  if (!DispatchInputEvent(*game)) return false;
+  game->RunScript();
+  return true;
+}
+
+void CServicesTest::SetSystem(const char* name, int value) { SystemMemory()->AssignInt(name, value); }
+int CServicesTest::SystemValue(const char* name) const { return SystemMemory()->GetInt(name); }
+bool CServicesTest::SystemFlag(int flag) const { return SystemMemory()->TestFlag(flag); }
+
+CLayer& CServicesTest::Picture(int slot, int k, int w, int h) {
+  CLayer& layer = *game->layers[slot];
+  CSurface& image = layer.surfaces[k];
+  image.Create(w, h);
+  image.Fill(0xFF808080);
+  image.SetVisible(true);
+  image.alpha = 255;
+  return layer;
+}
