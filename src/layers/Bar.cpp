@@ -75,12 +75,15 @@ int32_t BarTrackLength(const CLayer& layer) {
 }
 
 int32_t GetBarValue(const CLayer& layer, int32_t position) {
+  if (!IsBar(layer)) return 0;
   const int32_t length = BarTrackLength(layer);
   if (length <= 0) return 0;
   return int32_t(int64_t(position) * 100 / length);
 }
 
 void SetBarValue(CLayer& layer, int32_t percent) {
+  // Only a bar has a thumb: the images of any other layer stay where they are.
+  if (!IsBar(layer)) return;
   const int32_t length = std::max(BarTrackLength(layer), 0);
   const int32_t v = std::clamp(percent, 0, 100);
   PlaceThumb(layer, int32_t(int64_t(v) * length / 100));

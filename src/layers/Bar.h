@@ -21,9 +21,9 @@ void MakeBar(CLayer& layer, const Rect& rect, int32_t knob);
 Rect BarTrackRect(const CLayer& layer);
 // The track length: the room the thumb moves in; 0 or less when the thumb fills the bar.
 int32_t BarTrackLength(const CLayer& layer);
-// position * 100 / length; 0 for a track without room.
+// position * 100 / length; 0 for a track without room and for a layer that is no bar.
 int32_t GetBarValue(const CLayer& layer, int32_t position);
-// Puts the thumb at percent (limited to 0..100) of the track.
+// Puts the thumb at percent (limited to 0..100) of the track; nothing for a layer that is no bar.
 void SetBarValue(CLayer& layer, int32_t percent);
 
 // The bar's side of the pointer handlers of Button.h.

@@ -134,6 +134,17 @@ TEST(BarShortTest, BarWithoutRoomForItsThumbGivesZero) {
   }
 }
 
+TEST(BarOtherLayerTest, BarValuesLeaveOtherLayersAlone) {
+  CLayer button(11);
+  MakeTestButton(button, 0, 0, 100, 20);
+  SetBarValue(button, 50);
+  for (const CSurface& s : button.surfaces) {
+    EXPECT_EQ(s.x, 0);
+    EXPECT_EQ(s.y, 0);
+  }
+  EXPECT_EQ(GetBarValue(button, 40), 0);
+}
+
 TEST_F(BarTest, DragCapturesTheMouseWithTheTrackAsClip) {
   CMouseCapture capture;
   SetMainMouseCapture(&capture);
