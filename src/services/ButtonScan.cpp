@@ -64,4 +64,5 @@ void InstallButtonScans() {
   buttons.inputState = [] { return ModesInput(); };
   buttons.setSkip = SetSkip;
   buttons.setAutoRead = SetAutoRead;
+  InstallButtonCommands();
 }

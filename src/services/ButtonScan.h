@@ -25,6 +25,7 @@ void ButtonMouseMove(CGameSystem& game, int layer, int x, int y);
 // once on the effects channel, the choices go and "answer" = k - 5.
 void TakeChoice(CGameSystem& game, int k);
 
-// Puts the scans and the choice into the system modes' hooks, and the engine's input state,
-// skip and auto-read into the button commands' hooks.
+// Puts the scans and the choice into the system modes' hooks, the engine's input state, skip
+// and auto-read into the button commands' hooks, and the button commands into the command table.
+// Called once at start-up, after the system modes are in place.
 void InstallButtonScans();
