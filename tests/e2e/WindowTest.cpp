@@ -65,10 +65,10 @@ std::string Capture(const std::string& command) {
 
 class CVirtualDisplay {
  public:
-  bool Start(const std::string& logPath) {
+  bool Start(const std::string& logPath, const std::string& size = "1024x768x24") {
     int fds[2];
     if (pipe(fds) != 0) return false;
-    pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+    pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
                  "-nolisten", "tcp"},
                 {}, logPath, fds[1]);
     close(fds[1]);
@@ -151,4 +151,62 @@ TEST(WindowBuild, RealKeyAndClickReachTheScriptAndASecondCopyOnlyRaisesTheFirst)
   EXPECT_EQ(state["vars"]["cx"].text, "321");
   EXPECT_EQ(state["vars"]["cy"].text, "123");
   EXPECT_TRUE(state["messageBoxes"].items.empty());
+}
+
+// The picture is scaled to the window, aspect kept and letterboxed; pointer positions come back in
+// the 800 x 600 logical coordinates.
+TEST(WindowBuild, ScaledAndLetterboxedWindowsMapThePointerBack) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  struct Case {
+    const char* name;
+    const char* option;
+    const char* screen;
+    const char* size;  // of the captured window
+    int clickX, clickY;  // window pixels of logical (321, 123)
+  } cases[] = {
+      {"scale 2", "--scale 2", "2048x1536x24", "2000x1200", 200 + 642, 246},
+      // "winx" 1000, "winy" 600: the picture keeps 800 x 600 between 100-pixel bars.
+      {"wide client letterboxed", "", "1280x720x24", "1000x600", 100 + 321, 123},
+  };
+  for (const Case& c : cases) {
+    CFixtureGame game;
+    game.Script("scx/init_system.scx", {"/SYSSET 'winx' [1000]", "/SYSSET 'winy' [600]", "/WAIT",
+                                        "/KEYWAIT", "/SET 'cx' \"$x\"", "/SET 'cy' \"$y\"", "/EXIT"});
+    CVirtualDisplay x;
+    ASSERT_TRUE(x.Start(game.dir + "/xvfb.log", c.screen)) << c.name;
+    const std::string env = "DISPLAY=" + x.display;
+    const std::string velmora = std::string(VELMORA_BINARY_DIR) + "/velmora";
+    const std::string dump = game.dir + "/window.json";
+    std::vector<std::string> args = {velmora, "--dump", dump};
+    std::istringstream options(c.option);
+    for (std::string word; options >> word;) args.push_back(word);
+    args.push_back(game.dir);
+    const pid_t first = Spawn(args, {env, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                              game.dir + "/first.log");
+    const std::string xenv = env + " ";
+    const std::string window =
+        Capture(xenv + "timeout 20 xdotool search --sync --name '^velmora$' 2>/dev/null | head -1");
+    ASSERT_FALSE(window.empty()) << c.name;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(Capture(xenv + "import -window " + window + " " + game.dir + "/w.png && identify -format '%wx%h' " +
+                      game.dir + "/w.png"),
+              c.size)
+        << c.name;
+    ASSERT_EQ(std::system((xenv + "xdotool mousemove --window " + window + " " + std::to_string(c.clickX) +
+                           " " + std::to_string(c.clickY) + " click 1").c_str()),
+              0);
+    const int code = WaitFor(first, 10000);
+    if (code == -1) kill(first, SIGKILL);
+    EXPECT_EQ(code, 0) << c.name;
+    std::ifstream in(dump);
+    std::stringstream text;
+    text << in.rdbuf();
+    SJson state;
+    const std::string json = text.str();
+    ASSERT_TRUE(CJsonReader(json).Read(state)) << c.name << json;
+    EXPECT_NEAR(std::atoi(state["vars"]["cx"].text.c_str()), 321, 1) << c.name;
+    EXPECT_NEAR(std::atoi(state["vars"]["cy"].text.c_str()), 123, 1) << c.name;
+  }
 }
