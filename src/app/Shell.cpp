@@ -16,10 +16,13 @@
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "platform/WindowsVersion.h"
+#include "layers/Layer.h"
 #include "resources/Archive.h"
 #include "script/EngineHooks.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
+#include "services/Backlog.h"
+#include "services/SystemModes.h"
 #include "sound/SoundSystem.h"
 #include "syscheck/DirectX.h"
 
@@ -35,6 +38,8 @@ bool skipKeyHeld = false;
 namespace {
 
 CGameSystem* g_game = nullptr;
+// The 50 layers of the engine object's slots 1..50, made with it and destroyed with it.
+std::unique_ptr<CLayer> g_layers[CGameSystem::kLayerSlots];
 CInputState g_input;
 bool g_shutdownDeferred = false;
 
@@ -126,6 +131,11 @@ void CreateEngine() {
   InstallSoundBinding();
   g_input.Reset();
   g_game = new CGameSystem;
+  for (int slot = 1; slot < CGameSystem::kLayerSlots; ++slot) {
+    g_layers[slot] = std::make_unique<CLayer>(slot);
+    g_game->layers[slot] = g_layers[slot].get();
+  }
+  SetModesInput(&ShellInput());
   MountArchive(kMainArchive);  // without it every file is looked for on disk
   g_game->LoadMainScript(kStartScript);
   // The main window does not exist yet.
@@ -133,9 +143,11 @@ void CreateEngine() {
 }
 
 void StartServices() {
-  // The backlog and its three layers (9 MESWIN, 10 NAMEWIN, 12 WAITICON) come with the message
-  // window subsystem.
+  CBacklog* backlog = new CBacklog;
+  SetMainBacklog(backlog);
   SetMainMouseCapture(new CMouseCapture);
+  // The backlog's three layers: 9 MESWIN, 10 NAMEWIN, 12 WAITICON.
+  backlog->Attach(g_game);
   CMMTimer* timer = new CMMTimer;
   timer->Setup(CMMTimer::kResolutionMs);
   // The start script is still between its two runs until WM_USER continues it: like any run
@@ -161,19 +173,25 @@ void StopServices() {
   }
   DestroySoundSystem();
   DestroyDisplay();
+  if (CBacklog* backlog = MainBacklog()) {
+    SetMainBacklog(nullptr);
+    delete backlog;
+  }
   if (CMouseCapture* capture = MainMouseCapture()) {
     SetMainMouseCapture(nullptr);
     capture->ReleaseIfCaptured();
     delete capture;
   }
-  // The backlog, the movie player, the text entry box and the snapshot slots go here too.
+  // The movie player, the text entry box and the snapshot slots go here too once they exist.
 }
 
 void DestroyEngine() {
   WriteSystemData();
   DestroySystemMemory();
+  SetModesInput(nullptr);
   delete g_game;
   g_game = nullptr;
+  for (std::unique_ptr<CLayer>& layer : g_layers) layer.reset();
 }
 
 bool StartUp() {

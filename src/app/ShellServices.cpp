@@ -1,7 +1,10 @@
 #include "app/ShellServices.h"
 
 #include "layers/Compose.h"
+#include "script/CommandsButtons.h"
 #include "script/GameSystem.h"
+#include "services/ButtonScan.h"
+#include "services/SystemModes.h"
 
 SShellServices& ShellServices() {
   static SShellServices services;
@@ -11,6 +14,24 @@ SShellServices& ShellServices() {
 void InstallShellServices() {
   InstallInterimServices();
   SShellServices& s = ShellServices();
+  // System modes: when waits end, skip, auto-read, system scripts.
+  s.onTimerTick = OnTimerTick;
+  s.dispatchInputEvent = DispatchInputEvent;
+  s.onClick = OnClick;
+  s.onCancel = OnCancel;
+  s.onScroll = OnScroll;
+  s.runSystemScript = RunSystemScript;
+  s.setSkip = SetSkip;
+  s.setAutoRead = SetAutoRead;
+  s.isSkipping = IsSkipping;
+  s.endInputWait = EndInputWait;
+  s.setBacklogIdleTicks = SetBacklogIdleTicks;
+  s.setVoicePlaying = SetVoicePlaying;
+  // Buttons: the keyboard focus and the keyboard click.
+  s.focusedButton = FocusedButtonAt;
+  s.pressButton = PressButton;
+  s.clearFocus = ClearFocus;
+  InstallButtonScans();
   // Frame composition: the changed areas of the layers into the screen and the window.
   s.updateScreen = [](CGameSystem& game) { UpdateScreen(&game.screen, game.layers); };
   s.paintScreen = [](CGameSystem& game) { Present(game.screen, true); };

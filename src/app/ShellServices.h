@@ -3,10 +3,9 @@
 // auto-read, the end of waits, system scripts), the buttons (keyboard focus), the backlog, the
 // sound system's periodic update, the frame composition and the movie player.
 //
-// Each entry starts out as an interim stand-in (InterimServices.cpp) that does only what the
-// shell's own behaviour needs — the wait rules without layers, skip as system flag 90, auto-read
-// as "auto", system scripts as nested calls, the screen surface presented whole. When a
-// subsystem lands, it replaces its entries here; nothing else in the shell changes.
+// InstallShellServices puts each subsystem's handlers here; an entry whose subsystem has not
+// landed yet gets an interim stand-in (InterimServices.cpp: today only the movie player, which
+// answers "no movie"). Nothing else in the shell changes when a subsystem lands.
 
 #include <cstdint>
 
