@@ -57,22 +57,6 @@ const int32_t kScaffolded[] = {
     26,  // SETFONT
     27,  // SETTEXTEDGE
     28,  // SETTEXTCOLOR
-    // buttons, bars and choices
-    7,  // BIND
-    16,  // CREATEBUTTON
-    17,  // BUTTONRANGE
-    18,  // CREATEBAR
-    19,  // SETBAR
-    20,  // GETBAR
-    24,  // SETBUTTON
-    29,  // CHANGEBUTTON
-    30,  // FOCUSBUTTON
-    72,  // SETQUESTION
-    73,  // QUESTION
-    120,  // WINDOWS
-    121,  // WINDOWL
-    122,  // WINDOWSX
-    123,  // WINDOWLX
     // layer image commands
     10,  // CREATE
     11,  // SHADOW

@@ -26,6 +26,7 @@ STable& Table() {
     RegisterAliasCommands();
     RegisterResourceCommands();
     RegisterSoundCommands();
+    RegisterButtonCommands();
     RegisterQuietCommands();
   }
   return gTable;

@@ -36,5 +36,6 @@ void RegisterSystemMemoryCommands();  // SYSSET SYSRESET SYSGET
 void RegisterAliasCommands();     // ALIASINIT ALIASSET ALIASGET
 void RegisterResourceCommands();  // ARCHIVE OPENARCHIVE
 void RegisterSoundCommands();     // the sound commands, 78 to 96
+void RegisterButtonCommands();    // the buttons, bars and choices (CommandsButtons.cpp)
 void RegisterQuietCommands();     // the ids that have no handler of their own
 void RegisterScaffoldedCommands();
