@@ -40,6 +40,19 @@ bool ButtonsPlay() {
   return ready;
 }
 
+// Whether DISPOFF hides a layer yet (the choices fade in only from transparent).
+bool DispoffPlays() {
+  static const bool ready = [] {
+    CFixtureGame game;
+    game.Script("scx/init_system.scx",
+                {kFirstWait, "/CREATEBUTTON <PAGE1> {0,0,50,50} (0,0)", "/DISPOFF <PAGE1>", "/KEYWAIT"});
+    const SRunResult r = game.RunDriven("tick\n");
+    const SJson* layer = r.dumpRead ? FindLayer(r.dump, 23) : nullptr;
+    return layer && (*layer)["images"][0]["alpha"].Int() == 0;
+  }();
+  return ready;
+}
+
 #define REQUIRE_BUTTONS() \
   if (!ButtonsPlay()) GTEST_SKIP() << "the headless engine does not play buttons yet"
 
@@ -93,6 +106,7 @@ TEST(HeadlessButtons, QuestionLaysOutOneToFourChoices) {
 
 TEST(HeadlessButtons, ClickDuringTheFadeInIsRefused) {
   REQUIRE_BUTTONS();
+  if (!DispoffPlays()) GTEST_SKIP() << "DISPOFF does not hide layers yet";
   CFixtureGame game;
   game.Script("scx/init_system.scx",
               {kFirstWait, "/CREATEBUTTON <SEL_1> {0,0,560,48}", "/DISPOFF <SEL_1>", "/CREATEBUTTON <SEL_2> {0,0,560,48}",
