@@ -132,8 +132,9 @@ TEST(ServicesE2e, SkipEndsWaitsOnTheNextTickAndStopsAtAnUnreadLine) {
 
 TEST(ServicesE2e, AutoReadAdvancesAfterTheIdleThreshold) {
   CServicesGame game;
-  game.Story({"/SYSSET 'speed' [100]", "/SYSSET 'timeout' [100]", "/SYSSET 'auto' [1]"},
-             {"/MES [1] あいうえお", "/MESWAIT", "/SET 'after' \"1\"", "/KEYWAIT"});
+  // Start-up switches auto-read off after the first wait: the story switches it on.
+  game.Story({"/SYSSET 'speed' [100]", "/SYSSET 'timeout' [100]"},
+             {"/SYSSET 'auto' [1]", "/MES [1] あいうえお", "/MESWAIT", "/SET 'after' \"1\"", "/KEYWAIT"});
   // The line completes on tick 1; 25 idle ticks later (timeout 100, no voice) it advances.
   const SRunResult r = game.Play("tick 25\ndump 0\ntick\ndump 1\n");
   REQUIRE_BACKLOG(r);
