@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -17,12 +18,20 @@ namespace {
 std::atomic<bool> g_raiseRequested{false};
 const char kRaiseRequest[] = "raise";
 
-// The abstract address: a leading NUL, then the name and the user id, so that copies run by
-// different users on one machine do not see each other (the original's lock is per session).
+// The abstract address: a leading NUL, then the name, the user id and the display, so that the
+// lock is per desktop session as the original's is: copies run by other users, or on another
+// display, do not see each other.
 socklen_t MakeAddress(const char* name, sockaddr_un& addr) {
   std::memset(&addr, 0, sizeof addr);
   addr.sun_family = AF_UNIX;
-  const std::string id = std::string(name) + "." + std::to_string(static_cast<unsigned>(getuid()));
+  std::string id = std::string(name) + "." + std::to_string(static_cast<unsigned>(getuid()));
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x11 = std::getenv("DISPLAY");
+  if (wayland && *wayland) {
+    id += std::string(".") + wayland;
+  } else if (x11 && *x11) {
+    id += std::string(".") + x11;
+  }
   const size_t n = std::min(id.size(), sizeof addr.sun_path - 1);
   std::memcpy(addr.sun_path + 1, id.data(), n);
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);

@@ -1,6 +1,6 @@
 #pragma once
 // Single instance: the first copy holds a lock named after the engine ("__velmora__", one per
-// user, as an abstract Unix socket) and listens on it; a second copy connects, asks the first to
+// user and display, as an abstract Unix socket) and listens on it; a second copy connects, asks the first to
 // restore and raise its window, and ends.
 
 enum EInstanceResult {
