@@ -7,7 +7,7 @@
 
 class CGameSystem;
 
-// Returns the wait kind (Part of the interpreter's contract: 1 goes on, 2 to 8 stop).
+// Returns the wait kind: 1 goes on, 2 to 8 stop the interpreter.
 using CommandHandler = int (*)(CGameSystem& game);
 
 // The handler of an id (the table is filled on first use); null for an id outside the table.
@@ -37,5 +37,6 @@ void RegisterAliasCommands();     // ALIASINIT ALIASSET ALIASGET
 void RegisterResourceCommands();  // ARCHIVE OPENARCHIVE
 void RegisterSoundCommands();     // the sound commands, 78 to 96
 void RegisterButtonCommands();    // the buttons, bars and choices (CommandsButtons.cpp)
+void RegisterLayerCommands();     // the layer image, layer text and filter commands (CommandsLayers.cpp)
 void RegisterQuietCommands();     // the ids that have no handler of their own
 void RegisterScaffoldedCommands();
