@@ -1,18 +1,15 @@
 // The layer image commands, the text commands that draw into layers, and the filter commands:
 // each reads the parsed parameters, takes the resolved layers and calls the layer operations.
-// All of them let the interpreter go on.
+// All of them let the interpreter go on. GETSYSTEXT 'layertext' reads the layer's text itself.
 
 #include "graphics/FilterTable.h"
-#include "layers/Compose.h"
 #include "layers/Layer.h"
 #include "layers/LayerCommands.h"
 #include "layers/ScreenSlots.h"
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
-#include "script/EngineHooks.h"
 #include "script/GameSystem.h"
 
-void RegisterLayerCommands();
 
 namespace {
 
@@ -178,12 +175,6 @@ int Filter(CGameSystem& g) {
   return kWaitRun;
 }
 
-const char* LayerText(CGameSystem& game, int slot) {
-  if (slot < 1 || slot > kLayerCount || !game.layers[slot]) return nullptr;
-  const CLayer& layer = *game.layers[slot];
-  return layer.style.HasText() ? layer.style.Text() : nullptr;
-}
-
 }  // namespace
 
 void RegisterLayerCommands() {
@@ -218,5 +209,4 @@ void RegisterLayerCommands() {
   RegisterCommand(kCmdInitfilter, InitFilter);
   RegisterCommand(kCmdAddfilter, AddFilter);
   RegisterCommand(kCmdFilter, Filter);
-  EngineHooks().layerText = LayerText;
 }

@@ -3,9 +3,6 @@
 // the real handlers; the list shrinks to nothing.
 //
 // Also waiting for their subsystems, in the engine object rather than in this list:
-// - CGameSystem::layers: the 51 slots stay empty until CLayer lands (layer resolution already
-//   gives the slot numbers, LayerSlot1/LayerSlot2); GETSYSTEXT 'layertext' asks
-//   EngineHooks().layerText meanwhile.
 // - CGameSystem's input state (CInputState) and mask wipe (CMaskWipe): KEYWAIT registers its
 //   screen region through EngineHooks().registerScreenRegion meanwhile.
 
@@ -18,11 +15,6 @@ namespace {
 const int32_t kScaffolded[] = {
     // display modes
     128,  // SCREENMODE
-    // text register commands that draw into layers (wait for the layers)
-    3,  // STRING
-    141,  // PUTTEXT
-    142,  // GETTEXT
-    143,  // EXTEXT
     // transitions and screen effects
     58,  // FADEOUT
     59,  // FADEIN
@@ -43,10 +35,6 @@ const int32_t kScaffolded[] = {
     117,  // CROSS
     118,  // CHRIN
     119,  // CHROUT
-    // image filters
-    45,  // INITFILTER
-    46,  // FILTER
-    47,  // ADDFILTER
     // message window
     4,  // MES
     5,  // MESWAIT
@@ -57,31 +45,6 @@ const int32_t kScaffolded[] = {
     26,  // SETFONT
     27,  // SETTEXTEDGE
     28,  // SETTEXTCOLOR
-    // layer image commands
-    10,  // CREATE
-    11,  // SHADOW
-    12,  // INIT
-    13,  // INITALL
-    14,  // DEFAULT
-    31,  // DISPON
-    32,  // DISPOFF
-    33,  // ALPHA
-    43,  // READ
-    44,  // ZOOMREAD
-    49,  // COPY
-    50,  // COMBINE
-    51,  // FILL
-    52,  // CLEAR
-    53,  // BLACK
-    54,  // WHITE
-    55,  // BGLOCK
-    56,  // SAVESCREEN
-    57,  // LOADSCREEN
-    61,  // ANIMATION
-    62,  // ROLL
-    63,  // SETPOS
-    64,  // MOVEPOS
-    65,  // AUTOMOVE
     // system modes
     21,  // SYSTEMMODE
     131,  // MESSKIP

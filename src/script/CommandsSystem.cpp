@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "layers/Layer.h"
 #include "platform/MessageQueue.h"
 #include "platform/Process.h"
 #include "platform/Sjis.h"
@@ -92,8 +93,8 @@ int CommandGetSysText(CGameSystem& game) {
     std::snprintf(text, sizeof(text), "%4d/%2d/%2d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
     game.AppendText(text);
   } else if (EqualsWord(word, "layertext")) {
-    if (game.LayerSlot1() && hooks.layerText) {
-      if (const char* text = hooks.layerText(game, game.LayerSlot1())) game.AppendText(text);
+    if (const CLayer* layer = game.Layer1()) {
+      if (layer->style.HasText()) game.AppendText(layer->style.Text());
     }
   } else if (EqualsWord(word, "os")) {
     int32_t code = hooks.windowsVersionCode ? hooks.windowsVersionCode() : 0;

@@ -27,6 +27,7 @@ STable& Table() {
     RegisterResourceCommands();
     RegisterSoundCommands();
     RegisterButtonCommands();
+    RegisterLayerCommands();
     RegisterQuietCommands();
   }
   return gTable;

@@ -31,8 +31,6 @@ struct SEngineHooks {
   std::function<void(CGameSystem& game)> registerScreenRegion;
   // The 144-byte state block of snapshot slot n, or null for an empty slot.
   std::function<const uint8_t*(int32_t slot)> snapshotStateBlock;
-  // The text of a layer's style (GETSYSTEXT 'layertext'); null for none.
-  std::function<const char*(CGameSystem& game, int slot)> layerText;
   std::function<int32_t()> windowsVersionCode;  // 0 when not known
   std::function<int32_t()> directXMajor;        // 0 when not present
   std::function<uint32_t()> tickCount;          // milliseconds; a steady clock when empty

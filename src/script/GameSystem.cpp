@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "layers/ScreenSlots.h"
 #include "platform/Messages.h"
 #include "resources/FileLookup.h"
 #include "script/ByteFields.h"
@@ -42,6 +43,8 @@ CGameSystem::CGameSystem() {
 CGameSystem::~CGameSystem() {
   scenario.reset();
   screen.Destroy();
+  // The three screens kept by SAVESCREEN go with the engine.
+  ScreenSlots().Clear();
 }
 
 bool CGameSystem::IsSkipping() const {

@@ -7,21 +7,14 @@
 #include "LayerFixture.h"
 #include "graphics/FilterTable.h"
 #include "platform/MessageBox.h"
-#include "script/CommandIds.h"
-#include "script/Dispatcher.h"
 #include "script/GameSystem.h"
 
-void RegisterLayerCommands();
 
 namespace {
 
 class ScriptCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Until the command table lists the layer commands itself, they are put in place here,
-    // after the table has been filled (which would put the scaffolding back).
-    FindCommandHandler(kCmdRead);
-    if (IsScaffolded(kCmdRead)) RegisterLayerCommands();
     game = std::make_unique<CGameSystem>();
     if (!game->layers[1]) {
       for (int i = 1; i <= kLayerCount; ++i) {
