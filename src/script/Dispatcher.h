@@ -38,5 +38,7 @@ void RegisterResourceCommands();  // ARCHIVE OPENARCHIVE
 void RegisterSoundCommands();     // the sound commands, 78 to 96
 void RegisterButtonCommands();    // the buttons, bars and choices (CommandsButtons.cpp)
 void RegisterLayerCommands();     // the layer image, layer text and filter commands (CommandsLayers.cpp)
+void RegisterMessageCommands();   // MES MESWAIT MESCLS CREATEMESWIN SETTEXT* SETFONT SYSTEMMODE MESSKIP
+void RegisterBacklogCommands();   // INITLOG GETLOG GETLOGNAME LOGVOICE DRAWLOG
 void RegisterQuietCommands();     // the ids that have no handler of their own
 void RegisterScaffoldedCommands();
