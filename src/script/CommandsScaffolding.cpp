@@ -5,6 +5,9 @@
 // Also waiting for their subsystems, in the engine object rather than in this list:
 // - CGameSystem's input state (CInputState) and mask wipe (CMaskWipe): KEYWAIT registers its
 //   screen region through EngineHooks().registerScreenRegion meanwhile.
+// - The system modes' calls into the full-screen transitions and the game snapshots (slot 0
+//   before a system script): empty entries of ServiceHooks() (services/ServiceHooks.h), which
+//   PendingServiceHooks() names; until filled, no transition runs and no snapshot is taken.
 
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
@@ -35,25 +38,6 @@ const int32_t kScaffolded[] = {
     117,  // CROSS
     118,  // CHRIN
     119,  // CHROUT
-    // message window
-    4,  // MES
-    5,  // MESWAIT
-    6,  // MESCLS
-    15,  // CREATEMESWIN
-    23,  // SETTEXTAREA
-    25,  // SETTEXTALIGN
-    26,  // SETFONT
-    27,  // SETTEXTEDGE
-    28,  // SETTEXTCOLOR
-    // system modes
-    21,  // SYSTEMMODE
-    131,  // MESSKIP
-    // backlog
-    38,  // INITLOG
-    39,  // GETLOG
-    40,  // GETLOGNAME
-    41,  // LOGVOICE
-    127,  // DRAWLOG
     // save and load
     48,  // SAMNAIL
     124,  // SAVEDATA

@@ -28,6 +28,8 @@ STable& Table() {
     RegisterSoundCommands();
     RegisterButtonCommands();
     RegisterLayerCommands();
+    RegisterMessageCommands();
+    RegisterBacklogCommands();
     RegisterQuietCommands();
   }
   return gTable;
