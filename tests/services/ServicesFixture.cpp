@@ -9,7 +9,6 @@
 #include "platform/MessageQueue.h"
 #include "platform/Sjis.h"
 #include "resources/Archive.h"
-#include "script/Dispatcher.h"
 #include "script/EngineHooks.h"
 #include "script/StringMap.h"
 #include "script/SystemMemory.h"
@@ -19,15 +18,6 @@
 namespace {
 
 SEngineHooks gSavedHooks;
-
-void RegisterOnce() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  FindCommandHandler(0);  // fills the table first, so that the registrations below stay
-  RegisterMessageCommands();
-  RegisterBacklogCommands();
-}
 
 }  // namespace
 
@@ -54,7 +44,6 @@ void CServicesTest::SetUp() {
   SetSystem("fvoice", 1);
   SetSystem("auto", 0);
 
-  RegisterOnce();
   gSavedHooks = EngineHooks();
   EngineHooks().endInputWait = EndInputWait;
   EngineHooks().registerScreenRegion = [this](CGameSystem&) {

@@ -15,9 +15,6 @@
 #include "script/GameSystem.h"
 #include "services/Backlog.h"
 
-void RegisterMessageCommands();
-void RegisterBacklogCommands();
-
 class CServicesTest : public ::testing::Test {
  protected:
   void SetUp() override;
