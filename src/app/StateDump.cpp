@@ -1,6 +1,7 @@
 #include "app/StateDump.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "app/Shell.h"
@@ -78,7 +79,10 @@ bool DiffersFromNewLayer(const CLayer& layer) {
          layer.buttonState != fresh.buttonState || layer.dragState != fresh.dragState ||
          layer.motionMode != fresh.motionMode || layer.transition != fresh.transition ||
          layer.transitionStep != fresh.transitionStep || layer.alphaHigh != fresh.alphaHigh ||
-         layer.alphaLow != fresh.alphaLow;
+         layer.alphaLow != fresh.alphaLow || layer.motionSpeed != fresh.motionSpeed ||
+         layer.motionCount != fresh.motionCount ||
+         std::memcmp(layer.motion, fresh.motion, sizeof layer.motion) != 0 ||
+         std::strncmp(layer.bindName, fresh.bindName, sizeof layer.bindName) != 0;
 }
 
 void AppendLayer(std::string& out, const CLayer& layer) {

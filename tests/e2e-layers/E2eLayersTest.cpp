@@ -49,6 +49,7 @@ const fs::path& Assets() {
         "-size 100x100 xc:none -fill '#40C040' -draw 'circle 50,50 50,2' "
         "-fill '#FFFF00' -draw 'rectangle 40,40 60,60' -define bmp:format=bmp4 chr/b.bmp",
         "-size 64x64 xc:'#3050F0' -type TrueColor BMP3:chr/box.bmp",
+        "-size 8x8 xc:'#FF0000' -type TrueColor BMP3:chr/\xe8\xb5\xa4.bmp",
         "-size 200x150 xc:'#808080' -type TrueColor BMP3:chr/panel.bmp",
     };
     for (const char* p : pictures) EXPECT_TRUE(Shell(in + p + " >/dev/null 2>&1")) << p;
@@ -58,16 +59,6 @@ const fs::path& Assets() {
     return done;
   }();
   return dir;
-}
-
-std::vector<std::string> CaseNames() {
-  std::vector<std::string> names;
-  if (!fs::exists(kCases)) return names;
-  for (const auto& entry : fs::directory_iterator(kCases))
-    if (entry.is_directory() && fs::exists(entry.path() / "drive.txt"))
-      names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // The screenshots the drive file takes, in order.
@@ -81,6 +72,16 @@ std::vector<std::string> Screenshots(const fs::path& drive) {
     if (words >> directive >> path && directive == "screenshot") shots.push_back(path);
   }
   return shots;
+}
+
+std::vector<std::string> CaseNames() {
+  std::vector<std::string> names;
+  if (!fs::exists(kCases)) return names;
+  for (const auto& entry : fs::directory_iterator(kCases))
+    if (entry.is_directory() && !Screenshots(entry.path() / "drive.txt").empty())
+      names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 uint32_t Rgb(const CSurface& s, int x, int y) { return *s.PixelRow(x, y) & 0xFFFFFF; }
@@ -104,13 +105,11 @@ std::string Compare(const CSurface& actual, const CSurface& golden) {
   return "";
 }
 
-class E2eLayers : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(E2eLayers, MatchesGoldenScreenshots) {
-  const std::string name = GetParam();
+// Runs the case's game to the end of its drive file; the game folder, or empty on failure.
+fs::path RunGame(const std::string& name) {
   const fs::path source = kCases / name;
   const fs::path game = kWork / name;
-  ASSERT_TRUE(fs::exists(kEngine)) << kEngine;
+  EXPECT_TRUE(fs::exists(kEngine)) << kEngine;
   fs::remove_all(game);
   fs::create_directories(game / "scx");
   fs::copy(Assets(), game, fs::copy_options::recursive);
@@ -119,7 +118,25 @@ TEST_P(E2eLayers, MatchesGoldenScreenshots) {
                               (source / "drive.txt").string() + "' --dump '" +
                               (game / "dump.json").string() + "' '" + game.string() +
                               "' >'" + (game / "log.txt").string() + "' 2>&1";
-  ASSERT_TRUE(Shell(command)) << "engine failed, see " << (game / "log.txt");
+  if (!Shell(command)) {
+    ADD_FAILURE() << "engine failed, see " << (game / "log.txt");
+    return {};
+  }
+  return game;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class E2eLayers : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(E2eLayers, MatchesGoldenScreenshots) {
+  const std::string name = GetParam();
+  const fs::path source = kCases / name;
+  const fs::path game = RunGame(name);
+  ASSERT_FALSE(game.empty());
 
   const bool update = std::getenv("VELMORA_UPDATE_GOLDEN") != nullptr;
   const std::vector<std::string> shots = Screenshots(source / "drive.txt");
@@ -148,5 +165,19 @@ TEST_P(E2eLayers, MatchesGoldenScreenshots) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, E2eLayers, ::testing::ValuesIn(CaseNames()),
                          [](const auto& info) { return info.param; });
+
+// The layers of the state dump: a Shift-JIS file name comes out as UTF-8, and a layer that
+// differs from a new one only by its finished motion is listed.
+TEST(E2eLayersDump, LayersAndImageFields) {
+  const fs::path game = RunGame("dump_fields");
+  ASSERT_FALSE(game.empty());
+  const std::string dump = ReadText(game / "dump.json");
+  EXPECT_NE(dump.find("\"file\": \"chr\\\\\xe8\xb5\xa4.bmp\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("{\"id\": 7, \"x\": 0, \"y\": 0, \"type\": 0, \"buttonState\": 0, "
+                      "\"dragState\": 0, \"motionMode\": 0, "),
+            std::string::npos)
+      << dump;
+  EXPECT_EQ(dump.find("{\"id\": 8, "), std::string::npos) << dump;
+}
 
 }  // namespace
