@@ -128,8 +128,9 @@ int32_t COggStream::DecodeNative(uint8_t* buffer, uint32_t length) {
                             1, &section);
     if (rc == 0) break;
     if (rc < 0) {
+      // A decoding error ends the stream; the sound decoded before it is still delivered.
       Close();
-      return -1;
+      return done > 0 ? static_cast<int32_t>(done) : -1;
     }
     done += static_cast<uint32_t>(rc);
   }
@@ -153,7 +154,8 @@ int32_t COggStream::ReadPcm(uint8_t* buffer, uint32_t length) {
     if (drained) break;
     native.resize(kDecodeChunk);
     const int32_t got = DecodeNative(native.data(), kDecodeChunk);
-    if (got < 0) return -1;
+    // After a decoding error (the stream and its converter are closed) what came before it stays.
+    if (got < 0 || !info) return done > 0 ? static_cast<int32_t>(done) : -1;
     const uint32_t frames = static_cast<uint32_t>(got) / (2u * static_cast<uint32_t>(info->channels));
     if (frames > 0) {
       converter.Convert(native.data(), frames, pending);

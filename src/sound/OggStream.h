@@ -36,8 +36,8 @@ class COggStream {
   // Closes the stream and, through its close callback, the data source. True.
   bool Close();
 
-  // Decodes up to length bytes: the bytes delivered (fewer at the end of the stream), or -1 after
-  // a decoding error, which closes the stream.
+  // Decodes up to length bytes: the bytes delivered (fewer at the end of the stream). A decoding
+  // error closes the stream: the bytes decoded before it are delivered, -1 when there are none.
   int32_t ReadPcm(uint8_t* buffer, uint32_t length);
   // Fills length bytes, looping as the loop count allows (255 endless, else counting down at each
   // end), then silence. True when this call delivered decoded sound (or length is 0); false with
