@@ -259,3 +259,95 @@ TEST(SoundFormat, FilesInAnotherFormatKeepPitchAndLevel) {
     }
   }
 }
+
+// A message with a voice starts it on the voice channel when the voice settings allow it; the
+// click that ends the message wait silences it: volume 1 for one tick, then stopped.
+TEST(SoundVoice, MessageStartsItsVoiceAndTheClickSilencesIt) {
+  const struct {
+    const char* name;
+    int voicesOn;  // "mvoice" and "fvoice"
+    double seconds;
+    bool plays;
+  } cases[] = {
+      {"voices on, silenced by the click", 1, 1.5, true},
+      {"voices on, over before the click", 1, 0.3, true},
+      {"voices off", 0, 1.5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSoundGame game;
+    const SPcm voice = game.Ogg("voice/00012.ogg", 1, c.seconds, "500");
+    const std::string on = std::to_string(c.voicesOn);
+    std::vector<std::string> script = CSoundGame::Boot();
+    script.insert(script.end(), {"/SYSSET 'mvoice' [" + on + "]", "/SYSSET 'fvoice' [" + on + "]",
+                                 "/MES [12] \"voice\\00012.ogg\" 'ナレーター' こんにちは", "/MESWAIT",
+                                 "/SET 'after' \"1\"", "/KEYWAIT"});
+    game.StartScript(script);
+    const SRunResult r =
+        game.RunWithAudio("tick 15\ndump " + game.Path("mid.json") + "\nclick 10 10\ntick 10\n");
+    ASSERT_TRUE(r.dumpRead) << r.output;
+    EXPECT_TRUE(r.dump["messageBoxes"].items.empty());
+    const SJson mid = game.ReadDump("mid.json");
+    EXPECT_EQ(mid["waitKind"].Int(), 2);  // the message wait
+    EXPECT_EQ(Var(r.dump, "after"), "1");
+    EXPECT_EQ(Channel(mid, 0)["playing"].boolean, c.plays && c.seconds > 0.6);
+    EXPECT_EQ(Channel(mid, 0)["file"].text, c.plays ? "voice\\00012.ogg" : "");
+    EXPECT_FALSE(Channel(r.dump, 0)["playing"].boolean);
+    EXPECT_FALSE(Channel(r.dump, 0)["active"].boolean);
+
+    SSounding s{&voice};
+    s.passes = 1;
+    const bool plays = c.plays;
+    s.level = [plays](size_t tick) {
+      if (!plays || tick > 15) return 0.0;
+      return tick == 15 ? LevelOf(100, 1) : 1.0;
+    };
+    EXPECT_TRUE(MatchesMix(game.output, {s}, 0, 25 * kFramesPerTick));
+  }
+}
+
+// A paused channel keeps its place: the output is silent while it is paused, and the sound goes
+// on from where it stopped; a sound played once does not end while it is paused.
+TEST(SoundPause, PauseKeepsThePosition) {
+  const struct {
+    const char* name;
+    const char* play;
+    int channel;
+    double seconds;
+    int passes;
+    int pauseTicks;
+  } cases[] = {
+      {"looping music", "/BGMPLAY [1]", 1, 0.5, 0, 10},
+      {"an effect played once, paused past its length", "/SEPLAY [1]", 2, 0.3, 1, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSoundGame game;
+    const SPcm sound = c.channel == 1 ? game.Tone("bgm/m01.wav", 44100, 2, 16, c.seconds, "441 662")
+                                      : game.Tone("se/se_001.wav", 44100, 1, 16, c.seconds, "882");
+    const std::string channel = c.channel == 1 ? "<BGM>" : "<SE>";
+    std::vector<std::string> script = CSoundGame::Boot();
+    script.insert(script.end(), {c.play, "/KEYWAIT", "/SOUNDPAUSE " + channel, "/KEYWAIT",
+                                 "/SOUNDPAUSE " + channel + " [0]", "/KEYWAIT"});
+    game.StartScript(script);
+    const int resume = 4 + c.pauseTicks;
+    const SRunResult r = game.RunWithAudio("tick 4\nclick 10 10\ntick " + std::to_string(c.pauseTicks) +
+                                           "\ndump " + game.Path("mid.json") + "\nclick 10 10\ntick 20\n");
+    ASSERT_TRUE(r.dumpRead) << r.output;
+    const SJson mid = game.ReadDump("mid.json");
+    EXPECT_TRUE(Channel(mid, c.channel)["paused"].boolean);
+    EXPECT_TRUE(Channel(mid, c.channel)["playing"].boolean);
+    EXPECT_FALSE(Channel(r.dump, c.channel)["paused"].boolean);
+    EXPECT_EQ(Channel(r.dump, c.channel)["playing"].boolean, c.passes == 0);
+
+    // Before the pause from the start; after it from where the pause left it.
+    SSounding before{&sound};
+    before.passes = c.passes;
+    before.level = [](size_t tick) { return tick < 4 ? 1.0 : 0.0; };
+    SSounding after{&sound};
+    after.passes = c.passes;
+    after.start = size_t(c.pauseTicks) * kFramesPerTick;
+    after.level = [resume](size_t tick) { return tick >= size_t(resume) ? 1.0 : 0.0; };
+    EXPECT_TRUE(MatchesMix(game.output, {before, after}, 0, size_t(resume + 20) * kFramesPerTick));
+  }
+}
