@@ -148,6 +148,7 @@ void StartServices() {
   SetMainMouseCapture(new CMouseCapture);
   // The backlog's three layers: 9 MESWIN, 10 NAMEWIN, 12 WAITICON.
   backlog->Attach(g_game);
+  backlog->LoadMaleSpeakers(kMaleSpeakersFile);  // speakers.txt of the game; none without it
   CMMTimer* timer = new CMMTimer;
   timer->Setup(CMMTimer::kResolutionMs);
   // The start script is still between its two runs until WM_USER continues it: like any run

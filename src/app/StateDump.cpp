@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
 #include "layers/Layer.h"
+#include "services/BacklogService.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
 #include "sound/SoundSystem.h"
@@ -173,8 +174,8 @@ std::string EngineStateJson() {
     AppendLayer(out, *layer);
   }
   out += firstLayer ? "],\n" : "\n  ],\n";
-  // The backlog, the snapshot slots and the text entry box report here once they exist.
-  out += "  \"backlog\": null,\n";
+  out += "  \"backlog\": " + BacklogDumpJson() + ",\n";
+  // The snapshot slots and the text entry box report here once they exist.
   out += "  \"sound\": [";
   if (CSoundSystem* sound = GetSoundSystem()) {
     for (int channel = 0; channel < kSoundChannels; ++channel) {

@@ -218,3 +218,23 @@ TEST(ServicesE2e, ModeTenTakesARightClickAsAPlainClick) {
   EXPECT_EQ(Var(one, "left"), "920");
   EXPECT_EQ(Var(one, "mode"), "0");
 }
+
+TEST(ServicesE2e, MaleSpeakersComeFromTheGameDirectory) {
+  CServicesGame game;
+  ASSERT_EQ(std::system(("cd '" + game.dir +
+                         "' && mkdir -p voice && sox -n -q -r 44100 -c 1 -b 16 t.wav synth 1.0 sine 440 && "
+                         "oggenc -Q -o voice/00001.ogg t.wav")
+                            .c_str()),
+            0);
+  game.WriteFile("speakers.txt", Utf8ToSjis("【湊】\r\n"));
+  // Male voices on, the others off.
+  game.Story({"/SYSSET 'speed' [100]", "/SYSSET 'mvoice' [1]", "/SYSSET 'fvoice' [0]", "/SYSSET 'mvv' [100]"},
+             {"/SYSTEMBOOT 'sound'", "/MES [1] \"voice\\00001.ogg\" '湊' あ", "/MESWAIT",
+              "/MES [2] \"voice\\00001.ogg\" 'ゆずは' い", "/MESWAIT"});
+  const SRunResult r = game.Play("tick 2\ndump 0\nclick 400 300\ntick 2\ndump 1\n");
+  REQUIRE_BACKLOG(r);
+  EXPECT_TRUE(game.Dump(0)["backlog"]["voicePlaying"].boolean);
+  const SJson one = game.Dump(1);
+  EXPECT_EQ(one["backlog"]["current"].Int(), 1);
+  EXPECT_FALSE(one["backlog"]["voicePlaying"].boolean);
+}
