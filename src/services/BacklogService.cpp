@@ -1,24 +1,6 @@
 #include "services/BacklogService.h"
 
 #include "services/Backlog.h"
-#include "services/SystemModes.h"
-
-CBacklog* StartBacklog(CGameSystem* game, CInputState* input) {
-  StopBacklog();
-  CBacklog* backlog = new CBacklog;
-  backlog->Attach(game);
-  backlog->LoadMaleSpeakers(kMaleSpeakersFile);  // none without the file
-  SetMainBacklog(backlog);
-  SetModesInput(input);
-  return backlog;
-}
-
-void StopBacklog() {
-  CBacklog* backlog = MainBacklog();
-  SetMainBacklog(nullptr);
-  SetModesInput(nullptr);
-  delete backlog;
-}
 
 std::string BacklogDumpJson() {
   const CBacklog* b = MainBacklog();
