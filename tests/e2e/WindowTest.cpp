@@ -51,6 +51,20 @@ int WaitFor(pid_t pid, int timeoutMs) {
   }
 }
 
+// Clicks at a window point until the engine ends (at most timeoutMs): on a loaded machine the first
+// click can arrive before the script has reached its click wait, and a lost click must not hang the
+// test. Returns the exit code, -1 when it did not end.
+int ClickUntilExit(const std::string& xenv, const std::string& window, int x, int y, pid_t pid,
+                   int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    std::system((xenv + "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                 std::to_string(y) + " click 1").c_str());
+    const int code = WaitFor(pid, 1000);
+    if (code != -1 || std::chrono::steady_clock::now() > deadline) return code;
+  }
+}
+
 std::string Capture(const std::string& command) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
@@ -135,8 +149,7 @@ TEST(WindowBuild, RealKeyAndClickReachTheScriptAndASecondCopyOnlyRaisesTheFirst)
   ASSERT_EQ(std::system((xenv + "xdotool windowfocus --sync " + window + " key Return").c_str()), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   // A real click, in logical coordinates of the 800 x 600 client area.
-  ASSERT_EQ(std::system((xenv + "xdotool mousemove --window " + window + " 321 123 click 1").c_str()), 0);
-  const int code = WaitFor(first, 10000);
+  const int code = ClickUntilExit(xenv, window, 321, 123, first, 10000);
   if (code == -1) kill(first, SIGKILL);
   EXPECT_EQ(code, 0);
 
@@ -194,10 +207,7 @@ TEST(WindowBuild, ScaledAndLetterboxedWindowsMapThePointerBack) {
                       game.dir + "/w.png"),
               c.size)
         << c.name;
-    ASSERT_EQ(std::system((xenv + "xdotool mousemove --window " + window + " " + std::to_string(c.clickX) +
-                           " " + std::to_string(c.clickY) + " click 1").c_str()),
-              0);
-    const int code = WaitFor(first, 10000);
+    const int code = ClickUntilExit(xenv, window, c.clickX, c.clickY, first, 10000);
     if (code == -1) kill(first, SIGKILL);
     EXPECT_EQ(code, 0) << c.name;
     std::ifstream in(dump);
