@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/ScreenMode.h"
 #include "app/ShellServices.h"
 #include "app/SoundBinding.h"
 #include "app/StateDump.h"
@@ -127,7 +126,6 @@ void CreateEngine() {
   // The system data file name starts empty: nothing is written until a script names one.
   ClearMounts();
   InstallEngineHooks();
-  InstallScreenModeCommand();
   InstallSoundBinding();
   g_input.Reset();
   g_game = new CGameSystem;

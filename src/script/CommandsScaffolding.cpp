@@ -3,11 +3,11 @@
 // the real handlers; the list shrinks to nothing.
 //
 // Also waiting for their subsystems, in the engine object rather than in this list:
-// - CGameSystem's input state (CInputState) and mask wipe (CMaskWipe): KEYWAIT registers its
-//   screen region through EngineHooks().registerScreenRegion meanwhile.
-// - The system modes' calls into the full-screen transitions and the game snapshots (slot 0
-//   before a system script): empty entries of ServiceHooks() (services/ServiceHooks.h), which
-//   PendingServiceHooks() names; until filled, no transition runs and no snapshot is taken.
+// - CGameSystem's input state (CInputState): KEYWAIT registers its screen region through
+//   EngineHooks().registerScreenRegion meanwhile.
+// - The system modes' calls into the game snapshots (slot 0 before a system script): an empty
+//   entry of ServiceHooks() (services/ServiceHooks.h), which PendingServiceHooks() names; until
+//   filled, no snapshot is taken.
 
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
@@ -16,28 +16,6 @@
 namespace {
 
 const int32_t kScaffolded[] = {
-    // display modes
-    128,  // SCREENMODE
-    // transitions and screen effects
-    58,  // FADEOUT
-    59,  // FADEIN
-    60,  // FADEWAIT
-    97,  // BLACKFADEIN
-    98,  // BLACKFADEOUT
-    99,  // WHITEFADEIN
-    100,  // WHITEFADEOUT
-    101,  // SHAKE
-    102,  // TATEYURE
-    103,  // ALLFADEOUT
-    104,  // EXFADEOUT
-    105,  // EXFADE
-    106,  // BLUR
-    107,  // STOP
-    115,  // CHANGE
-    116,  // DISOLVE
-    117,  // CROSS
-    118,  // CHRIN
-    119,  // CHROUT
     // save and load
     48,  // SAMNAIL
     124,  // SAVEDATA

@@ -25,9 +25,11 @@ STable& Table() {
     RegisterSystemMemoryCommands();
     RegisterAliasCommands();
     RegisterResourceCommands();
+    RegisterDisplayCommands();
     RegisterSoundCommands();
     RegisterButtonCommands();
     RegisterLayerCommands();
+    RegisterTransitionCommands();
     RegisterMessageCommands();
     RegisterBacklogCommands();
     RegisterQuietCommands();

@@ -34,10 +34,12 @@ void RegisterSystemCommands();    // EXIT SHELLEXEC SYSTEMBOOT GETSYSTEXT
 void RegisterMemoryCommands();    // CALC SET ADD SUB SETFLAG RESETFLAG RESETTEXT ADDTEXT
 void RegisterSystemMemoryCommands();  // SYSSET SYSRESET SYSGET
 void RegisterAliasCommands();     // ALIASINIT ALIASSET ALIASGET
+void RegisterDisplayCommands();   // SCREENMODE
 void RegisterResourceCommands();  // ARCHIVE OPENARCHIVE
 void RegisterSoundCommands();     // the sound commands, 78 to 96
 void RegisterButtonCommands();    // the buttons, bars and choices (CommandsButtons.cpp)
 void RegisterLayerCommands();     // the layer image, layer text and filter commands (CommandsLayers.cpp)
+void RegisterTransitionCommands();  // the fades, cross-fades, shakes and wipes (CommandsTransitions.cpp)
 void RegisterMessageCommands();   // MES MESWAIT MESCLS CREATEMESWIN SETTEXT* SETFONT SYSTEMMODE MESSKIP
 void RegisterBacklogCommands();   // INITLOG GETLOG GETLOGNAME LOGVOICE DRAWLOG
 void RegisterQuietCommands();     // the ids that have no handler of their own

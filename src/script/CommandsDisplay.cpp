@@ -1,7 +1,5 @@
 // SCREENMODE [n]: the display controller's switch, with the setting "full" written whether or
 // not the switch succeeded.
-#include "app/ScreenMode.h"
-
 #include "platform/Display.h"
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
@@ -20,4 +18,4 @@ int ScreenModeHandler(CGameSystem& game) {
 
 }  // namespace
 
-void InstallScreenModeCommand() { ReplaceCommandHandler(kCmdScreenmode, ScreenModeHandler); }
+void RegisterDisplayCommands() { RegisterCommand(kCmdScreenmode, ScreenModeHandler); }

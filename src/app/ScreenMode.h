@@ -1,4 +1,0 @@
-#pragma once
-// The display-mode command of scripts, plugged into the interpreter's command table.
-
-void InstallScreenModeCommand();
