@@ -1,18 +1,10 @@
 #include "graphics/Bitmap.h"
+#include "resources/ByteOrder.h"
 
 #include <cstring>
 #include <new>
 
 namespace {
-
-void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 constexpr uint32_t kPixelsPerMetre = 121;
 
@@ -34,15 +26,15 @@ std::unique_ptr<uint8_t[]> MakeBitmap(const CSurface& surface, int32_t n, uint32
   std::memset(b, 0, kBitmapFileHeaderSize);
   b[0] = 'B';
   b[1] = 'M';
-  PutU32(b + 2, total);
-  PutU32(b + 10, kBitmapFileHeaderSize);
-  PutU32(b + 14, 40);
-  PutU32(b + 18, uint32_t(ow));
-  PutU32(b + 22, uint32_t(oh));
-  PutU16(b + 26, 1);
-  PutU16(b + 28, 24);
-  PutU32(b + 38, kPixelsPerMetre);
-  PutU32(b + 42, kPixelsPerMetre);
+  WriteLe32(b + 2, total);
+  WriteLe32(b + 10, kBitmapFileHeaderSize);
+  WriteLe32(b + 14, 40);
+  WriteLe32(b + 18, uint32_t(ow));
+  WriteLe32(b + 22, uint32_t(oh));
+  WriteLe16(b + 26, 1);
+  WriteLe16(b + 28, 24);
+  WriteLe32(b + 38, kPixelsPerMetre);
+  WriteLe32(b + 42, kPixelsPerMetre);
 
   const uint32_t area = uint32_t(n) * uint32_t(n);
   for (int32_t oy = 0; oy < oh; ++oy) {

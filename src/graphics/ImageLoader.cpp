@@ -1,4 +1,5 @@
 #include "graphics/ImageLoader.h"
+#include "resources/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +13,6 @@
 const char kImageLoadErrorCaption[] = "\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x83\x47\x83\x89\x81\x5B";
 
 namespace {
-
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-uint32_t ReadU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 constexpr size_t kBmpHeaderNeeded = 30;  // up to the bits-per-pixel field
 constexpr size_t kTgaHeaderSize = 18;
@@ -34,16 +30,16 @@ bool ReadLayout(const uint8_t* data, size_t length, SImageLayout& out) {
   int64_t w, h;
   if (length >= 2 && data[0] == 'B' && data[1] == 'M') {
     if (length < kBmpHeaderNeeded) return false;
-    out.dataOffset = ReadU32(data + 10);
-    w = int32_t(ReadU32(data + 18));
-    h = int32_t(ReadU32(data + 22));  // negative (top-down) files are not supported
-    out.bitsPerPixel = ReadU16(data + 28);
+    out.dataOffset = ReadLe32(data + 10);
+    w = int32_t(ReadLe32(data + 18));
+    h = int32_t(ReadLe32(data + 22));  // negative (top-down) files are not supported
+    out.bitsPerPixel = ReadLe16(data + 28);
     const uint64_t rowBytes = (uint64_t(std::max<int64_t>(w, 0)) * out.bitsPerPixel + 7) / 8;
     out.rowStride = size_t((rowBytes + 3) & ~uint64_t(3));
   } else {
     if (length < kTgaHeaderSize) return false;
-    w = ReadU16(data + 12);
-    h = ReadU16(data + 14);
+    w = ReadLe16(data + 12);
+    h = ReadLe16(data + 14);
     out.bitsPerPixel = data[16];
     out.dataOffset = kTgaHeaderSize;
     out.rowStride = size_t((uint64_t(w) * out.bitsPerPixel + 7) / 8);
@@ -82,7 +78,7 @@ class CPixelSource {
   }
 
   uint32_t Convert(const uint8_t* p) const {
-    if (bytesPerPixel == 4) return ReadU32(p);
+    if (bytesPerPixel == 4) return ReadLe32(p);
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
   }
 

@@ -1,29 +1,21 @@
 #include "graphics/Surface.h"
+#include "resources/ByteOrder.h"
 
 #include <cstring>
 #include <new>
 
 namespace {
 
-void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
 // The header that lets the presentation hand the buffer on as an uncompressed bottom-up bitmap.
 void WriteBitmapHeader(uint8_t* h, int32_t w, int32_t hgt) {
   std::memset(h, 0, kSurfaceHeaderSize);
-  PutU32(h + 0, kSurfaceHeaderSize);
-  PutU32(h + 4, uint32_t(w));
-  PutU32(h + 8, uint32_t(hgt));
-  PutU16(h + 12, 1);
-  PutU16(h + 14, 32);
-  PutU32(h + 16, 0);
-  PutU32(h + 20, uint32_t(w) * uint32_t(hgt) * 4u);
+  WriteLe32(h + 0, kSurfaceHeaderSize);
+  WriteLe32(h + 4, uint32_t(w));
+  WriteLe32(h + 8, uint32_t(hgt));
+  WriteLe16(h + 12, 1);
+  WriteLe16(h + 14, 32);
+  WriteLe32(h + 16, 0);
+  WriteLe32(h + 20, uint32_t(w) * uint32_t(hgt) * 4u);
 }
 
 constexpr std::align_val_t kPixelAlignment{64};

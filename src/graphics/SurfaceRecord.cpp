@@ -4,18 +4,11 @@
 #include <new>
 
 #include "graphics/Filter.h"
+#include "resources/ByteOrder.h"
 #include "graphics/ImageLoader.h"
 #include "graphics/Surface.h"
 
 namespace {
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // The length byte counts the name and its zero, so a stored name has at most 254 bytes.
 constexpr size_t kMaxRecordName = 254;
@@ -32,16 +25,16 @@ std::unique_ptr<uint8_t[]> CSurface::SaveRecord(uint32_t* outLength) const {
   if (!out) return nullptr;
   uint8_t* r = out.get();
   std::memset(r, 0, total);
-  PutU32(r + 0, uint32_t(x));
-  PutU32(r + 4, uint32_t(y));
-  PutU32(r + 8, uint32_t(width));
-  PutU32(r + 12, uint32_t(height));
-  PutU32(r + 16, colour);
+  WriteLe32(r + 0, uint32_t(x));
+  WriteLe32(r + 4, uint32_t(y));
+  WriteLe32(r + 8, uint32_t(width));
+  WriteLe32(r + 12, uint32_t(height));
+  WriteLe32(r + 16, colour);
   r[20] = filterType;
   std::memcpy(r + 24, filterParam, 4);
   r[28] = flags;
   r[29] = alpha;
-  PutU32(r + 32, kind);
+  WriteLe32(r + 32, kind);
   if (nameLength) {
     r[36] = uint8_t(nameLength + 1);
     std::memcpy(r + 40, fileName, nameLength);
@@ -67,18 +60,18 @@ bool CSurface::LoadRecord(const uint8_t* record, uint32_t length) {
       return false;
     }
   } else {
-    if (!Create(int32_t(GetU32(record + 8)), int32_t(GetU32(record + 12)))) return false;
-    Fill(GetU32(record + 16));
+    if (!Create(int32_t(ReadLe32(record + 8)), int32_t(ReadLe32(record + 12)))) return false;
+    Fill(ReadLe32(record + 16));
   }
 
-  x = int32_t(GetU32(record + 0));
-  y = int32_t(GetU32(record + 4));
-  colour = GetU32(record + 16);
+  x = int32_t(ReadLe32(record + 0));
+  y = int32_t(ReadLe32(record + 4));
+  colour = ReadLe32(record + 16);
   filterType = record[20];
   std::memcpy(filterParam, record + 24, 4);
   flags = record[28];
   alpha = record[29];
-  kind = GetU32(record + 32);
+  kind = ReadLe32(record + 32);
 
   ApplySurfaceFilter(*this, filterType, filterParam[0], filterParam[1], filterParam[2],
                      filterParam[3]);

@@ -1,4 +1,5 @@
 #include "graphics/TextStyle.h"
+#include "resources/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,17 +49,6 @@ bool IsNeverDrawn(uint32_t code) {
   return code == kLineFeed || code == kSpace || code == kUnderscore || code == kFullWidthSpace;
 }
 
-void PutU32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
 }  // namespace
 
 void CTextStyle::Reset() {
@@ -102,9 +92,9 @@ uint32_t CTextStyle::RecordLength() const {
 std::unique_ptr<uint8_t[]> CTextStyle::SaveRecord(uint32_t* outLength) const {
   uint32_t length = RecordLength();
   auto record = std::make_unique<uint8_t[]>(length);  // zero-filled
-  PutU32(record.get(), length);
+  WriteLe32(record.get(), length);
   if (text) {
-    PutU32(record.get() + 4, colour);
+    WriteLe32(record.get() + 4, colour);
     std::memcpy(record.get() + 8, faceName, kFaceNameSize);
     record[8 + kFaceNameSize - 1] = 0;
     record[40] = size;
@@ -121,7 +111,7 @@ bool CTextStyle::LoadRecord(const uint8_t* record, uint32_t length, uint32_t* co
   Reset();
   if (consumed) *consumed = 0;
   if (!record || length < kTextStyleEmptyRecordSize) return false;
-  uint32_t recordLength = GetU32(record);
+  uint32_t recordLength = ReadLe32(record);
   if (recordLength < 5) {
     if (consumed) *consumed = kTextStyleEmptyRecordSize;
     return true;
@@ -132,7 +122,7 @@ bool CTextStyle::LoadRecord(const uint8_t* record, uint32_t length, uint32_t* co
   const uint8_t* end = record + recordLength;
   const uint8_t* zero = std::find(textStart, end, uint8_t(0));
   if (zero == end) return false;
-  colour = GetU32(record + 4);
+  colour = ReadLe32(record + 4);
   std::memcpy(faceName, record + 8, kFaceNameSize);
   faceName[kFaceNameSize - 1] = 0;
   size = record[40];

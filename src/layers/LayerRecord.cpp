@@ -4,23 +4,9 @@
 #include <new>
 
 #include "layers/Layer.h"
+#include "resources/ByteOrder.h"
 
 namespace {
-
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-
-void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-
-uint32_t GetU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint16_t GetU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // Where the parts of a record lie; false when a length claims more bytes than are there.
 struct SRecordLayout {
@@ -35,7 +21,7 @@ bool ReadLayout(const uint8_t* record, uint32_t length, SRecordLayout& out) {
   uint64_t pos = 0;
   for (int i = 0; i < kLayerImageCount; ++i) {
     if (pos + 4 > length) return false;
-    const uint32_t n = GetU32(record + pos);
+    const uint32_t n = ReadLe32(record + pos);
     pos += 4;
     if (pos + n > length) return false;
     out.imageOffset[i] = uint32_t(pos);
@@ -43,7 +29,7 @@ bool ReadLayout(const uint8_t* record, uint32_t length, SRecordLayout& out) {
     pos += n;
   }
   if (pos + 4 > length) return false;
-  uint32_t styleLength = GetU32(record + pos);
+  uint32_t styleLength = ReadLe32(record + pos);
   // A style record below 5 bytes stands for the defaults and takes its length field alone.
   if (styleLength < 5) styleLength = kTextStyleEmptyRecordSize;
   if (pos + styleLength > length) return false;
@@ -76,7 +62,7 @@ std::unique_ptr<uint8_t[]> CLayer::SaveRecord(uint32_t* outLength) const {
   if (!out) return nullptr;
   uint8_t* p = out.get();
   for (int i = 0; i < kLayerImageCount; ++i) {
-    PutU32(p, imageLength[i]);
+    WriteLe32(p, imageLength[i]);
     p += 4;
     if (imageLength[i]) std::memcpy(p, images[i].get(), imageLength[i]);
     p += imageLength[i];
@@ -85,17 +71,17 @@ std::unique_ptr<uint8_t[]> CLayer::SaveRecord(uint32_t* outLength) const {
   p += styleLength;
 
   std::memset(p, 0, kLayerHeaderSize);
-  PutU32(p + 0, uint32_t(x));
-  PutU32(p + 4, uint32_t(y));
-  for (int i = 0; i < 4; ++i) PutU32(p + 8 + 4 * i, uint32_t(motion[i]));
+  WriteLe32(p + 0, uint32_t(x));
+  WriteLe32(p + 4, uint32_t(y));
+  for (int i = 0; i < 4; ++i) WriteLe32(p + 8 + 4 * i, uint32_t(motion[i]));
   p[24] = motionMode;
   p[25] = motionSpeed;
-  PutU16(p + 26, motionCount);
+  WriteLe16(p + 26, motionCount);
   p[28] = layerType;
   p[29] = buttonState;
   p[30] = dragState;
   p[31] = transition;
-  PutU16(p + 32, uint16_t(transitionStep));
+  WriteLe16(p + 32, uint16_t(transitionStep));
   p[34] = alphaHigh;
   p[35] = alphaLow;
   std::memcpy(p + 36, bindName, kBindNameSize);
@@ -120,17 +106,17 @@ bool CLayer::LoadRecord(const uint8_t* record, uint32_t length, int32_t alphaSet
   style.LoadRecord(record + layout.styleOffset, layout.styleLength);
 
   const uint8_t* h = record + layout.headerOffset;
-  x = int32_t(GetU32(h + 0));
-  y = int32_t(GetU32(h + 4));
-  for (int i = 0; i < 4; ++i) motion[i] = int32_t(GetU32(h + 8 + 4 * i));
+  x = int32_t(ReadLe32(h + 0));
+  y = int32_t(ReadLe32(h + 4));
+  for (int i = 0; i < 4; ++i) motion[i] = int32_t(ReadLe32(h + 8 + 4 * i));
   motionMode = h[24];
   motionSpeed = h[25];
-  motionCount = GetU16(h + 26);
+  motionCount = ReadLe16(h + 26);
   layerType = h[28];
   buttonState = h[29];
   dragState = h[30];
   transition = h[31];
-  transitionStep = int16_t(GetU16(h + 32));
+  transitionStep = int16_t(ReadLe16(h + 32));
   alphaHigh = h[34];
   alphaLow = h[35];
   std::memcpy(bindName, h + 36, kBindNameSize);
