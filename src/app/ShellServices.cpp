@@ -33,6 +33,8 @@ void InstallShellServices() {
   s.clearFocus = ClearFocus;
   InstallButtonScans();
   // Frame composition: the changed areas of the layers into the screen and the window.
-  s.updateScreen = [](CGameSystem& game) { UpdateScreen(&game.screen, game.layers); };
+  s.updateScreen = [](CGameSystem& game) {
+    UpdateScreen(&game.screen, game.layers, game.maskWipe && game.maskWipe->IsActive());
+  };
   s.paintScreen = [](CGameSystem& game) { Present(game.screen, true); };
 }

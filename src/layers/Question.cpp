@@ -3,6 +3,7 @@
 
 #include "layers/Button.h"
 #include "layers/Layer.h"
+#include "layers/Transitions.h"
 
 void SetQuestionText(CLayer& layer, const char* text) {
   layer.ClearImages();
@@ -24,16 +25,6 @@ int32_t ChoiceTop(int n) {
   }
 }
 
-void StartLayerFade(CLayer& layer, int16_t step, int32_t high, int32_t low) {
-  if (!layer.HasVisibleImage()) return;
-  layer.transition = TransitionFade;
-  layer.transitionStep = step;
-  layer.alphaHigh = uint8_t(high == -1 ? 255 : high);
-  layer.alphaLow = uint8_t(low == -1 ? 0 : low);
-  if (step < 0 && high != -1) layer.SetAlpha(uint8_t(high));
-  if (step >= 0 && low != -1) layer.SetAlpha(uint8_t(low));
-}
-
 void LayOutChoices(CLayer* const* layers, int n) {
   int32_t y = ChoiceTop(n);
   for (int i = 0; i < kChoiceCount; ++i, y += kChoiceSpacing) {
@@ -43,7 +34,7 @@ void LayOutChoices(CLayer* const* layers, int n) {
       layer->SetPosition(kChoiceX, y);
       SetButtonState(*layer, kButtonNormal);
       layer->MarkAllDirty();
-      if (layer->GetAlpha() == 0) StartLayerFade(*layer, kChoiceFadeStep, 255, 0);
+      if (layer->GetAlpha() == 0) StartFade(*layer, kChoiceFadeStep, 255, 0);
     } else {
       layer->ClearImages();
     }

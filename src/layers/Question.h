@@ -24,7 +24,3 @@ void LayOutChoices(CLayer* const* layers, int n);
 bool IsChoiceLayer(int n);
 // The choices are gone once one is taken: transparent and without pictures.
 void ClearChoices(CLayer* const* layers);
-
-// Starts a fade of the layer's opacity between low and high (255 and 0 for -1), from low when
-// step is positive, from high when negative; nothing for a layer without a visible image.
-void StartLayerFade(CLayer& layer, int16_t step, int32_t high, int32_t low);

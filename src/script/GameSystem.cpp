@@ -19,14 +19,15 @@ void InstallPathMacros() {
 }
 
 CGameSystem::CGameSystem() {
-  // The input state, the mask wipe and the 50 layers come with their subsystems; their places
-  // in the construction order are here.
+  // The input state and the 50 layers come with their subsystems; their places in the
+  // construction order are here.
   workMemory.Clear();
   scenario = std::make_unique<CScenario>();
   screen.Init();
   screen.Create(800, 600);
   screen.alpha = 255;
   screen.SetAlphaChannel(false);
+  maskWipe = std::make_unique<CMaskWipe>();
   reserved2 = 0xFF000000;
   buttonRangeEnd = 50;
   buttonRangeStart = 1;
@@ -43,6 +44,7 @@ CGameSystem::CGameSystem() {
 CGameSystem::~CGameSystem() {
   scenario.reset();
   screen.Destroy();
+  maskWipe.reset();
   // The three screens kept by SAVESCREEN go with the engine.
   ScreenSlots().Clear();
 }

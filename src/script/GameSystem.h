@@ -1,13 +1,14 @@
 #pragma once
-// The engine object: the script, the screen surface, the layer slots, the wait state, the work
-// memory and the text register; and the interpreter that runs the script until a command
-// waits.
+// The engine object: the script, the screen surface, the layer slots, the mask wipe, the wait
+// state, the work memory and the text register; and the interpreter that runs the script until
+// a command waits.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "graphics/Surface.h"
+#include "layers/MaskWipe.h"
 #include "script/Scenario.h"
 #include "script/WorkMemory.h"
 
@@ -75,6 +76,7 @@ class CGameSystem {
   std::unique_ptr<CScenario> scenario;
   CSurface screen;                      // 800 x 600
   CLayer* layers[kLayerSlots] = {};     // owned by the layers subsystem once it lands
+  std::unique_ptr<CMaskWipe> maskWipe;  // the full-screen wipe
   char replayVoice[64] = {};
   int32_t waitCounter = 0;  // ms left; -1 = no limit; 0 = none
   uint8_t waitingForInput = 0;

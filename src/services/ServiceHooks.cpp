@@ -17,8 +17,6 @@ std::vector<std::string> PendingServiceHooks() {
   note(h.clickScan, "clickScan (buttons)");
   note(h.buttonMouseMove, "buttonMouseMove (buttons)");
   note(h.takeChoice, "takeChoice (choices)");
-  note(h.transitionRunning, "transitionRunning (transitions)");
-  note(h.stepTransition, "stepTransition (transitions)");
   note(h.takeSnapshot, "takeSnapshot (save and load)");
   return pending;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Calls from the system modes into subsystems that come with later work: the button scans and
-// the choices, the full-screen transitions and the in-memory game snapshots. Until the owner of
-// an entry installs it, the entry is empty and the call answers "nothing": no button hit, no
-// transition running, no snapshot taken. PendingServiceHooks() names the empty entries, so a
-// missing piece is visible rather than silent.
+// the choices and the in-memory game snapshots. Until the owner of an entry installs it, the
+// entry is empty and the call answers "nothing": no button hit, no snapshot taken.
+// PendingServiceHooks() names the empty entries, so a missing piece is visible rather than
+// silent.
 
 #include <string>
 #include <vector>
@@ -21,9 +21,6 @@ struct SServiceHooks {
   void (*buttonMouseMove)(CGameSystem& game, int layer, int x, int y) = nullptr;
   // The player took choice layer 5..8. Without the choices installed, "answer" alone is set.
   void (*takeChoice)(CGameSystem& game, int layer) = nullptr;
-  // Full-screen transitions: one is running; one step of it (the whole screen is redrawn).
-  bool (*transitionRunning)(CGameSystem& game) = nullptr;
-  void (*stepTransition)(CGameSystem& game) = nullptr;
   // The in-memory snapshot of a slot (slot 0 before a system script starts).
   void (*takeSnapshot)(CGameSystem& game, int slot) = nullptr;
 };

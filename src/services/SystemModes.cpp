@@ -60,9 +60,9 @@ bool IsAutoRead(CGameSystem&) {
 }
 
 bool OnTimerTick(CGameSystem& game, int elapsedMs) {
-  SServiceHooks& hooks = ServiceHooks();
-  if (hooks.transitionRunning && hooks.transitionRunning(game)) {
-    if (hooks.stepTransition) hooks.stepTransition(game);
+  // A running wipe takes the whole tick: layers, transitions and the wait stand still.
+  if (game.maskWipe && game.maskWipe->IsActive()) {
+    game.maskWipe->Step();
     game.screen.MarkDirty();
     return false;
   }
