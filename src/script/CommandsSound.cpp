@@ -18,10 +18,7 @@ int Declined(CGameSystem&) { return kWaitRun; }
 
 }  // namespace
 
-bool RunSoundCommand(CGameSystem& game) {
-  const CommandParams& p = game.Params();
-  SEngineHooks& hooks = EngineHooks();
-  if (hooks.soundCommand) return hooks.soundCommand(p.commandId, p.target1, p.string, p.number, p.posX, p.posY);
+SSoundVariables GameSoundVariables(CGameSystem& game) {
   CWorkMemory* work = &game.workMemory;
   SSoundVariables variables;
   variables.getWork = [work](const char* name) { return work->GetInt(name); };
@@ -29,7 +26,14 @@ bool RunSoundCommand(CGameSystem& game) {
   variables.setSystem = [](const char* name, int32_t value) {
     if (CSystemMemory* system = SystemMemory()) system->AssignInt(name, value);
   };
-  CSoundCommands commands(variables);
+  return variables;
+}
+
+bool RunSoundCommand(CGameSystem& game) {
+  const CommandParams& p = game.Params();
+  SEngineHooks& hooks = EngineHooks();
+  if (hooks.soundCommand) return hooks.soundCommand(p.commandId, p.target1, p.string, p.number, p.posX, p.posY);
+  CSoundCommands commands(GameSoundVariables(game));
   return commands.Run(p.commandId, p.target1, p.string, p.number, p.posX, p.posY);
 }
 
