@@ -16,6 +16,7 @@
 #define VOR _mm256_or_si256
 #define VCMPEQ32 _mm256_cmpeq_epi32
 #define VCMPEQ16 _mm256_cmpeq_epi16
+#define VCMPGT16 _mm256_cmpgt_epi16
 #define VMULLO16 _mm256_mullo_epi16
 #define VADD16 _mm256_add_epi16
 #define VSUB16 _mm256_sub_epi16
@@ -29,6 +30,9 @@
                                             11, -1, 15, -1, 15, -1))
 #define VMOVEMASK8 _mm256_movemask_epi8
 #define VMASK_ALL (-1)
+// One vptest answers both: ZF when v & mask is 0, CF when ~v & mask is 0.
+#define VNONE_SET(v, mask) _mm256_testz_si256((v), (mask))
+#define VALL_SET(v, mask) _mm256_testc_si256((v), (mask))
 #define KERNEL_NAME "avx2"
 #define KERNEL_TABLE Avx2BlitRowsTable
 

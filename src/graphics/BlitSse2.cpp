@@ -15,6 +15,7 @@
 #define VOR _mm_or_si128
 #define VCMPEQ32 _mm_cmpeq_epi32
 #define VCMPEQ16 _mm_cmpeq_epi16
+#define VCMPGT16 _mm_cmpgt_epi16
 #define VMULLO16 _mm_mullo_epi16
 #define VADD16 _mm_add_epi16
 #define VSUB16 _mm_sub_epi16
@@ -24,6 +25,8 @@
 #define VALPHA16(v) AlphaPairs(v)
 #define VMOVEMASK8 _mm_movemask_epi8
 #define VMASK_ALL 0xFFFF
+#define VNONE_SET(v, mask) NoneSet((v), (mask))
+#define VALL_SET(v, mask) AllBitsSet((v), (mask))
 #define KERNEL_NAME "sse2"
 #define KERNEL_TABLE Sse2BlitRowsTable
 
@@ -33,6 +36,14 @@ namespace {
 inline __m128i AlphaPairs(__m128i v) {
   const __m128i a = _mm_srli_epi32(v, 24);
   return _mm_or_si128(a, _mm_slli_epi32(a, 16));
+}
+
+// SSE2 has no ptest: compare and collect the byte signs.
+inline bool NoneSet(__m128i v, __m128i mask) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, mask), _mm_setzero_si128())) == 0xFFFF;
+}
+inline bool AllBitsSet(__m128i v, __m128i mask) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, mask), mask)) == 0xFFFF;
 }
 
 }  // namespace
