@@ -34,7 +34,41 @@ std::vector<uint8_t> BitmapHeader(int32_t w, int32_t h, int bits, uint32_t palet
   return b;
 }
 
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& b) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+  return bool(out);
+}
+
 }  // namespace
+
+bool WritePictureFile(const std::string& path, int32_t w, int32_t h,
+                      const std::function<uint32_t(int32_t x, int32_t y)>& colour) {
+  const size_t stride = (size_t(w) * 3 + 3) & ~size_t(3);
+  std::vector<uint8_t> b = BitmapHeader(w, h, 24, 0, stride * size_t(h));
+  for (int32_t row = 0; row < h; ++row)
+    for (int32_t col = 0; col < w; ++col) {
+      const uint32_t rgb = colour(col, h - 1 - row);
+      uint8_t* p = &b[54 + size_t(row) * stride + size_t(col) * 3];
+      p[0] = uint8_t(rgb);
+      p[1] = uint8_t(rgb >> 8);
+      p[2] = uint8_t(rgb >> 16);
+    }
+  return WriteBytes(path, b);
+}
+
+bool WriteMaskFile(const std::string& path, int32_t w, int32_t h,
+                   const std::function<uint8_t(int32_t x, int32_t y)>& value) {
+  const size_t stride = (size_t(w) + 3) & ~size_t(3);
+  const int32_t rows = h < 0 ? -h : h;
+  std::vector<uint8_t> b = BitmapHeader(w, h, 8, 1024, stride * size_t(rows));
+  for (int i = 0; i < 256; ++i) b[54 + 4 * i] = b[55 + 4 * i] = b[56 + 4 * i] = uint8_t(i);
+  for (int32_t row = 0; row < rows; ++row) {
+    const int32_t y = h < 0 ? row : rows - 1 - row;
+    for (int32_t col = 0; col < w; ++col) b[54 + 1024 + size_t(row) * stride + size_t(col)] = value(col, y);
+  }
+  return WriteBytes(path, b);
+}
 
 void GivePicture(CLayer& layer, int k, int32_t w, int32_t h, uint32_t colour, uint8_t alpha) {
   CSurface& s = layer.surfaces[k];
@@ -87,30 +121,15 @@ CGameFolder::~CGameFolder() {
 }
 
 void CGameFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path + "/" + name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  WriteBytes(path + "/" + name, bytes);
 }
 
 void CGameFolder::WritePicture(const std::string& name, int32_t w, int32_t h, uint32_t rgb) {
-  const size_t stride = (size_t(w) * 3 + 3) & ~size_t(3);
-  std::vector<uint8_t> b = BitmapHeader(w, h, 24, 0, stride * size_t(h));
-  for (int32_t row = 0; row < h; ++row)
-    for (int32_t col = 0; col < w; ++col) {
-      uint8_t* p = &b[54 + size_t(row) * stride + size_t(col) * 3];
-      p[0] = uint8_t(rgb);
-      p[1] = uint8_t(rgb >> 8);
-      p[2] = uint8_t(rgb >> 16);
-    }
-  Write(name, b);
+  WritePictureFile(path + "/" + name, w, h, [rgb](int32_t, int32_t) { return rgb; });
 }
 
 void CGameFolder::WriteMask(const std::string& name, int32_t w, int32_t h, uint8_t value) {
-  const size_t stride = (size_t(w) + 3) & ~size_t(3);
-  const size_t rows = size_t(h < 0 ? -h : h);
-  std::vector<uint8_t> b = BitmapHeader(w, h, 8, 1024, stride * rows);
-  for (int i = 0; i < 256; ++i) b[54 + 4 * i] = b[55 + 4 * i] = b[56 + 4 * i] = uint8_t(i);
-  for (size_t i = 54 + 1024; i < b.size(); ++i) b[i] = value;
-  Write(name, b);
+  WriteMaskFile(path + "/" + name, w, h, [value](int32_t, int32_t) { return value; });
 }
 
 void CGameFolder::WriteMaskSet(char letter, int count, uint8_t value, int32_t w, int32_t h) {

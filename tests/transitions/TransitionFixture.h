@@ -3,6 +3,7 @@
 // and a scratch game folder that the tests write their pictures and masks into.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ struct SScene {
   CLayer* layers[kLayerCount + 1] = {};
   CLayer& operator[](int i) { return *layers[i]; }
 };
+
+// Writes a 24-bit picture (colour 0xRRGGBB of each top-down pixel) or an 8-bit mask file.
+bool WritePictureFile(const std::string& path, int32_t w, int32_t h,
+                      const std::function<uint32_t(int32_t x, int32_t y)>& colour);
+bool WriteMaskFile(const std::string& path, int32_t w, int32_t h,
+                   const std::function<uint8_t(int32_t x, int32_t y)>& value);
 
 // A folder under the build tree that becomes the current directory while it lives.
 class CGameFolder {
