@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/MovieBinding.h"
 #include "app/ShellServices.h"
 #include "app/SoundBinding.h"
 #include "app/StateDump.h"
@@ -21,6 +22,7 @@
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
 #include "services/Backlog.h"
+#include "services/SaveLoad.h"
 #include "services/SystemModes.h"
 #include "sound/SoundSystem.h"
 #include "syscheck/DirectX.h"
@@ -124,6 +126,8 @@ bool EnsureSingleInstance() {
 void CreateEngine() {
   CreateSystemMemory();
   // The system data file name starts empty: nothing is written until a script names one.
+  ClearSystemDataName();
+  InstallSystemDataWriter();
   ClearMounts();
   InstallEngineHooks();
   InstallSoundBinding();
@@ -160,7 +164,8 @@ void StartServices() {
     system->Assign("auto", "0");  // auto-read off
     system->ClearFlag(90);        // skip off
   }
-  // The text entry box and the snapshot slots come with their subsystems.
+  CreateSnapshotSlots();
+  // The text entry box comes with its subsystem.
 }
 
 void StopServices() {
@@ -181,7 +186,9 @@ void StopServices() {
     capture->ReleaseIfCaptured();
     delete capture;
   }
-  // The movie player, the text entry box and the snapshot slots go here too once they exist.
+  DestroyMoviePlayer();
+  // The text entry box goes here too once it exists.
+  DestroySnapshotSlots();
 }
 
 void DestroyEngine() {

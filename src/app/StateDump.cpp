@@ -10,6 +10,7 @@
 #include "platform/Sjis.h"
 #include "layers/Layer.h"
 #include "services/BacklogService.h"
+#include "services/SaveLoad.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
 #include "sound/SoundSystem.h"
@@ -175,7 +176,7 @@ std::string EngineStateJson() {
   }
   out += firstLayer ? "],\n" : "\n  ],\n";
   out += "  \"backlog\": " + BacklogDumpJson() + ",\n";
-  // The snapshot slots and the text entry box report here once they exist.
+  // The text entry box reports here once it exists.
   out += "  \"sound\": [";
   if (CSoundSystem* sound = GetSoundSystem()) {
     for (int channel = 0; channel < kSoundChannels; ++channel) {
@@ -194,7 +195,7 @@ std::string EngineStateJson() {
     out += "\n  ";
   }
   out += "],\n";
-  out += "  \"slots\": [],\n";
+  out += "  \"slots\": " + SnapshotSlotsDumpJson() + ",\n";
   return out;
 }
 

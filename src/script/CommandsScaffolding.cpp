@@ -5,9 +5,6 @@
 // Also waiting for their subsystems, in the engine object rather than in this list:
 // - CGameSystem's input state (CInputState): KEYWAIT registers its screen region through
 //   EngineHooks().registerScreenRegion meanwhile.
-// - The system modes' calls into the game snapshots (slot 0 before a system script): an empty
-//   entry of ServiceHooks() (services/ServiceHooks.h), which PendingServiceHooks() names; until
-//   filled, no snapshot is taken.
 
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
@@ -16,16 +13,6 @@
 namespace {
 
 const int32_t kScaffolded[] = {
-    // save and load
-    48,  // SAMNAIL
-    124,  // SAVEDATA
-    125,  // LOADDATA
-    126,  // SCANDATA
-    129,  // RESTORE
-    130,  // REBUILD
-    153,  // READSYSDAT
-    // movie player
-    137,  // MOVIE
     // text entry box
     108,  // EDITOPEN
     109,  // EDITFONT

@@ -32,6 +32,8 @@ STable& Table() {
     RegisterTransitionCommands();
     RegisterMessageCommands();
     RegisterBacklogCommands();
+    RegisterSaveLoadCommands();
+    RegisterMovieCommands();
     RegisterQuietCommands();
   }
   return gTable;

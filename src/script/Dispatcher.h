@@ -42,5 +42,7 @@ void RegisterLayerCommands();     // the layer image, layer text and filter comm
 void RegisterTransitionCommands();  // the fades, cross-fades, shakes and wipes (CommandsTransitions.cpp)
 void RegisterMessageCommands();   // MES MESWAIT MESCLS CREATEMESWIN SETTEXT* SETFONT SYSTEMMODE MESSKIP
 void RegisterBacklogCommands();   // INITLOG GETLOG GETLOGNAME LOGVOICE DRAWLOG
+void RegisterSaveLoadCommands();  // SAMNAIL SAVEDATA LOADDATA SCANDATA RESTORE REBUILD READSYSDAT
+void RegisterMovieCommands();     // MOVIE (CommandsMovie.cpp)
 void RegisterQuietCommands();     // the ids that have no handler of their own
 void RegisterScaffoldedCommands();

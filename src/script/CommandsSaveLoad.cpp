@@ -1,0 +1,100 @@
+// The save and load commands: SAMNAIL SAVEDATA LOADDATA SCANDATA RESTORE REBUILD READSYSDAT.
+// The bodies are the game services' snapshot slots, save files and system data file.
+
+#include <string>
+
+#include "script/CommandIds.h"
+#include "script/Dispatcher.h"
+#include "script/GameSystem.h"
+#include "services/SaveLoad.h"
+
+namespace {
+
+constexpr int32_t kRebuildDefaultSlot = 9;
+
+// (a,b) names a save file "save<a><b>.dat".
+bool HasFilePair(const CommandParams& p) { return p.posX != -1 || p.posY != -1; }
+
+int CommandSamnail(CGameSystem& game) {
+  if (CLayer* layer = game.Layer1()) ThumbnailIntoLayer(game, *layer, game.Params().number);
+  return kWaitRun;
+}
+
+int CommandSavedata(CGameSystem& game) {
+  const CommandParams& p = game.Params();
+  if (HasFilePair(p)) {
+    if (p.string2[0]) SetCommentText(game, p.string2);
+    SaveSlotToFile(game, p.number, SaveFileName(p.posX, p.posY).c_str());
+  } else if (p.string[0]) {
+    if (p.number == -1)
+      SaveCurrentToFile(game, p.string);
+    else
+      SaveSlotToFile(game, p.number, p.string);
+  } else {
+    CaptureSlot(game, p.number);
+  }
+  return kWaitRun;
+}
+
+int CommandLoaddata(CGameSystem& game) {
+  const CommandParams& p = game.Params();
+  if (HasFilePair(p)) {
+    const bool loaded = LoadSlotFromFile(p.number, SaveFileName(p.posX, p.posY).c_str());
+    game.SetResult(loaded ? p.posX * 10 + p.posY : -1);
+    return kWaitRun;
+  }
+  if (p.string[0]) {
+    LoadSlotFromFile(p.number, p.string);
+    return kWaitRun;
+  }
+  uint32_t length = 0;
+  const uint8_t* bytes = GetSlot(p.number, &length);
+  if (!bytes || !RestoreSnapshot(game, bytes, length, true, true, true)) return kWaitRun;
+  if (game.waitKind == kWaitChoice) return kWaitChoice;
+  // The command that was waiting when the snapshot was taken runs again. At the first command
+  // of a file there is nothing to step back to: the position goes before it instead.
+  if (game.scenario->CurrentFrame().command == 0)
+    game.scenario->GotoCommand(-1);
+  else
+    game.scenario->StepCommand(-1, false);
+  return kWaitRun;
+}
+
+int CommandScandata(CGameSystem& game) {
+  const int32_t n = game.Params().number;
+  if (CLayer* layer = game.Layer1())
+    ScanSlotIntoLayer(game, *layer, n);
+  else
+    game.SetResult(GetSlot(n) ? 1 : 0);
+  return kWaitRun;
+}
+
+int CommandRestore(CGameSystem& game) {
+  uint32_t length = 0;
+  if (const uint8_t* bytes = GetSlot(game.Params().number, &length))
+    RestoreSnapshot(game, bytes, length, false, true, false);
+  return kWaitRun;
+}
+
+int CommandRebuild(CGameSystem& game) {
+  const int32_t n = game.Params().number == -1 ? kRebuildDefaultSlot : game.Params().number;
+  if (CLayer* layer = game.Layer1()) RebuildSlotIntoLayer(game, *layer, n);
+  return kWaitRun;
+}
+
+int CommandReadsysdat(CGameSystem& game) {
+  game.SetResult(ReadSystemData(game.Params().string) ? 1 : 0);
+  return kWaitRun;
+}
+
+}  // namespace
+
+void RegisterSaveLoadCommands() {
+  RegisterCommand(kCmdSamnail, CommandSamnail);
+  RegisterCommand(kCmdSavedata, CommandSavedata);
+  RegisterCommand(kCmdLoaddata, CommandLoaddata);
+  RegisterCommand(kCmdScandata, CommandScandata);
+  RegisterCommand(kCmdRestore, CommandRestore);
+  RegisterCommand(kCmdRebuild, CommandRebuild);
+  RegisterCommand(kCmdReadsysdat, CommandReadsysdat);
+}

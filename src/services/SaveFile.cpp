@@ -1,0 +1,77 @@
+// Save files: one snapshot each, written uncompressed and replaced whole, read back whole.
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "platform/Sjis.h"
+#include "resources/DiskFile.h"
+#include "script/GameSystem.h"
+#include "services/SaveLoad.h"
+
+namespace {
+
+bool WriteWhole(const char* fileName, const uint8_t* bytes, uint32_t length) {
+  if (!fileName || !fileName[0]) return false;
+  CDiskFile file(true);
+  if (!file.Open(fileName, "w")) return false;
+  if (file.Write(bytes, length, 0, false) != length) {
+    file.Discard();  // the old save stays as it was
+    return false;
+  }
+  return file.Close();
+}
+
+}  // namespace
+
+std::string SaveFileName(int32_t a, int32_t b) {
+  char name[32];
+  std::snprintf(name, sizeof name, "save%d%d.dat", a, b);
+  return name;
+}
+
+void SetCommentText(CGameSystem& game, const char* comment) {
+  const size_t limit = sizeof game.commentText - 1;
+  size_t n = 0;
+  // Cut at the limit, but never between the two bytes of a character.
+  while (comment && comment[n]) {
+    const size_t step = IsSjisLeadByte(static_cast<unsigned char>(comment[n])) && comment[n + 1] ? 2 : 1;
+    if (n + step > limit) break;
+    n += step;
+  }
+  std::memset(game.commentText, 0, sizeof game.commentText);
+  if (n) std::memcpy(game.commentText, comment, n);
+}
+
+bool SaveCurrentToFile(CGameSystem& game, const char* fileName) {
+  uint32_t length = 0;
+  std::unique_ptr<uint8_t[]> bytes = TakeSnapshot(game, &length);
+  return bytes && WriteWhole(fileName, bytes.get(), length);
+}
+
+bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName) {
+  uint32_t length = 0;
+  uint8_t* bytes = MutableSlot(n, &length);
+  SSnapshotView view;
+  if (!bytes || !ParseSnapshot(bytes, length, view)) return false;
+  // The file carries the time it was written and the comment given for it.
+  RefreshDateText(game);
+  uint8_t* state = bytes + view.stateOffset;
+  std::memcpy(state + kStateDateOffset, game.dateText, sizeof game.dateText);
+  std::memcpy(state + kStateCommentOffset, game.commentText, sizeof game.commentText);
+  state[kStateDateOffset + sizeof game.dateText - 1] = 0;
+  state[kStateCommentOffset + sizeof game.commentText - 1] = 0;
+  return WriteWhole(fileName, bytes, length);
+}
+
+bool LoadSlotFromFile(int n, const char* fileName) {
+  if (n < 0 || n >= kSnapshotSlots) return false;
+  FreeSlot(n);
+  if (!fileName || !fileName[0]) return false;
+  CDiskFile file(true);
+  if (!file.Open(fileName, "r")) return false;
+  uint32_t length = 0;
+  std::unique_ptr<uint8_t[]> bytes = file.ReadAll(&length, 0);
+  file.Close();
+  // A file cut short or with lengths pointing past its end is refused; the slot stays empty.
+  return bytes && SetSlot(n, std::move(bytes), length);
+}

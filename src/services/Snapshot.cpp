@@ -1,0 +1,124 @@
+// Taking a game snapshot and finding the parts of one.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "graphics/Bitmap.h"
+#include "layers/Layer.h"
+#include "platform/InputState.h"
+#include "resources/ByteOrder.h"
+#include "script/EngineHooks.h"
+#include "script/GameSystem.h"
+#include "services/SaveLoad.h"
+#include "services/SystemModes.h"
+
+namespace {
+
+// Adds n to pos when that stays within length.
+bool Advance(uint64_t& pos, uint64_t n, uint32_t length) {
+  if (pos + n > length) return false;
+  pos += n;
+  return true;
+}
+
+}  // namespace
+
+bool ParseSnapshot(const uint8_t* bytes, uint32_t length, SSnapshotView& out) {
+  out = SSnapshotView();
+  if (!bytes || length < kBitmapFileHeaderSize) return false;
+  // The state block lies where bfSize says; anything between the pixels and there is filler.
+  const uint32_t thumbnail = ReadLe32(bytes + 2);
+  if (thumbnail < kBitmapFileHeaderSize) return false;
+  uint64_t pos = thumbnail;
+  SSnapshotView v;
+  v.bytes = bytes;
+  v.length = length;
+  v.thumbnailLength = thumbnail;
+  v.stateOffset = thumbnail;
+  if (!Advance(pos, CGameSystem::kStateBlockSize, length)) return false;
+  for (int i = 0; i < kLayerCount; ++i) {
+    if (pos + 4 > length) return false;
+    const uint32_t n = ReadLe32(bytes + pos);
+    pos += 4;
+    v.layerOffset[i] = uint32_t(pos);
+    v.layerLength[i] = n;
+    if (!Advance(pos, n, length)) return false;
+  }
+  if (pos + 4 > length) return false;
+  v.positionLength = ReadLe32(bytes + pos);
+  pos += 4;
+  v.positionOffset = uint32_t(pos);
+  if (!Advance(pos, v.positionLength, length)) return false;
+  v.workOffset = uint32_t(pos);
+  if (!Advance(pos, CWorkMemory::kImageSize, length)) return false;
+  v.inputOffset = uint32_t(pos);
+  if (!Advance(pos, CInputState::kImageSize, length)) return false;
+  v.end = uint32_t(pos);
+  out = v;
+  return true;
+}
+
+void RefreshDateText(CGameSystem& game) {
+  const SLocalTime t = EngineLocalTime();
+  char text[64];
+  std::snprintf(text, sizeof text, "%4d/%2d/%2d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+  std::memset(game.dateText, 0, sizeof game.dateText);
+  std::memcpy(game.dateText, text, std::min(std::strlen(text), sizeof game.dateText - 1));
+}
+
+std::unique_ptr<uint8_t[]> TakeSnapshot(CGameSystem& game, uint32_t* outLength) {
+  if (outLength) *outLength = 0;
+  uint32_t positionLength = 0;
+  std::unique_ptr<uint8_t[]> position = game.scenario->SavePosition(&positionLength);
+  if (!position) return nullptr;
+  uint32_t bitmapLength = 0;
+  std::unique_ptr<uint8_t[]> bitmap = MakeBitmap(game.screen, kThumbnailFactor, &bitmapLength);
+  if (!bitmap || bitmapLength < kBitmapFileHeaderSize) return nullptr;
+  // The writer copies exactly bfSize bytes of the image.
+  const uint32_t thumbnail = ReadLe32(bitmap.get() + 2);
+  if (thumbnail < kBitmapFileHeaderSize || thumbnail > bitmapLength) return nullptr;
+
+  std::unique_ptr<uint8_t[]> records[kLayerCount];
+  uint32_t recordLength[kLayerCount] = {};
+  for (int i = 0; i < kLayerCount; ++i) {
+    // A slot without a layer has nothing to keep.
+    if (const CLayer* layer = game.layers[i + 1]) records[i] = layer->SaveRecord(&recordLength[i]);
+    if (!records[i]) recordLength[i] = 0;
+  }
+  RefreshDateText(game);
+
+  uint64_t total = uint64_t(thumbnail) + CGameSystem::kStateBlockSize;
+  for (uint32_t n : recordLength) total += 4 + uint64_t(n);
+  total += 4 + uint64_t(positionLength) + CWorkMemory::kImageSize + CInputState::kImageSize;
+  if (total > UINT32_MAX) return nullptr;
+  std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[total]);
+  if (!out) return nullptr;
+
+  uint8_t* p = out.get();
+  std::memcpy(p, bitmap.get(), thumbnail);
+  p += thumbnail;
+  game.SaveStateBlock(p);
+  p += CGameSystem::kStateBlockSize;
+  for (int i = 0; i < kLayerCount; ++i) {
+    WriteLe32(p, recordLength[i]);
+    p += 4;
+    if (recordLength[i]) std::memcpy(p, records[i].get(), recordLength[i]);
+    p += recordLength[i];
+  }
+  WriteLe32(p, positionLength);
+  p += 4;
+  std::memcpy(p, position.get(), positionLength);
+  p += positionLength;
+  game.workMemory.SaveImage(p);
+  p += CWorkMemory::kImageSize;
+  if (const CInputState* input = ModesInput()) {
+    input->WriteImage(p);
+  } else {
+    CInputState none;
+    none.WriteImage(p);
+  }
+  if (outLength) *outLength = uint32_t(total);
+  return out;
+}
