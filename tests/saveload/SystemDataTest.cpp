@@ -1,0 +1,82 @@
+// The system data file: read on request, written when a system value is stored and on demand,
+// refused when it is short or its name too long.
+#include <cstring>
+#include <filesystem>
+
+#include "SaveLoadFixture.h"
+#include "script/SystemMemory.h"
+
+namespace {
+
+class SystemDataTest : public CSaveLoadTest {};
+
+}  // namespace
+
+TEST_F(SystemDataTest, NothingIsWrittenBeforeAScriptNamesTheFile) {
+  RunLines({"/SYSSET 'speed' \"30\"", "/WAIT [1000]"});
+  EXPECT_FALSE(WriteSystemDataFile());
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename(), "scx") << entry.path();
+}
+
+TEST_F(SystemDataTest, AMissingFileClearsTheFlagsKeepsTheValuesAndIsCreatedOnTheNextStore) {
+  SystemMemory()->SetFlag(1005);
+  RunLines({"/READSYSDAT \"sys.dat\"", "/SET 'first' \"$ret\"", "/SYSSET 'speed' \"30\"", "/WAIT [1000]"});
+  EXPECT_EQ(Var("first"), 0);
+  EXPECT_FALSE(SystemFlag(1005));
+  EXPECT_EQ(SystemValue("alpha"), 100);
+  ASSERT_TRUE(std::filesystem::exists(dir + "/sys.dat"));
+  EXPECT_EQ(std::filesystem::file_size(dir + "/sys.dat"), CSystemMemory::kImageSize);
+  EXPECT_STREQ(SystemDataName(), "sys.dat");
+}
+
+TEST_F(SystemDataTest, SettingsAndReadMarksComeBackInTheNextRun) {
+  RunLines({"/READSYSDAT \"sys.dat\"", "/WAIT [1000]"});
+  SetSystem("speed", 42);
+  SystemMemory()->SetFlag(1003);
+  SystemMemory()->SetFlag(32767);
+  WriteSystemData();  // the write hook, as a command storing a system value calls it
+  std::vector<uint8_t> saved(CSystemMemory::kImageSize);
+  SystemMemory()->SaveImage(saved.data());
+  EXPECT_EQ(ReadBytes("sys.dat"), saved);
+
+  // A new run: fresh system memory, then the start script reads the file.
+  CreateSystemMemory();
+  ClearSystemDataName();
+  RunLines({"/READSYSDAT \"sys.dat\"", "/WAIT [1000]"});
+  EXPECT_EQ(Var("ret"), 1);
+  EXPECT_EQ(SystemValue("speed"), 42);
+  EXPECT_TRUE(SystemFlag(1003));
+  EXPECT_TRUE(SystemFlag(32767));
+}
+
+TEST_F(SystemDataTest, AShortFileIsRefusedAndReplacedByTheNextWrite) {
+  WriteBytes("sys.dat", std::vector<uint8_t>(CSystemMemory::kImageSize - 1, 0x31));
+  SystemMemory()->SetFlag(1001);
+  SetSystem("speed", 77);
+  EXPECT_FALSE(ReadSystemData("sys.dat"));
+  EXPECT_FALSE(SystemFlag(1001));
+  EXPECT_EQ(SystemValue("speed"), 77);
+  EXPECT_TRUE(WriteSystemDataFile());
+  EXPECT_EQ(ReadBytes("sys.dat").size(), CSystemMemory::kImageSize);
+}
+
+TEST_F(SystemDataTest, AFileOfUnterminatedTextsLoadsWithTerminatedFields) {
+  WriteBytes("sys.dat", std::vector<uint8_t>(CSystemMemory::kImageSize, 'A'));
+  EXPECT_TRUE(ReadSystemData("sys.dat"));
+  for (int slot = 0; slot < kVariableSlots; ++slot) {
+    EXPECT_LE(std::strlen(SystemMemory()->SlotName(slot)), size_t(kNameSize - 1));
+    EXPECT_LE(std::strlen(SystemMemory()->SlotValue(slot)), size_t(kValueSize - 1));
+  }
+}
+
+TEST_F(SystemDataTest, ANameLongerThan87BytesIsRefused) {
+  ReadSystemData("sys.dat");  // missing: the name is remembered all the same
+  const std::string name(88, 'n');
+  SystemMemory()->SetFlag(1002);
+  EXPECT_FALSE(ReadSystemData(name.c_str()));
+  EXPECT_TRUE(SystemFlag(1002));  // nothing was read or cleared
+  EXPECT_STREQ(SystemDataName(), "sys.dat");
+  ReadSystemData(std::string(87, 'n').c_str());
+  EXPECT_EQ(std::strlen(SystemDataName()), 87u);
+}
