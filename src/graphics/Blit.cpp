@@ -126,14 +126,23 @@ bool ClipBlit(const CSurface& dst, int32_t& ox, int32_t& oy, const CSurface& src
   return true;
 }
 
-// Runs a row kernel over the clipped rectangle, one row address per row.
+// Runs a row kernel over the clipped rectangle, one row address per row. The rows are walked
+// bottom up, which is upward in memory (the bottom row is stored first), so the caches' stream
+// prefetchers run ahead of the loads; a surface drawn onto itself keeps the top-down walk, as
+// its rows may overlap.
 template <typename RowFn>
 void ForEachRow(CSurface& dst, int32_t ox, int32_t oy, const CSurface& src, const Rect& rect,
                 RowFn&& row) {
   Rect r = rect;
   if (!ClipBlit(dst, ox, oy, src, r)) return;
   const int32_t w = r.Width();
-  for (int32_t i = 0; i < r.Height(); ++i) {
+  if (&dst == &src) {
+    for (int32_t i = 0; i < r.Height(); ++i) {
+      row(dst.PixelRow(ox, oy + i, w), src.PixelRow(r.left, r.top + i, w), w);
+    }
+    return;
+  }
+  for (int32_t i = r.Height() - 1; i >= 0; --i) {
     row(dst.PixelRow(ox, oy + i, w), src.PixelRow(r.left, r.top + i, w), w);
   }
 }
