@@ -247,6 +247,26 @@ TEST_F(BlitRectTest, OpaqueAtZeroFillsWithColour) {
   EXPECT_EQ(PixelAt(dst, 3, 1), 0xFF000000u);
 }
 
+// A surface drawn onto itself one row lower: the rows are copied from the top down, each row
+// reading the one above after that row has been written.
+TEST(BlitTest, SelfDrawWalksTopDown) {
+  CSurface s;
+  ASSERT_TRUE(s.Create(5, 4));
+  s.alpha = 255;
+  std::vector<std::vector<uint32_t>> rows(4, std::vector<uint32_t>(5));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      rows[y][x] = 0xFF000000u | uint32_t(0x100 * y + x);
+      s.SetPixel(rows[y][x], x, y);
+    }
+  }
+  BlitOpaque(s, 0, 1, s, Rect{0, 0, 5, 3});
+  for (int y = 1; y < 4; ++y) rows[y] = rows[y - 1];
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(PixelAt(s, x, y), rows[y][x]) << x << "," << y;
+  }
+}
+
 TEST_F(BlitRectTest, SilhouetteUsesGivenOpacity) {
   src.colour = 0xFFFFFFFF;
   src.alpha = 255;
