@@ -9,7 +9,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
   libvorbis-dev libogg-dev libpng-dev libpixman-1-dev
-  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
   xvfb xdotool x11-apps imagemagick sox libsox-fmt-all vorbis-tools espeak-ng
 )
 

@@ -1,5 +1,6 @@
 #include "app/ShellServices.h"
 
+#include "app/MovieBinding.h"
 #include "layers/Compose.h"
 #include "script/CommandsButtons.h"
 #include "script/GameSystem.h"
@@ -13,6 +14,7 @@ SShellServices& ShellServices() {
 
 void InstallShellServices() {
   InstallInterimServices();
+  InstallMovieServices();
   SShellServices& s = ShellServices();
   // System modes: when waits end, skip, auto-read, system scripts.
   s.onTimerTick = OnTimerTick;

@@ -45,6 +45,8 @@ struct SShellServices {
   void (*endMovie)() = nullptr;
   // Lets the player handle its events; true when playback is over.
   bool (*movieEvents)() = nullptr;
+  // One timer tick of video time while a movie plays.
+  void (*movieTick)() = nullptr;
 };
 
 SShellServices& ShellServices();

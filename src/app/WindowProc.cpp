@@ -326,6 +326,13 @@ intptr_t MovieWindowProc(uint32_t id, uintptr_t wParam, intptr_t) {
     case MsgMovieEvent:
       if (S().movieEvents()) EndMovie();
       return 0;
+    case kWmTimer:
+      // The sound fades go on, the game does not; the player runs on the engine's ticks, so
+      // they must keep coming.
+      S().soundTick();
+      if (S().movieTick) S().movieTick();
+      ClearTimerPending();
+      return 0;
     default:
       // Erase, moves, presses and everything else: nothing for the main procedure.
       return 0;

@@ -1,0 +1,43 @@
+#pragma once
+// The video stream of one movie file, decoded frame by frame and converted to the engine's
+// pixel layout. Only this file and its source see FFmpeg.
+
+#include <cstdint>
+
+class CMovieDecoder {
+ public:
+  CMovieDecoder() = default;
+  ~CMovieDecoder();
+  CMovieDecoder(const CMovieDecoder&) = delete;
+  CMovieDecoder& operator=(const CMovieDecoder&) = delete;
+
+  // Opens the file's best video stream; false when there is none that can be decoded.
+  bool Open(const char* path, int width, int height);
+  void Close();
+  bool IsOpen() const { return format != nullptr; }
+  // Back to the first frame; false when the stream cannot seek (it is reopened instead).
+  bool Rewind();
+
+  // Decodes the next frame into `pixels` (width x height 0xAARRGGBB, bottom-up, rows `width`
+  // apart) with its start and length in milliseconds; false at the end or on a decoding error.
+  bool NextFrame(uint32_t* pixels, int64_t& startMs, int64_t& lengthMs);
+
+  int SourceWidth() const;
+  int SourceHeight() const;
+
+ private:
+  bool ReceiveFrame();
+  bool Convert(uint32_t* pixels);
+
+  struct AVFormatContext* format = nullptr;
+  struct AVCodecContext* codec = nullptr;
+  struct SwsContext* scaler = nullptr;
+  struct AVFrame* frame = nullptr;
+  struct AVPacket* packet = nullptr;
+  int streamIndex = -1;
+  int outWidth = 0;
+  int outHeight = 0;
+  bool drained = false;
+  int64_t nextStartMs = 0;  // for frames without a time stamp
+  char path[1024] = {};
+};

@@ -1,0 +1,103 @@
+#include "movie/MoviePlayer.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "movie/MovieDecoder.h"
+#include "platform/MessageQueue.h"
+#include "platform/Window.h"
+#include "resources/PathMap.h"
+
+CMoviePlayer::CMoviePlayer() : decoder(std::make_unique<CMovieDecoder>()) {
+  frame.assign(size_t(width) * size_t(height), 0xFF000000u);
+  pending.assign(frame.size(), 0xFF000000u);
+}
+
+CMoviePlayer::~CMoviePlayer() { Close(); }
+
+bool CMoviePlayer::Open(const char* fileName) {
+  if (!fileName || !fileName[0]) return false;
+  const std::string path = MapPathToDisk(fileName);
+  return decoder->Open(path.c_str(), width, height);
+}
+
+void CMoviePlayer::SetNotify(uint32_t message) { notifyMessage = message; }
+
+void CMoviePlayer::Start() {
+  playing = true;
+  positionMs = 0;
+  endMs = 0;
+  completed = false;
+  completeQueued = false;
+  havePending = false;
+  if (decoder->IsOpen() && decoder->Rewind() && DecodeAhead()) {
+    std::swap(frame, pending);
+    Present();
+    DecodeAhead();
+    return;
+  }
+  // Nothing to show: like a graph without renderers, it is over as soon as it runs.
+  Complete();
+}
+
+void CMoviePlayer::Advance(int ms) {
+  if (!playing || completed || ms <= 0) return;
+  positionMs += ms;
+  bool changed = false;
+  while (havePending && pendingStartMs <= positionMs) {
+    std::swap(frame, pending);
+    changed = true;
+    DecodeAhead();
+  }
+  if (changed) Present();
+  // The last frame stays up for its whole length; a broken stream ends where it broke.
+  if (!havePending && positionMs >= endMs) Complete();
+}
+
+bool CMoviePlayer::HandleEvents() {
+  if (completeQueued) {
+    completeQueued = false;
+    return false;
+  }
+  return true;
+}
+
+void CMoviePlayer::Close() {
+  playing = false;
+  SetNotify(0);
+  completeQueued = false;
+  havePending = false;
+  if (decoder) decoder->Close();
+}
+
+void CMoviePlayer::Complete() {
+  if (completed) return;
+  completed = true;
+  completeQueued = true;
+  if (notifyMessage) PostMessage(notifyMessage, 0, 0);
+}
+
+bool CMoviePlayer::DecodeAhead() {
+  int64_t startMs = 0, lengthMs = 0;
+  havePending = decoder->NextFrame(pending.data(), startMs, lengthMs);
+  if (havePending) {
+    ++framesDecoded;
+    pendingStartMs = startMs;
+    endMs = std::max(endMs, startMs + lengthMs);
+  }
+  return havePending;
+}
+
+void CMoviePlayer::Present() {
+  // Bottom-up rows: the screen's bottom row lies (height - 600 + top) rows into the frame.
+  const int skipRows = height - kScreenHeight + top;
+  SScreenImage image;
+  image.pixels = frame.data() + size_t(skipRows) * size_t(width) + size_t(-std::min(left, 0));
+  image.width = kScreenWidth;
+  image.height = kScreenHeight;
+  image.pitch = width;
+  image.bottomUp = true;
+  PresentScreen(image, 0, 0, kScreenWidth, kScreenHeight);
+  ++framesPresented;
+}

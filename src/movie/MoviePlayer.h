@@ -1,0 +1,67 @@
+#pragma once
+// The movie player: plays one movie file over the game screen. It stands where a media graph
+// with its own video window would: the video is decoded here, scaled into a frame that covers
+// the client area with 4 extra rows above and below (top -4, height 608), and presented
+// through the platform window. Its clock is the engine timer: every Advance moves the video
+// on by the given milliseconds, so a movie runs the same way in every build. When the video
+// is over, the player queues its completion and posts the notification message it was given.
+// The movie's sound is not played.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CMovieDecoder;
+
+class CMoviePlayer {
+ public:
+  static constexpr int kScreenWidth = 800;
+  static constexpr int kScreenHeight = 600;
+
+  CMoviePlayer();
+  ~CMoviePlayer();
+  CMoviePlayer(const CMoviePlayer&) = delete;
+  CMoviePlayer& operator=(const CMoviePlayer&) = delete;
+
+  // Opens an engine file name (mapped onto the disk); false when it has no playable video.
+  bool Open(const char* fileName);
+  // The message posted when playback is over; 0 for none.
+  void SetNotify(uint32_t message);
+  // Starts from the beginning and shows the first frame. Without a playable video nothing is
+  // shown and the playback is over at once.
+  void Start();
+  // Moves the video on by `ms` milliseconds, presenting the frame then due.
+  void Advance(int ms);
+  // Takes the queued events: false when the movie is over, true when nothing ended it.
+  bool HandleEvents();
+  // Stops, drops the notification and frees the decoder.
+  void Close();
+
+  // Placement of the picture in the owner's client area.
+  int left = 0;
+  int top = -4;
+  int width = 800;
+  int height = 608;
+  uint32_t notifyMessage = 0;
+  bool playing = false;
+
+  // What has been shown (tests and dumps).
+  int framesDecoded = 0;
+  int framesPresented = 0;
+  int64_t positionMs = 0;
+  const std::vector<uint32_t>& Frame() const { return frame; }
+
+ private:
+  void Complete();
+  bool DecodeAhead();
+  void Present();
+
+  std::unique_ptr<CMovieDecoder> decoder;
+  std::vector<uint32_t> frame;    // width x height, bottom-up: what is on screen
+  std::vector<uint32_t> pending;  // the next frame, decoded ahead
+  bool havePending = false;
+  int64_t pendingStartMs = 0;
+  int64_t endMs = 0;              // where the last decoded frame ends
+  bool completeQueued = false;
+  bool completed = false;
+};

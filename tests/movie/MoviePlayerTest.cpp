@@ -1,0 +1,149 @@
+// The movie player on its own: decoding, presenting, the end of playback and broken files.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "MovieClip.h"
+#include "movie/MoviePlayer.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr int kTickMs = 40;
+constexpr int kTickLimit = 500;  // far beyond any clip here: a player that never ends fails
+
+class MoviePlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveFfmpegTool()) GTEST_SKIP() << "the ffmpeg tool is not installed";
+    char pattern[] = "/tmp/velmora-movie-XXXXXX";
+    dir = mkdtemp(pattern);
+    ClearMessages();
+    // The built-in back end has no real window but counts what is presented to it.
+    ASSERT_TRUE(CreateMainWindow(800, 600, "movie"));
+  }
+  void TearDown() override {
+    if (MainWindowExists()) DestroyMainWindow();
+    ClearMessages();
+    std::error_code ignored;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+  }
+
+  // Advances until the player reports the end; the number of ticks, or -1 at the limit.
+  static int PlayToEnd(CMoviePlayer& player) {
+    for (int tick = 0; tick < kTickLimit; ++tick) {
+      if (!player.HandleEvents()) return tick;
+      player.Advance(kTickMs);
+    }
+    return -1;
+  }
+
+  std::string dir;
+};
+
+TEST_F(MoviePlayerTest, DecodesAndPresentsEveryFrameThenPostsTheEnd) {
+  const int frames = 25;
+  const std::string clip = dir + "/clip.mp4";
+  ASSERT_TRUE(MakeClip(clip, frames));
+  CMoviePlayer player;
+  ASSERT_TRUE(player.Open(clip.c_str()));
+  player.SetNotify(MsgMovieEvent);
+  const uint64_t presentsBefore = PresentCount();
+  player.Start();
+  EXPECT_TRUE(player.playing);
+  EXPECT_EQ(player.framesPresented, 1);  // the first frame shows at once
+  EXPECT_FALSE(HasMessage(MsgMovieEvent));
+  const int ticks = PlayToEnd(player);
+  ASSERT_GE(ticks, 0);
+  EXPECT_EQ(player.framesDecoded, frames);
+  // One frame per tick at 25 frames a second: every frame reached the window.
+  EXPECT_EQ(player.framesPresented, frames);
+  EXPECT_EQ(PresentCount() - presentsBefore, uint64_t(player.framesPresented));
+  // The last frame stayed up for its length before the end.
+  EXPECT_GE(player.positionMs, int64_t(frames) * kTickMs);
+  EXPECT_EQ(ticks, frames);
+  EXPECT_TRUE(HasMessage(MsgMovieEvent));
+  EXPECT_TRUE(player.HandleEvents());  // the end is reported once
+  player.Close();
+  EXPECT_FALSE(player.playing);
+}
+
+TEST_F(MoviePlayerTest, ThePictureCoversTheScreenOpaque) {
+  const std::string clip = dir + "/clip.mp4";
+  ASSERT_TRUE(MakeClip(clip, 2));
+  CMoviePlayer player;
+  ASSERT_TRUE(player.Open(clip.c_str()));
+  player.Start();
+  const std::vector<uint32_t>& frame = player.Frame();
+  ASSERT_EQ(frame.size(), size_t(player.width) * size_t(player.height));
+  EXPECT_EQ(player.width, 800);
+  EXPECT_EQ(player.height, 608);
+  EXPECT_EQ(player.top, -4);
+  std::set<uint32_t> colours;
+  for (uint32_t p : frame) {
+    EXPECT_EQ(p >> 24, 0xFFu);
+    if (colours.size() < 64) colours.insert(p);
+  }
+  // The test pattern has many colours across the picture.
+  EXPECT_GT(colours.size(), 8u);
+  player.Close();
+}
+
+TEST_F(MoviePlayerTest, StartingAgainPlaysFromTheBeginning) {
+  const int frames = 5;
+  const std::string clip = dir + "/clip.mp4";
+  ASSERT_TRUE(MakeClip(clip, frames));
+  CMoviePlayer player;
+  ASSERT_TRUE(player.Open(clip.c_str()));
+  player.Start();
+  ASSERT_GE(PlayToEnd(player), 0);
+  player.Start();
+  EXPECT_EQ(player.positionMs, 0);
+  ASSERT_GE(PlayToEnd(player), 0);
+  EXPECT_EQ(player.framesDecoded, 2 * frames);
+}
+
+TEST_F(MoviePlayerTest, AMissingFileEndsAtOnce) {
+  CMoviePlayer player;
+  EXPECT_FALSE(player.Open((dir + "/none.mp4").c_str()));
+  player.SetNotify(MsgMovieEvent);
+  player.Start();
+  EXPECT_TRUE(HasMessage(MsgMovieEvent));
+  EXPECT_FALSE(player.HandleEvents());
+  EXPECT_EQ(player.framesPresented, 0);
+  player.Advance(kTickMs);  // harmless after the end
+  player.Close();
+}
+
+TEST_F(MoviePlayerTest, AFileThatIsNoMovieEndsAtOnce) {
+  const std::string path = dir + "/bad.mp4";
+  WriteAll(path, std::string(4096, '\x5a'));
+  CMoviePlayer player;
+  EXPECT_FALSE(player.Open(path.c_str()));
+  player.Start();
+  EXPECT_EQ(PlayToEnd(player), 0);
+  EXPECT_EQ(player.framesPresented, 0);
+}
+
+TEST_F(MoviePlayerTest, ACutOrDamagedMovieStillEnds) {
+  const std::string clip = dir + "/clip.avi";
+  ASSERT_TRUE(MakeClip(clip, 25));
+  std::string bytes = ReadAll(clip);
+  ASSERT_GT(bytes.size(), 1000u);
+  // Cut in the middle, and garbage over part of what is left.
+  bytes.resize(bytes.size() / 2);
+  for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 200; ++i) bytes[i] = char(i * 37);
+  WriteAll(clip, bytes);
+  CMoviePlayer player;
+  player.Open(clip.c_str());  // may or may not open: either way it must end
+  player.Start();
+  EXPECT_GE(PlayToEnd(player), 0);
+  player.Close();
+}
+
+}  // namespace
