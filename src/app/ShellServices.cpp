@@ -13,7 +13,6 @@ SShellServices& ShellServices() {
 }
 
 void InstallShellServices() {
-  InstallInterimServices();
   InstallMovieServices();
   SShellServices& s = ShellServices();
   // System modes: when waits end, skip, auto-read, system scripts.

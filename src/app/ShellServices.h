@@ -3,9 +3,8 @@
 // auto-read, the end of waits, system scripts), the buttons (keyboard focus), the backlog, the
 // sound system's periodic update, the frame composition and the movie player.
 //
-// InstallShellServices puts each subsystem's handlers here; an entry whose subsystem has not
-// landed yet gets an interim stand-in (InterimServices.cpp: today only the movie player, which
-// answers "no movie"). Nothing else in the shell changes when a subsystem lands.
+// InstallShellServices puts each subsystem's handlers here. Nothing else in the shell changes
+// when a subsystem lands.
 
 #include <cstdint>
 
@@ -51,7 +50,5 @@ struct SShellServices {
 
 SShellServices& ShellServices();
 
-// Fills every entry: the subsystems that exist, interim stand-ins for the rest (called once
-// before start-up).
+// Fills every entry (called once before start-up).
 void InstallShellServices();
-void InstallInterimServices();
