@@ -15,6 +15,7 @@ class CGameSystem;
 class CLayer;
 
 constexpr int kSnapshotSlots = 20;
+constexpr int kSnapshotLayers = 50;  // layers 1 to 50, one record each
 constexpr int32_t kThumbnailFactor = 7;
 constexpr uint32_t kStateDateOffset = 78;
 constexpr uint32_t kStateCommentOffset = 110;
@@ -27,8 +28,8 @@ struct SSnapshotView {
   uint32_t length = 0;
   uint32_t thumbnailLength = 0;  // T, the bitmap's bfSize
   uint32_t stateOffset = 0;
-  uint32_t layerOffset[50] = {};  // of each record's bytes (after its length)
-  uint32_t layerLength[50] = {};
+  uint32_t layerOffset[kSnapshotLayers] = {};  // of each record's bytes (after its length)
+  uint32_t layerLength[kSnapshotLayers] = {};
   uint32_t positionOffset = 0;
   uint32_t positionLength = 0;
   uint32_t workOffset = 0;
@@ -38,8 +39,9 @@ struct SSnapshotView {
   const uint8_t* StateBlock() const { return bytes + stateOffset; }
 };
 
-// False for bytes that are not a whole snapshot (cut short or with a length that points past
-// the end); trailing bytes after the input-state image are allowed and ignored.
+// False for bytes that are not a whole snapshot (cut short, a length that points past the end,
+// a position record too short or naming a frame outside -1..9); trailing bytes after the
+// input-state image are allowed and ignored.
 bool ParseSnapshot(const uint8_t* bytes, uint32_t length, SSnapshotView& out);
 
 // Snapshot.cpp: the engine's date text set to the local time, then the snapshot laid out.

@@ -51,6 +51,11 @@ bool ParseSnapshot(const uint8_t* bytes, uint32_t length, SSnapshotView& out) {
   pos += 4;
   v.positionOffset = uint32_t(pos);
   if (!Advance(pos, v.positionLength, length)) return false;
+  // A position the scenario cannot take back would leave a full load half done. Frame -1 is
+  // the position of an engine without a script, which it keeps.
+  if (v.positionLength < CScenario::kPositionRecordSize) return false;
+  const int32_t frameIndex = int32_t(ReadLe32(bytes + v.positionOffset));
+  if (frameIndex < -1 || frameIndex >= CScenario::kFrameCount) return false;
   v.workOffset = uint32_t(pos);
   if (!Advance(pos, CWorkMemory::kImageSize, length)) return false;
   v.inputOffset = uint32_t(pos);

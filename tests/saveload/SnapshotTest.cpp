@@ -227,6 +227,13 @@ TEST_F(SnapshotTest, HostileLengthsAreRefused) {
   std::vector<uint8_t> w = v;
   WriteLe32(w.data() + view.positionOffset - 4, 0xFFFFFFF0u);
   EXPECT_FALSE(ParseSnapshot(w.data(), uint32_t(w.size()), view));
+  // A position record naming a frame the scenario does not have.
+  for (uint32_t frame : {10u, 0xFFFFFFFEu, 0x80000000u}) {
+    ASSERT_TRUE(ParseSnapshot(v.data(), uint32_t(v.size()), view));
+    w = v;
+    WriteLe32(w.data() + view.positionOffset, frame);
+    EXPECT_FALSE(ParseSnapshot(w.data(), uint32_t(w.size()), view)) << frame;
+  }
 }
 
 TEST_F(SnapshotTest, ALargerBfSizeMovesTheStateBlockAndTheFillerIsSkipped) {
@@ -265,4 +272,36 @@ TEST_F(SnapshotTest, SlotsOutsideTheRangeDoNothing) {
   EXPECT_FALSE(LoadSlotFromFile(-3, "x.dat"));
   EXPECT_TRUE(CaptureSlot(*game, 19));
   EXPECT_EQ(SnapshotSlotsDumpJson(), "[19]");
+}
+
+TEST_F(SnapshotTest, DamagedBytesInsideAWholeSnapshotNeitherCrashNorStopTheGame) {
+  BuildScene();
+  game->layers[9]->style.SetText("caption");
+  uint32_t length = 0;
+  std::unique_ptr<uint8_t[]> bytes = TakeSnapshot(*game, &length);
+  ASSERT_TRUE(bytes);
+  SSnapshotView view;
+  ASSERT_TRUE(ParseSnapshot(bytes.get(), length, view));
+  // Damage the state block, the layer records and the position record, which carry the
+  // fields a reader must not trust; a fixed seed keeps every run the same.
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  const uint32_t from = view.stateOffset;
+  const uint32_t to = view.workOffset;
+  int restored = 0;
+  for (int round = 0; round < 150; ++round) {
+    std::unique_ptr<uint8_t[]> copy(new uint8_t[length]);
+    std::memcpy(copy.get(), bytes.get(), length);
+    for (int k = 0; k < 8; ++k) copy[from + next() % (to - from)] = uint8_t(next() >> 16);
+    if (RestoreSnapshot(*game, copy.get(), length, true, true, true)) ++restored;
+    const uint32_t n = length;
+    if (SetSlot(10, std::move(copy), n)) {
+      ScanSlotIntoLayer(*game, *game->layers[32], 10);
+      RebuildSlotIntoLayer(*game, *game->layers[48], 10);
+    }
+  }
+  EXPECT_GT(restored, 0);
+  // The engine still takes and restores good snapshots afterwards.
+  ASSERT_TRUE(RestoreSnapshot(*game, bytes.get(), length, true, true, true));
+  EXPECT_EQ(game->defaultLayer, 9);
 }
