@@ -6,6 +6,7 @@
 #include "app/ShellServices.h"
 #include "app/SoundBinding.h"
 #include "app/StateDump.h"
+#include "app/TextEntryBinding.h"
 #include "app/WindowProc.h"
 #include "platform/Display.h"
 #include "platform/Instance.h"
@@ -164,8 +165,8 @@ void StartServices() {
     system->Assign("auto", "0");  // auto-read off
     system->ClearFlag(90);        // skip off
   }
+  CreateTextEntry();
   CreateSnapshotSlots();
-  // The text entry box comes with its subsystem.
 }
 
 void StopServices() {
@@ -187,7 +188,7 @@ void StopServices() {
     delete capture;
   }
   DestroyMoviePlayer();
-  // The text entry box goes here too once it exists.
+  DestroyTextEntry();
   DestroySnapshotSlots();
 }
 

@@ -6,6 +6,7 @@
 #include "script/GameSystem.h"
 #include "services/ButtonScan.h"
 #include "services/SystemModes.h"
+#include "textentry/EntryOverlay.h"
 
 SShellServices& ShellServices() {
   static SShellServices services;
@@ -35,7 +36,7 @@ void InstallShellServices() {
   InstallButtonScans();
   // Frame composition: the changed areas of the layers into the screen and the window.
   s.updateScreen = [](CGameSystem& game) {
-    UpdateScreen(&game.screen, game.layers, game.maskWipe && game.maskWipe->IsActive());
+    UpdateScreenWithEntry(&game.screen, game.layers, game.maskWipe && game.maskWipe->IsActive());
   };
   s.paintScreen = [](CGameSystem& game) { Present(game.screen, true); };
 }

@@ -6,6 +6,7 @@
 
 #include "app/Shell.h"
 #include "app/ShellServices.h"
+#include "app/TextEntryBinding.h"
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
 #include "layers/Layer.h"
@@ -223,7 +224,12 @@ std::string StateDumpJson(const SDumpStatus& status) {
     out += "\"}";
   }
   out += first ? "],\n" : "\n  ],\n";
-  out += "  \"entryBox\": {\"shown\": false, \"text\": \"\"},\n";
+  const SEntryDumpState entry = EntryDumpState();
+  out += std::string("  \"entryBox\": {\"shown\": ") + (entry.shown ? "true" : "false") + ", \"text\": ";
+  AppendJsonString(out, SjisToUtf8(entry.text));
+  out += std::string("},\n  \"nameDialog\": {\"open\": ") + (entry.dialogOpen ? "true" : "false") + ", \"text\": ";
+  AppendJsonString(out, SjisToUtf8(entry.dialogText));
+  out += "},\n";
   out += std::string("  \"movie\": {\"playing\": ") +
          (ShellServices().moviePlaying && ShellServices().moviePlaying() ? "true" : "false") +
          "}\n}\n";

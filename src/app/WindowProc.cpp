@@ -7,6 +7,7 @@
 #include "app/Shell.h"
 #include "app/ShellServices.h"
 #include "app/SoundBinding.h"
+#include "app/TextEntryBinding.h"
 #include "platform/Display.h"
 #include "platform/InputState.h"
 #include "platform/MessageBox.h"
@@ -302,6 +303,8 @@ long long HandledTicks() { return g_handledTicks; }
 
 intptr_t WindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
   if (MovieWindowProc(id, wParam, lParam) == 0) return 0;
+  // The keyboard belongs to the entry box or the name dialog while either has the focus.
+  if (EntryWindowProc(id, wParam, lParam) == 0) return 0;
   // The default handling has nothing to do for any message the engine receives.
   MainWindowProc(id, wParam, lParam);
   return 0;

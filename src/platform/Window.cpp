@@ -185,6 +185,5 @@ bool DeliverTypedText(const std::string& textUtf8) {
     sink = Drops().sink;
   }
   if (!sink) return false;
-  sink(textUtf8);
-  return true;
+  return sink(textUtf8);
 }

@@ -94,7 +94,8 @@ void PostDroppedFiles(const std::vector<std::string>& pathsUtf8);
 bool TakeDroppedFiles(uintptr_t dropId, std::vector<std::string>& pathsSjis);
 
 // Text typed into whatever has the keyboard focus (the text entry box, the name dialog).
-using TypedTextSink = void (*)(const std::string& textUtf8);
+// The sink answers false when nothing has the focus.
+using TypedTextSink = bool (*)(const std::string& textUtf8);
 void SetTypedTextSink(TypedTextSink sink);
 // false when nothing has the focus (the text is dropped).
 bool DeliverTypedText(const std::string& textUtf8);

@@ -12,33 +12,25 @@
 
 namespace {
 
-const int32_t kScaffolded[] = {
-    // text entry box
-    108,  // EDITOPEN
-    109,  // EDITFONT
-    110,  // EDITCLOSE
-    111,  // EDITATTACH
-    112,  // ATCCOMENT
-    113,  // ATCDATE
-    114,  // EDITGET
-    138,  // ENTRY
-};
+// Every subsystem has landed: the list is empty (an array cannot be, so it holds a stopper).
+const int32_t kScaffolded[] = {-1};
+constexpr int kScaffoldedCount = 0;
 
 int NotYetBuilt(CGameSystem&) { return kWaitRun; }
 
 }  // namespace
 
 const int32_t* ScaffoldedCommands(int* count) {
-  if (count) *count = int(sizeof(kScaffolded) / sizeof(kScaffolded[0]));
+  if (count) *count = kScaffoldedCount;
   return kScaffolded;
 }
 
 bool IsScaffolded(int32_t id) {
-  for (int32_t s : kScaffolded)
-    if (s == id) return true;
+  for (int i = 0; i < kScaffoldedCount; ++i)
+    if (kScaffolded[i] == id) return true;
   return false;
 }
 
 void RegisterScaffoldedCommands() {
-  for (int32_t id : kScaffolded) RegisterCommand(id, NotYetBuilt);
+  for (int i = 0; i < kScaffoldedCount; ++i) RegisterCommand(kScaffolded[i], NotYetBuilt);
 }

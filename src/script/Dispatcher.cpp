@@ -34,6 +34,7 @@ STable& Table() {
     RegisterBacklogCommands();
     RegisterSaveLoadCommands();
     RegisterMovieCommands();
+    RegisterTextEntryCommands();
     RegisterQuietCommands();
   }
   return gTable;

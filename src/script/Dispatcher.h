@@ -44,5 +44,6 @@ void RegisterMessageCommands();   // MES MESWAIT MESCLS CREATEMESWIN SETTEXT* SE
 void RegisterBacklogCommands();   // INITLOG GETLOG GETLOGNAME LOGVOICE DRAWLOG
 void RegisterSaveLoadCommands();  // SAMNAIL SAVEDATA LOADDATA SCANDATA RESTORE REBUILD READSYSDAT
 void RegisterMovieCommands();     // MOVIE (CommandsMovie.cpp)
+void RegisterTextEntryCommands();  // EDITOPEN EDITFONT EDITCLOSE EDITATTACH ATCCOMENT ATCDATE EDITGET ENTRY
 void RegisterQuietCommands();     // the ids that have no handler of their own
 void RegisterScaffoldedCommands();

@@ -1,0 +1,127 @@
+#include "textentry/EntryOverlay.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "graphics/Surface.h"
+#include "layers/Compose.h"
+#include "textentry/FieldDrawing.h"
+#include "textentry/NameDialog.h"
+#include "textentry/TextEntry.h"
+
+namespace {
+
+constexpr int kSystemFontSize = 16;
+
+// Pixels of the screen under one drawn field.
+struct SCovered {
+  Rect area;
+  std::vector<uint32_t> pixels;
+};
+
+struct SOverlayState {
+  std::vector<SCovered> covered;  // in drawing order
+  // What was drawn last: the box's and the dialog's revisions and whether each was up.
+  uint32_t entryRevision = 0;
+  uint32_t dialogRevision = 0;
+  bool entryDrawn = false;
+  bool dialogDrawn = false;
+};
+
+SOverlayState& State() {
+  static SOverlayState state;
+  return state;
+}
+
+void Cover(CSurface& screen, const Rect& placement, Rect& touched) {
+  Rect area = placement;
+  area.Intersect(screen.Bounds());
+  if (area.IsEmpty()) return;
+  SCovered c;
+  c.area = area;
+  c.pixels.reserve(size_t(area.Width()) * size_t(area.Height()));
+  for (int y = area.top; y < area.bottom; ++y) {
+    const uint32_t* row = screen.PixelRow(area.left, y, area.Width());
+    c.pixels.insert(c.pixels.end(), row, row + area.Width());
+  }
+  State().covered.push_back(std::move(c));
+  touched.Union(area);
+}
+
+void Uncover(CSurface& screen, Rect& touched) {
+  std::vector<SCovered>& covered = State().covered;
+  for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
+    const uint32_t* src = it->pixels.data();
+    for (int y = it->area.top; y < it->area.bottom; ++y, src += it->area.Width()) {
+      uint32_t* row = screen.PixelRow(it->area.left, y, it->area.Width());
+      if (row) std::copy(src, src + it->area.Width(), row);
+    }
+    touched.Union(it->area);
+  }
+  covered.clear();
+}
+
+void DrawEntry(CSurface& screen, const CTextEntry& entry, Rect& touched) {
+  SFieldLook look;
+  if (entry.hasFont) {
+    look.faceName = entry.fontDesc.faceName;
+    look.size = entry.fontDesc.height == 0 ? kSystemFontSize : std::abs(entry.fontDesc.height);
+    look.bold = entry.fontDesc.weight >= kFontWeightBold;
+    look.italic = entry.fontDesc.italic != 0;
+  } else {
+    look.size = kSystemFontSize;
+  }
+  look.caret = entry.Focused();
+  Cover(screen, entry.Placement(), touched);
+  DrawField(screen, entry.Placement(), entry.Text(), look);
+}
+
+void DrawDialog(CSurface& screen, const CNameDialog& dialog, Rect& touched) {
+  SFieldLook look;
+  look.faceName = kNameDialogFace;
+  look.size = kNameDialogTextSize;
+  look.border = true;
+  look.caret = true;
+  Cover(screen, dialog.Placement(), touched);
+  DrawField(screen, dialog.Placement(), dialog.Text(), look);
+}
+
+}  // namespace
+
+void ForgetEntryOverlay() { State() = SOverlayState(); }
+
+bool UpdateScreenWithEntry(CSurface* screen, CLayer* const* layers, bool wipeRunning) {
+  if (!screen || !layers) return false;
+  CTextEntry* entry = MainTextEntry();
+  CNameDialog* dialog = MainNameDialog();
+  SOverlayState& s = State();
+  const bool entryUp = entry && entry->Shown() && !entry->Placement().IsEmpty();
+  const bool dialogUp = dialog && dialog->IsOpen();
+  if (!entryUp && !dialogUp && s.covered.empty()) return UpdateScreen(screen, layers, wipeRunning);
+
+  const bool changed = entryUp != s.entryDrawn || dialogUp != s.dialogDrawn ||
+                       (entryUp && entry->Revision() != s.entryRevision) ||
+                       (dialogUp && dialog->Revision() != s.dialogRevision);
+  Rect touched;
+  // A running wipe has drawn the whole screen itself: what lay under the fields is gone.
+  if (wipeRunning)
+    s.covered.clear();
+  else
+    Uncover(*screen, touched);
+  const bool composed = ComposeScreen(*screen, layers, wipeRunning);
+  Rect area = composed ? screen->dirty : Rect();
+  if (entryUp) DrawEntry(*screen, *entry, touched);
+  if (dialogUp) DrawDialog(*screen, *dialog, touched);
+  s.entryDrawn = entryUp;
+  s.dialogDrawn = dialogUp;
+  s.entryRevision = entry ? entry->Revision() : 0;
+  s.dialogRevision = dialog ? dialog->Revision() : 0;
+  if (!composed && !changed) return false;  // the same pixels were put back: nothing to show
+  Rect overlap = area;
+  overlap.Intersect(touched);
+  if (changed || !overlap.IsEmpty()) area.Union(touched);
+  screen->dirty = area;
+  Present(*screen);
+  return true;
+}

@@ -1,0 +1,53 @@
+#include "textentry/NameDialog.h"
+
+#include "platform/VirtualKeys.h"
+#include "textentry/SjisEdit.h"
+#include "textentry/TextEntry.h"
+
+// "ＭＳ 明朝"
+const char kNameDialogFace[] = "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9";
+
+namespace {
+
+CNameDialog* g_mainDialog = nullptr;
+
+}  // namespace
+
+CNameDialog* MainNameDialog() { return g_mainDialog; }
+void SetMainNameDialog(CNameDialog* dialog) { g_mainDialog = dialog; }
+
+void CNameDialog::Open(int32_t px, int32_t py, const char* initial) {
+  x = px;
+  y = py;
+  text = CutSjis(initial ? initial : "", kEntryFieldMax);
+  open = true;
+  ++revision;
+}
+
+bool CNameDialog::TypeText(const std::string& utf8) {
+  if (!open || AppendTypedText(text, utf8, kEntryFieldMax) == 0) return false;
+  ++revision;
+  return true;
+}
+
+int CNameDialog::KeyDown(uint32_t vk) {
+  if (!open) return NameKeyIgnored;
+  switch (vk) {
+    case kVkReturn:
+      open = false;
+      ++revision;
+      return NameKeyDone;
+    case kVkBack:
+      if (RemoveLastChar(text)) ++revision;
+      return NameKeyHandled;
+    default:
+      // Escape and every other key: the dialog has no way to be dismissed but Return.
+      return NameKeyHandled;
+  }
+}
+
+Rect CNameDialog::Placement() const {
+  Rect r;
+  r.Set(x, y, kNameDialogWidth, kNameDialogHeight);
+  return r;
+}
