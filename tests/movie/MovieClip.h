@@ -18,6 +18,15 @@ inline bool MakeClip(const std::string& path, int frames) {
   return std::system(command.c_str()) == 0;
 }
 
+// A still picture: red above, blue below, split at half the height.
+inline bool MakeRedOverBlueClip(const std::string& path, int frames) {
+  const std::string command =
+      "ffmpeg -hide_banner -loglevel error -y -f lavfi -i "
+      "'color=c=red:s=160x120:r=25,drawbox=x=0:y=60:w=160:h=60:color=blue:t=fill' -frames:v " +
+      std::to_string(frames) + " -c:v mpeg4 -q:v 2 -pix_fmt yuv420p '" + path + "' </dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
 inline std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -94,6 +94,26 @@ TEST_F(MoviePlayerTest, ThePictureCoversTheScreenOpaque) {
   player.Close();
 }
 
+// The screen row y of the picture as presented (bottom-up, 4 rows cut off above and below).
+uint32_t ScreenPixel(const CMoviePlayer& player, int x, int y) {
+  const int memoryRow = player.height - 1 - (y - player.top);
+  return player.Frame()[size_t(memoryRow) * size_t(player.width) + size_t(x)];
+}
+
+TEST_F(MoviePlayerTest, TheTopOfTheVideoIsTheTopOfTheScreen) {
+  const std::string clip = dir + "/clip.mp4";
+  ASSERT_TRUE(MakeRedOverBlueClip(clip, 1));
+  CMoviePlayer player;
+  ASSERT_TRUE(player.Open(clip.c_str()));
+  player.Start();
+  for (int x : {0, 400, 799}) {
+    const uint32_t top = ScreenPixel(player, x, 10);
+    const uint32_t bottom = ScreenPixel(player, x, 590);
+    EXPECT_GT((top >> 16) & 0xFF, (top & 0xFF) + 100) << x;        // red
+    EXPECT_GT(bottom & 0xFF, ((bottom >> 16) & 0xFF) + 100) << x;  // blue
+  }
+}
+
 TEST_F(MoviePlayerTest, StartingAgainPlaysFromTheBeginning) {
   const int frames = 5;
   const std::string clip = dir + "/clip.mp4";
