@@ -52,15 +52,21 @@ bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName) {
   uint32_t length = 0;
   uint8_t* bytes = MutableSlot(n, &length);
   SSnapshotView view;
-  if (!bytes || !ParseSnapshot(bytes, length, view)) return false;
-  // The file carries the time it was written and the comment given for it.
+  if (!bytes || !ParseSnapshot(bytes, length, view) || !fileName || !fileName[0]) return false;
+  CDiskFile file(true);
+  if (!file.Open(fileName, "w")) return false;
+  // The file carries the time it was written and the comment given for it; so does the slot.
   RefreshDateText(game);
   uint8_t* state = bytes + view.stateOffset;
   std::memcpy(state + kStateDateOffset, game.dateText, sizeof game.dateText);
   std::memcpy(state + kStateCommentOffset, game.commentText, sizeof game.commentText);
   state[kStateDateOffset + sizeof game.dateText - 1] = 0;
   state[kStateCommentOffset + sizeof game.commentText - 1] = 0;
-  return WriteWhole(fileName, bytes, length);
+  if (file.Write(bytes, length, 0, false) != length) {
+    file.Discard();  // the old save stays as it was
+    return false;
+  }
+  return file.Close();
 }
 
 bool LoadSlotFromFile(int n, const char* fileName) {

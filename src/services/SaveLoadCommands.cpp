@@ -65,7 +65,7 @@ void ScanSlotIntoLayer(CGameSystem& game, CLayer& layer, int n) {
   layer.style.size = 14;
   layer.style.bold = 1;
   layer.style.italic = 0;
-  layer.style.align = 1;
+  layer.style.align = AlignLeft;
   Rect box;
   box.left = 0;
   box.top = 90;

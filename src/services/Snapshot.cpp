@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "graphics/Bitmap.h"
 #include "layers/Layer.h"
