@@ -29,21 +29,23 @@ SEntryDumpState CurrentState() {
   return s;
 }
 
+void PresentNow() {
+  const SShellServices& s = ShellServices();
+  if (s.moviePlaying && s.moviePlaying()) return;  // the movie has the picture
+  if (CGameSystem* game = ShellGame()) s.updateScreen(*game);
+}
+
 // Typed text goes where the keyboard focus is: the modal dialog first, then the box.
 bool TypeIntoFocus(const std::string& utf8) {
   if (CNameDialog* dialog = MainNameDialog(); dialog && dialog->IsOpen()) {
-    dialog->TypeText(utf8);
+    if (dialog->TypeText(utf8)) PresentNow();
     return true;
   }
   if (CTextEntry* entry = MainTextEntry(); entry && entry->Focused()) {
-    entry->TypeText(utf8);
+    if (entry->TypeText(utf8)) PresentNow();
     return true;
   }
   return false;
-}
-
-void PresentNow() {
-  if (CGameSystem* game = ShellGame()) ShellServices().updateScreen(*game);
 }
 
 intptr_t DialogKeys(CNameDialog& dialog, uint32_t id, uintptr_t wParam) {

@@ -20,8 +20,18 @@ struct SCovered {
   std::vector<uint32_t> pixels;
 };
 
+// A field as last drawn: drawing text opens fonts, so an unchanged field is pasted instead.
+struct SFieldPicture {
+  bool valid = false;
+  uint32_t revision = 0;
+  Rect area;
+  std::vector<uint32_t> pixels;
+};
+
 struct SOverlayState {
   std::vector<SCovered> covered;  // in drawing order
+  SFieldPicture entryPicture;
+  SFieldPicture dialogPicture;
   // What was drawn last: the box's and the dialog's revisions and whether each was up.
   uint32_t entryRevision = 0;
   uint32_t dialogRevision = 0;
@@ -62,6 +72,43 @@ void Uncover(CSurface& screen, Rect& touched) {
   covered.clear();
 }
 
+bool SameArea(const Rect& a, const Rect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void CopyArea(const CSurface& screen, const Rect& area, std::vector<uint32_t>& out) {
+  out.clear();
+  for (int y = area.top; y < area.bottom; ++y) {
+    const uint32_t* row = screen.PixelRow(area.left, y, area.Width());
+    out.insert(out.end(), row, row + area.Width());
+  }
+}
+
+void PasteArea(CSurface& screen, const Rect& area, const std::vector<uint32_t>& pixels) {
+  const uint32_t* src = pixels.data();
+  for (int y = area.top; y < area.bottom; ++y, src += area.Width())
+    std::copy(src, src + area.Width(), screen.PixelRow(area.left, y, area.Width()));
+}
+
+// Covers the field's place, then draws it, or pastes it when it has not changed since.
+template <class TDraw>
+void PutField(CSurface& screen, SFieldPicture& picture, uint32_t revision, const Rect& placement,
+              Rect& touched, TDraw draw) {
+  Cover(screen, placement, touched);
+  Rect area = placement;
+  area.Intersect(screen.Bounds());
+  if (area.IsEmpty()) return;
+  if (picture.valid && picture.revision == revision && SameArea(picture.area, area)) {
+    PasteArea(screen, area, picture.pixels);
+    return;
+  }
+  draw();
+  CopyArea(screen, area, picture.pixels);
+  picture.area = area;
+  picture.revision = revision;
+  picture.valid = true;
+}
+
 void DrawEntry(CSurface& screen, const CTextEntry& entry, Rect& touched) {
   SFieldLook look;
   if (entry.hasFont) {
@@ -73,8 +120,8 @@ void DrawEntry(CSurface& screen, const CTextEntry& entry, Rect& touched) {
     look.size = kSystemFontSize;
   }
   look.caret = entry.Focused();
-  Cover(screen, entry.Placement(), touched);
-  DrawField(screen, entry.Placement(), entry.Text(), look);
+  PutField(screen, State().entryPicture, entry.Revision(), entry.Placement(), touched,
+           [&] { DrawField(screen, entry.Placement(), entry.Text(), look); });
 }
 
 void DrawDialog(CSurface& screen, const CNameDialog& dialog, Rect& touched) {
@@ -83,8 +130,8 @@ void DrawDialog(CSurface& screen, const CNameDialog& dialog, Rect& touched) {
   look.size = kNameDialogTextSize;
   look.border = true;
   look.caret = true;
-  Cover(screen, dialog.Placement(), touched);
-  DrawField(screen, dialog.Placement(), dialog.Text(), look);
+  PutField(screen, State().dialogPicture, dialog.Revision(), dialog.Placement(), touched,
+           [&] { DrawField(screen, dialog.Placement(), dialog.Text(), look); });
 }
 
 }  // namespace

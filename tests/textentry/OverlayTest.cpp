@@ -108,3 +108,29 @@ TEST_F(OverlayTest, ABoxOutsideTheScreenIsClipped) {
   Update();
   EXPECT_EQ(At(799, 599), kBackground);
 }
+
+TEST_F(OverlayTest, ALayerChangingUnderTheBoxLeavesTheBoxOnTop) {
+  constexpr uint32_t kPicture = 0xFF10A010;
+  CLayer background(1);
+  CSurface& image = background.surfaces[0];
+  ASSERT_TRUE(image.Create(800, 600));
+  image.Fill(kPicture);
+  image.SetVisible(true);
+  image.alpha = 255;
+  layers[1] = &background;
+  entry.Move(100, 100, 80, 20);
+  entry.ShowEntryBox(true);
+  Update();
+  const uint32_t boxPixel = At(150, 110);
+  image.Fill(kBackground);
+  background.MarkAllDirty();
+  EXPECT_TRUE(Update());
+  EXPECT_EQ(At(150, 110), boxPixel);
+  EXPECT_EQ(At(50, 50), kBackground);
+  entry.ShowEntryBox(false);
+  Update();
+  Rect all;
+  all.Set(0, 0, 800, 600);
+  EXPECT_EQ(CountNot(kBackground, all), 0);
+  layers[1] = nullptr;
+}
