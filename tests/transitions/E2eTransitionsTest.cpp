@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GoldenScreens.h"
 #include "TransitionFixture.h"
 #include "graphics/Png.h"
 #include "graphics/Surface.h"
@@ -50,43 +51,6 @@ void WriteAssets(const fs::path& game) {
   }
 }
 
-std::vector<std::string> Screenshots(const fs::path& drive) {
-  std::vector<std::string> shots;
-  std::ifstream in(drive);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string directive, path;
-    if (words >> directive >> path && directive == "screenshot") shots.push_back(path);
-  }
-  return shots;
-}
-
-std::vector<std::string> CaseNames() {
-  std::vector<std::string> names;
-  if (!fs::exists(kCases)) return names;
-  for (const auto& entry : fs::directory_iterator(kCases))
-    if (entry.is_directory() && !Screenshots(entry.path() / "drive.txt").empty())
-      names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-uint32_t Rgb(const CSurface& s, int x, int y) { return *s.PixelRow(x, y) & 0xFFFFFF; }
-
-std::string Compare(const CSurface& actual, const CSurface& golden) {
-  if (actual.width != golden.width || actual.height != golden.height) return "size differs";
-  for (int y = 0; y < actual.height; ++y)
-    for (int x = 0; x < actual.width; ++x)
-      if (Rgb(actual, x, y) != Rgb(golden, x, y)) {
-        char text[128];
-        std::snprintf(text, sizeof(text), "first difference at (%d, %d): %06X, golden %06X", x, y,
-                      Rgb(actual, x, y), Rgb(golden, x, y));
-        return text;
-      }
-  return "";
-}
-
 class E2eTransitions : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(E2eTransitions, MatchesGoldenScreenshots) {
@@ -104,30 +68,10 @@ TEST_P(E2eTransitions, MatchesGoldenScreenshots) {
                               (game / "log.txt").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << "engine failed, see " << (game / "log.txt");
 
-  const bool update = std::getenv("VELMORA_UPDATE_GOLDEN") != nullptr;
-  for (const std::string& shot : Screenshots(source / "drive.txt")) {
-    CSurface actual, golden;
-    ASSERT_TRUE(ReadPng(actual, (game / shot).string().c_str())) << shot << " was not written";
-    const fs::path goldenPath = source / shot;
-    fs::path actualPath = goldenPath;
-    actualPath.replace_extension(".actual.png");
-    if (!fs::exists(goldenPath) && update) {
-      fs::copy_file(game / shot, goldenPath);
-      continue;
-    }
-    std::string difference = "no golden picture";
-    if (ReadPng(golden, goldenPath.string().c_str())) difference = Compare(actual, golden);
-    if (difference.empty()) {
-      fs::remove(actualPath);
-      continue;
-    }
-    fs::copy_file(game / shot, actualPath, fs::copy_options::overwrite_existing);
-    ADD_FAILURE() << name << "/" << shot << ": " << difference << "; actual picture written to "
-                  << actualPath;
-  }
+  ExpectGoldenScreenshots(name, source, game);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, E2eTransitions, ::testing::ValuesIn(CaseNames()),
+INSTANTIATE_TEST_SUITE_P(Cases, E2eTransitions, ::testing::ValuesIn(GoldenCaseNames(kCases)),
                          [](const auto& info) { return info.param; });
 
 }  // namespace
