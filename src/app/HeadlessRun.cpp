@@ -214,6 +214,11 @@ int RunHeadless(const SShellOptions& options) {
   }
   SetExitHandler(nullptr);
   Finish(run.quit ? run.exitCode : 0);
+  // A run that ended with its directives or its tick limit leaves the window standing: its
+  // services (the sound threads, the timer) are stopped all the same, so that nothing still
+  // posts messages while the process ends. The engine itself is left as it stood: ending a
+  // test run is not the player quitting, so the system data file is not written.
+  if (MainWindowExists()) StopServices();
   g_run = nullptr;
   return run.exitCode;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -132,7 +133,10 @@ void ExitProcess(int code) {
     handler = gExitHandler;
   }
   if (handler) handler(code);
-  std::exit(code);
+  // Ends at once, as the engine's fatal paths always did: other threads (sound streaming, the
+  // timer) may still be running, so static objects are not destroyed under them.
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 void SetExitHandler(std::function<void(int code)> handler) {
