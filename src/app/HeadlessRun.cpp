@@ -100,6 +100,13 @@ void Screenshot(const std::string& path) {
 #endif
 }
 
+// A move to the directive's point first, then the button's press and/or release there.
+void PostButton(const SDirective& d, uint32_t pressId, uint32_t releaseId, bool press, bool release) {
+  PostPointer(kWmMouseMove, d.x, d.y);
+  if (press) PostPointer(pressId, d.x, d.y);
+  if (release) PostPointer(releaseId, d.x, d.y);
+}
+
 void Execute(const SDirective& d) {
   switch (d.kind) {
     case DirectiveTick:
@@ -111,30 +118,22 @@ void Execute(const SDirective& d) {
       PostPointer(kWmMouseMove, d.x, d.y);
       break;
     case DirectiveDown:
-      PostPointer(kWmMouseMove, d.x, d.y);
-      PostPointer(kWmLButtonDown, d.x, d.y);
+      PostButton(d, kWmLButtonDown, kWmLButtonUp, true, false);
       break;
     case DirectiveUp:
-      PostPointer(kWmMouseMove, d.x, d.y);
-      PostPointer(kWmLButtonUp, d.x, d.y);
+      PostButton(d, kWmLButtonDown, kWmLButtonUp, false, true);
       break;
     case DirectiveClick:
-      PostPointer(kWmMouseMove, d.x, d.y);
-      PostPointer(kWmLButtonDown, d.x, d.y);
-      PostPointer(kWmLButtonUp, d.x, d.y);
+      PostButton(d, kWmLButtonDown, kWmLButtonUp, true, true);
       break;
     case DirectiveRightDown:
-      PostPointer(kWmMouseMove, d.x, d.y);
-      PostPointer(kWmRButtonDown, d.x, d.y);
+      PostButton(d, kWmRButtonDown, kWmRButtonUp, true, false);
       break;
     case DirectiveRightUp:
-      PostPointer(kWmMouseMove, d.x, d.y);
-      PostPointer(kWmRButtonUp, d.x, d.y);
+      PostButton(d, kWmRButtonDown, kWmRButtonUp, false, true);
       break;
     case DirectiveRightClick:
-      PostPointer(kWmMouseMove, d.x, d.y);
-      PostPointer(kWmRButtonDown, d.x, d.y);
-      PostPointer(kWmRButtonUp, d.x, d.y);
+      PostButton(d, kWmRButtonDown, kWmRButtonUp, true, true);
       break;
     case DirectiveWheel:
       for (int i = 0; i < d.count; ++i) PostMessage(kWmMouseWheel, MakeWheelWParam(d.wheelDelta), 0);
