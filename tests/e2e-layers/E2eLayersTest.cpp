@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,31 +30,35 @@ bool Shell(const std::string& command) { return std::system(command.c_str()) == 
 
 // The pictures of the fixture games, made once. Test programs may run side by side: each makes
 // them in a folder of its own and renames it into place, so no one copies a half-made set.
+const char* const kPictures[] = {
+    "-size 800x600 xc:black -type TrueColor BMP3:bg/black.bmp",
+    "-size 800x600 xc:white -type TrueColor BMP3:bg/white.bmp",
+    "-size 800x600 gradient:'#203040-#80A0E0' -type TrueColor BMP3:bg/sky.bmp",
+    "-size 800x600 xc:'#406020' -fill '#A0C060' -draw 'rectangle 0,400 800,600' "
+    "-type TrueColor BMP3:bg/field.bmp",
+    // Characters with per-pixel alpha: opaque discs on transparent ground with a soft rim.
+    "-size 120x200 xc:none -fill '#E04040' -draw 'ellipse 60,100 58,98 0,360' "
+    "-fill '#E0404080' -draw 'rectangle 0,180 120,200' -define bmp:format=bmp4 chr/a.bmp",
+    "-size 100x100 xc:none -fill '#40C040' -draw 'circle 50,50 50,2' "
+    "-fill '#FFFF00' -draw 'rectangle 40,40 60,60' -define bmp:format=bmp4 chr/b.bmp",
+    "-size 64x64 xc:'#3050F0' -type TrueColor BMP3:chr/box.bmp",
+    "-size 8x8 xc:'#FF0000' -type TrueColor BMP3:chr/\xe8\xb5\xa4.bmp",
+    "-size 200x150 xc:'#808080' -type TrueColor BMP3:chr/panel.bmp",
+};
+
 const fs::path& Assets() {
   static const fs::path dir = [] {
-    const fs::path done = kWork / "assets";
+    // The folder is named after the picture list, so a changed list never reuses an old set.
+    std::string list;
+    for (const char* p : kPictures) list += p;
+    const fs::path done = kWork / ("assets-" + std::to_string(std::hash<std::string>()(list)));
     if (fs::exists(done)) return done;
     fs::path d = kWork / ("assets." + std::to_string(getpid()));
     fs::remove_all(d);
     fs::create_directories(d / "bg");
     fs::create_directories(d / "chr");
     const std::string in = "cd '" + d.string() + "' && convert ";
-    const char* pictures[] = {
-        "-size 800x600 xc:black -type TrueColor BMP3:bg/black.bmp",
-        "-size 800x600 xc:white -type TrueColor BMP3:bg/white.bmp",
-        "-size 800x600 gradient:'#203040-#80A0E0' -type TrueColor BMP3:bg/sky.bmp",
-        "-size 800x600 xc:'#406020' -fill '#A0C060' -draw 'rectangle 0,400 800,600' "
-        "-type TrueColor BMP3:bg/field.bmp",
-        // Characters with per-pixel alpha: opaque discs on transparent ground with a soft rim.
-        "-size 120x200 xc:none -fill '#E04040' -draw 'ellipse 60,100 58,98 0,360' "
-        "-fill '#E0404080' -draw 'rectangle 0,180 120,200' -define bmp:format=bmp4 chr/a.bmp",
-        "-size 100x100 xc:none -fill '#40C040' -draw 'circle 50,50 50,2' "
-        "-fill '#FFFF00' -draw 'rectangle 40,40 60,60' -define bmp:format=bmp4 chr/b.bmp",
-        "-size 64x64 xc:'#3050F0' -type TrueColor BMP3:chr/box.bmp",
-        "-size 8x8 xc:'#FF0000' -type TrueColor BMP3:chr/\xe8\xb5\xa4.bmp",
-        "-size 200x150 xc:'#808080' -type TrueColor BMP3:chr/panel.bmp",
-    };
-    for (const char* p : pictures) EXPECT_TRUE(Shell(in + p + " >/dev/null 2>&1")) << p;
+    for (const char* p : kPictures) EXPECT_TRUE(Shell(in + p + " >/dev/null 2>&1")) << p;
     std::error_code error;
     fs::rename(d, done, error);
     if (error) fs::remove_all(d);  // another program was first
