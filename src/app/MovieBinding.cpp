@@ -3,10 +3,12 @@
 #include "app/Shell.h"
 #include "app/ShellServices.h"
 #include "movie/MoviePlayer.h"
+#include "platform/Audio.h"
 #include "platform/Messages.h"
 #include "platform/Timer.h"
 #include "script/CommandsMovie.h"
 #include "script/GameSystem.h"
+#include "sound/SoundSystem.h"
 
 namespace {
 
@@ -18,6 +20,9 @@ void StartMovie(const char* fileName) {
   // A file without playable video is started all the same: it ends at once.
   g_player->Open(fileName);
   g_player->SetNotify(MsgMovieEvent);
+  // The sound track plays on the sound system's device; without one the movie is silent.
+  CSoundSystem* sound = GetSoundSystem();
+  if (sound && sound->IsAvailable()) g_player->SetSoundDevice(GetAudioDevice());
   g_player->Start();
 }
 

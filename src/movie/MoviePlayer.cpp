@@ -5,11 +5,14 @@
 #include <utility>
 
 #include "movie/MovieDecoder.h"
+#include "movie/MovieSound.h"
+#include "platform/Audio.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "resources/PathMap.h"
 
-CMoviePlayer::CMoviePlayer() : decoder(std::make_unique<CMovieDecoder>()) {
+CMoviePlayer::CMoviePlayer()
+    : decoder(std::make_unique<CMovieDecoder>()), sound(std::make_unique<CMovieSound>()) {
   frame.assign(size_t(width) * size_t(height), 0xFF000000u);
   pending.assign(frame.size(), 0xFF000000u);
 }
@@ -18,7 +21,7 @@ CMoviePlayer::~CMoviePlayer() { Close(); }
 
 bool CMoviePlayer::Open(const char* fileName) {
   if (!fileName || !fileName[0]) return false;
-  const std::string path = MapPathToDisk(fileName);
+  path = MapPathToDisk(fileName);
   return decoder->Open(path.c_str(), width, height);
 }
 
@@ -31,10 +34,13 @@ void CMoviePlayer::Start() {
   completed = false;
   completeQueued = false;
   havePending = false;
+  sound->Stop();
   if (decoder->IsOpen() && decoder->Rewind() && DecodeAhead()) {
     std::swap(frame, pending);
     Present();
     DecodeAhead();
+    // Only the installed device: one that has gone away since it was given is not touched.
+    if (soundDevice && soundDevice == GetAudioDevice()) sound->Start(soundDevice, path.c_str());
     return;
   }
   // Nothing to show: like a graph without renderers, it is over as soon as it runs.
@@ -51,6 +57,7 @@ void CMoviePlayer::Advance(int ms) {
     DecodeAhead();
   }
   if (changed) Present();
+  sound->Advance(positionMs);
   // The last frame stays up for its whole length; a broken stream ends where it broke.
   if (!havePending && positionMs >= endMs) Complete();
 }
@@ -68,13 +75,17 @@ void CMoviePlayer::Close() {
   SetNotify(0);
   completeQueued = false;
   havePending = false;
+  if (sound) sound->Stop();
   if (decoder) decoder->Close();
 }
+
+bool CMoviePlayer::SoundPlaying() const { return sound && sound->IsPlaying(); }
 
 void CMoviePlayer::Complete() {
   if (completed) return;
   completed = true;
   completeQueued = true;
+  sound->Stop();
   if (notifyMessage) PostMessage(notifyMessage, 0, 0);
 }
 

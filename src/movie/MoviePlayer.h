@@ -5,13 +5,16 @@
 // through the platform window. Its clock is the engine timer: every Advance moves the video
 // on by the given milliseconds, so a movie runs the same way in every build. When the video
 // is over, the player queues its completion and posts the notification message it was given.
-// The movie's sound is not played.
+// Given an audio device, it plays the movie's sound track as well, in step with the video.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+class CAudioDevice;
 class CMovieDecoder;
+class CMovieSound;
 
 class CMoviePlayer {
  public:
@@ -27,6 +30,8 @@ class CMoviePlayer {
   bool Open(const char* fileName);
   // The message posted when playback is over; 0 for none.
   void SetNotify(uint32_t message);
+  // The device the sound track plays on from the next Start; null (the default) is silence.
+  void SetSoundDevice(CAudioDevice* device) { soundDevice = device; }
   // Starts from the beginning and shows the first frame. Without a playable video nothing is
   // shown and the playback is over at once.
   void Start();
@@ -50,6 +55,7 @@ class CMoviePlayer {
   int framesPresented = 0;
   int64_t positionMs = 0;
   const std::vector<uint32_t>& Frame() const { return frame; }
+  bool SoundPlaying() const;
 
  private:
   void Complete();
@@ -57,6 +63,9 @@ class CMoviePlayer {
   void Present();
 
   std::unique_ptr<CMovieDecoder> decoder;
+  std::unique_ptr<CMovieSound> sound;
+  CAudioDevice* soundDevice = nullptr;  // not owned
+  std::string path;                     // on the disk, for the sound track
   std::vector<uint32_t> frame;    // width x height, bottom-up: what is on screen
   std::vector<uint32_t> pending;  // the next frame, decoded ahead
   bool havePending = false;

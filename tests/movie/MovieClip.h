@@ -1,5 +1,6 @@
 #pragma once
-// Test clips: a colour test pattern written by the ffmpeg tool, when it is installed.
+// Test clips: a colour test pattern, with or without a tone, written by the ffmpeg tool when it
+// is installed.
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,17 @@ inline bool MakeClip(const std::string& path, int frames) {
   const std::string command =
       "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25 -frames:v " +
       std::to_string(frames) + " -c:v mpeg4 -pix_fmt yuv420p '" + path + "' </dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
+// The test pattern with a sine tone of `hertz` sampled at `rate` as its sound (AAC), cut to
+// the video.
+inline bool MakeToneClip(const std::string& path, int frames, int hertz, int rate = 44100) {
+  const std::string command =
+      "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25 -f lavfi -i "
+      "sine=frequency=" + std::to_string(hertz) + ":sample_rate=" + std::to_string(rate) +
+      " -frames:v " + std::to_string(frames) +
+      " -shortest -c:v mpeg4 -pix_fmt yuv420p -c:a aac '" + path + "' </dev/null";
   return std::system(command.c_str()) == 0;
 }
 

@@ -1,0 +1,140 @@
+#include "movie/MovieAudioDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Audio.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+CMovieAudioDecoder::~CMovieAudioDecoder() { Close(); }
+
+bool CMovieAudioDecoder::Open(const char* path) {
+  Close();
+  if (!path) return false;
+  if (avformat_open_input(&format, path, nullptr, nullptr) < 0) {
+    format = nullptr;
+    return false;
+  }
+  if (avformat_find_stream_info(format, nullptr) < 0) {
+    Close();
+    return false;
+  }
+  const AVCodec* decoder = nullptr;
+  streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  if (streamIndex < 0 || !decoder) {
+    Close();
+    return false;
+  }
+  codec = avcodec_alloc_context3(decoder);
+  if (!codec || avcodec_parameters_to_context(codec, format->streams[streamIndex]->codecpar) < 0 ||
+      avcodec_open2(codec, decoder, nullptr) < 0 || codec->sample_rate <= 0) {
+    Close();
+    return false;
+  }
+  // Streams that do not name their layout get the default one for their channel count.
+  if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+    const int channels = codec->ch_layout.nb_channels;
+    av_channel_layout_uninit(&codec->ch_layout);
+    av_channel_layout_default(&codec->ch_layout, channels);
+  }
+  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+  if (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kAudioOutputRate,
+                          &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0,
+                          nullptr) < 0 ||
+      swr_init(resampler) < 0) {
+    Close();
+    return false;
+  }
+  frame = av_frame_alloc();
+  packet = av_packet_alloc();
+  if (!frame || !packet) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void CMovieAudioDecoder::Close() {
+  swr_free(&resampler);
+  av_packet_free(&packet);
+  av_frame_free(&frame);
+  avcodec_free_context(&codec);
+  if (format) avformat_close_input(&format);
+  format = nullptr;
+  streamIndex = -1;
+  drained = false;
+  finished = false;
+  ready.clear();
+  readOffset = 0;
+}
+
+int CMovieAudioDecoder::Read(int16_t* out, int frames) {
+  if (!format || !out || frames <= 0) return 0;
+  int written = 0;
+  while (written < frames) {
+    const size_t available = (ready.size() - readOffset) / kAudioOutputChannels;
+    if (available == 0) {
+      ready.clear();
+      readOffset = 0;
+      if (finished || !DecodeMore()) break;
+      continue;
+    }
+    const size_t take = std::min(available, static_cast<size_t>(frames - written));
+    const size_t samples = take * kAudioOutputChannels;
+    std::memcpy(out + size_t(written) * kAudioOutputChannels, ready.data() + readOffset,
+                samples * sizeof(int16_t));
+    readOffset += samples;
+    written += static_cast<int>(take);
+  }
+  return written;
+}
+
+// Converts the next decoded frame into `ready`; at the end, what the resampler holds back.
+// False once nothing more will come.
+bool CMovieAudioDecoder::DecodeMore() {
+  for (;;) {
+    const int got = avcodec_receive_frame(codec, frame);
+    if (got >= 0) {
+      const bool converted = ConvertFrame(frame);
+      av_frame_unref(frame);
+      if (!converted) break;
+      return true;
+    }
+    if (got != AVERROR(EAGAIN) || drained) break;  // the end, or a broken stream
+    if (av_read_frame(format, packet) < 0) {
+      drained = true;
+      if (avcodec_send_packet(codec, nullptr) < 0) break;
+      continue;
+    }
+    if (packet->stream_index == streamIndex) {
+      const int sent = avcodec_send_packet(codec, packet);
+      av_packet_unref(packet);
+      if (sent < 0 && sent != AVERROR(EAGAIN)) break;
+    } else {
+      av_packet_unref(packet);
+    }
+  }
+  finished = true;
+  ConvertFrame(nullptr);  // the resampler's tail
+  return !ready.empty();
+}
+
+bool CMovieAudioDecoder::ConvertFrame(const AVFrame* input) {
+  const int inFrames = input ? input->nb_samples : 0;
+  const int room = swr_get_out_samples(resampler, inFrames);
+  if (room <= 0) return input != nullptr;
+  const size_t base = ready.size();
+  ready.resize(base + size_t(room) * kAudioOutputChannels);
+  uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(ready.data() + base)};
+  const int made = swr_convert(resampler, dst, room,
+                               input ? const_cast<const uint8_t**>(input->extended_data) : nullptr,
+                               inFrames);
+  ready.resize(base + size_t(std::max(made, 0)) * kAudioOutputChannels);
+  return made >= 0;
+}
