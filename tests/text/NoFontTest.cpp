@@ -2,6 +2,8 @@
 // before the glyph service first looks, so nothing can be found.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +19,12 @@ namespace {
 class NoFontTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string dir = testing::TempDir();
-    std::string conf = dir + "/velmora-nofont.conf";
+    // One configuration per process: the tests of this program run side by side under ctest, and
+    // a configuration file that another process is rewriting would read as none at all, which
+    // makes fontconfig fall back to the system's fonts.
+    std::string dir = testing::TempDir() + "/velmora-nofont-" + std::to_string(getpid());
+    mkdir(dir.c_str(), 0700);
+    std::string conf = dir + "/fonts.conf";
     FILE* file = std::fopen(conf.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fprintf(file,
