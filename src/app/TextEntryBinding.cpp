@@ -82,7 +82,7 @@ intptr_t BoxKeys(CTextEntry& entry, uint32_t id, uintptr_t wParam) {
     if ((game = ShellGame())) ShellServices().clearFocus(*game);
     return 0;
   }
-  if (wParam == kVkBack && entry.Backspace()) PresentNow();
+  if (entry.EditKey(uint32_t(wParam))) PresentNow();
   return 0;  // every other key is the field's own
 }
 

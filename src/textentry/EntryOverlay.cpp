@@ -37,6 +37,9 @@ struct SOverlayState {
   uint32_t dialogRevision = 0;
   bool entryDrawn = false;
   bool dialogDrawn = false;
+  // How far each field is scrolled: kept between drawings, as an edit field keeps it.
+  int entryScroll = 0;
+  int dialogScroll = 0;
 };
 
 SOverlayState& State() {
@@ -121,7 +124,7 @@ void DrawEntry(CSurface& screen, const CTextEntry& entry, Rect& touched) {
   }
   look.caret = entry.Focused();
   PutField(screen, State().entryPicture, entry.Revision(), entry.Placement(), touched,
-           [&] { DrawField(screen, entry.Placement(), entry.Text(), look); });
+           [&] { DrawField(screen, entry.Placement(), entry.Text(), entry.Caret(), look, State().entryScroll); });
 }
 
 void DrawDialog(CSurface& screen, const CNameDialog& dialog, Rect& touched) {
@@ -131,7 +134,7 @@ void DrawDialog(CSurface& screen, const CNameDialog& dialog, Rect& touched) {
   look.border = true;
   look.caret = true;
   PutField(screen, State().dialogPicture, dialog.Revision(), dialog.Placement(), touched,
-           [&] { DrawField(screen, dialog.Placement(), dialog.Text(), look); });
+           [&] { DrawField(screen, dialog.Placement(), dialog.Text(), dialog.Caret(), look, State().dialogScroll); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "textentry/FieldDrawing.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "graphics/Surface.h"
@@ -10,7 +11,6 @@ namespace {
 
 constexpr uint32_t kFieldWhite = 0xFFFFFFFF;
 constexpr uint32_t kFieldBlack = 0xFF000000;
-constexpr int kMargin = 2;
 
 uint32_t BlendOnWhite(uint32_t ink) {
   const uint32_t a = ink >> 24;
@@ -21,9 +21,25 @@ uint32_t BlendOnWhite(uint32_t ink) {
   return 0xFF000000 | channel(16) | channel(8) | channel(0);
 }
 
+// The pen offset after the whole of text in the layout glyphs are drawn with.
+int PenEnd(std::string_view text, int size) {
+  int dx = 0, dy = 0;
+  LayoutChar(text, size, INT_MAX, dx, dy);
+  return dx;
+}
+
 }  // namespace
 
-void DrawField(CSurface& screen, const Rect& placement, std::string_view text, const SFieldLook& look) {
+int FieldScroll(int scroll, int caretX, int textEnd, int inner) {
+  inner = std::max(inner, 0);
+  scroll = std::clamp(scroll, 0, std::max(0, textEnd - inner));
+  if (caretX < scroll) return caretX;
+  if (caretX > scroll + inner) return caretX - inner;
+  return scroll;
+}
+
+void DrawField(CSurface& screen, const Rect& placement, std::string_view text, size_t caret,
+               const SFieldLook& look, int& scroll) {
   Rect visible = placement;
   visible.Intersect(screen.Bounds());
   if (visible.IsEmpty()) return;
@@ -40,14 +56,14 @@ void DrawField(CSurface& screen, const Rect& placement, std::string_view text, c
   style.bold = look.bold ? 1 : 0;
   style.italic = look.italic ? 1 : 0;
   style.align = AlignLeft;
-  const int textWidth = TextExtent(style).Width();
-  // A field scrolls so that its end, where the caret is, stays in view.
-  int penX = std::min(kMargin, w - kMargin - textWidth);
+  const int caretX = PenEnd(text.substr(0, std::min(caret, text.size())), style.size);
+  scroll = FieldScroll(scroll, caretX, PenEnd(text, style.size), w - 2 * kFieldMargin);
+  int penX = kFieldMargin - scroll;
   int penY = std::max(0, (h - int(style.size)) / 2);
+  const int caretColumn = std::clamp(penX + caretX, 0, w - 1);
   DrawText(ink, style, penX, penY, 0, 999);
   if (look.caret) {
-    const int caretX = std::clamp(penX, 0, w - 1);
-    for (int y = penY; y < std::min(h, penY + int(style.size)); ++y) ink.SetPixel(kFieldBlack, caretX, y);
+    for (int y = penY; y < std::min(h, penY + int(style.size)); ++y) ink.SetPixel(kFieldBlack, caretColumn, y);
   }
 
   for (int y = visible.top; y < visible.bottom; ++y) {

@@ -19,13 +19,13 @@ void SetMainNameDialog(CNameDialog* dialog) { g_mainDialog = dialog; }
 void CNameDialog::Open(int32_t px, int32_t py, const char* initial) {
   x = px;
   y = py;
-  text = CutSjis(initial ? initial : "", kEntryFieldMax);
+  line.SetText(CutSjis(initial ? initial : "", kEntryFieldMax));
   open = true;
   ++revision;
 }
 
 bool CNameDialog::TypeText(const std::string& utf8) {
-  if (!open || AppendTypedText(text, utf8, kEntryFieldMax) == 0) return false;
+  if (!open || !line.TypeText(utf8, kEntryFieldMax)) return false;
   ++revision;
   return true;
 }
@@ -37,11 +37,9 @@ int CNameDialog::KeyDown(uint32_t vk) {
       open = false;
       ++revision;
       return NameKeyDone;
-    case kVkBack:
-      if (RemoveLastChar(text)) ++revision;
-      return NameKeyHandled;
     default:
       // Escape and every other key: the dialog has no way to be dismissed but Return.
+      if (line.EditKey(vk)) ++revision;
       return NameKeyHandled;
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/Rect.h"
+#include "textentry/EditLine.h"
 
 // 34 x 12 dialog units of its 24-point face: 4 pixels a unit each way.
 constexpr int32_t kNameDialogWidth = 136;
@@ -29,12 +30,13 @@ class CNameDialog {
   bool TypeText(const std::string& utf8);
   int KeyDown(uint32_t vk);
   // The text the field held when Return closed it (at most 255 bytes).
-  const std::string& Text() const { return text; }
+  const std::string& Text() const { return line.Text(); }
+  size_t Caret() const { return line.Caret(); }
   Rect Placement() const;
   uint32_t Revision() const { return revision; }
 
  private:
-  std::string text;
+  CEditLine line;
   int32_t x = 0;
   int32_t y = 0;
   bool open = false;

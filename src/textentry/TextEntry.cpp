@@ -15,7 +15,7 @@ void SetMainTextEntry(CTextEntry* entry) { g_mainEntry = entry; }
 
 void CTextEntry::Create() {
   placement.Zero();
-  text.clear();
+  line.SetText("");
   limit = kEntryFieldMax;
   fontDesc = SEntryFont();
   hasFont = false;
@@ -48,13 +48,13 @@ void CTextEntry::SetEntryFont(const char* face, int32_t height, bool bold, bool 
 }
 
 void CTextEntry::SetText(const char* value) {
-  text = CutSjis(value ? value : "", kEntryFieldMax);
+  line.SetText(CutSjis(value ? value : "", kEntryFieldMax));
   Changed();
 }
 
 const char* CTextEntry::EntryText() {
-  if (text.empty()) return nullptr;
-  const std::string_view kept = CutSjis(text, kEntryTextSize - 1);
+  if (line.Text().empty()) return nullptr;
+  const std::string_view kept = CutSjis(line.Text(), kEntryTextSize - 1);
   std::memcpy(readBuffer, kept.data(), kept.size());
   readBuffer[kept.size()] = 0;
   return readBuffer;
@@ -71,13 +71,13 @@ void CTextEntry::Move(int32_t x, int32_t y, int32_t width, int32_t height) {
 
 bool CTextEntry::TypeText(const std::string& utf8) {
   if (!Focused()) return false;
-  if (AppendTypedText(text, utf8, limit) == 0) return false;
+  if (!line.TypeText(utf8, limit)) return false;
   Changed();
   return true;
 }
 
-bool CTextEntry::Backspace() {
-  if (!Focused() || !RemoveLastChar(text)) return false;
+bool CTextEntry::EditKey(uint32_t vk) {
+  if (!Focused() || !line.EditKey(vk)) return false;
   Changed();
   return true;
 }

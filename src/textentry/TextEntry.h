@@ -8,6 +8,7 @@
 #include <string>
 
 #include "graphics/Rect.h"
+#include "textentry/EditLine.h"
 
 constexpr size_t kEntryTextSize = 256;       // the read buffer: at most 255 bytes and a zero
 constexpr size_t kEntryFieldMax = 255;       // what the field holds at most
@@ -33,7 +34,8 @@ class CTextEntry {
   void ShowEntryBox(bool show);
   // With a face: the font of that face, height, weight and slant; without: the system font.
   void SetEntryFont(const char* face, int32_t height, bool bold, bool italic);
-  // Not held to the limit, as a text set by the program never is; kept within the field.
+  // Not held to the limit, as a text set by the program never is; kept within the field. The
+  // caret goes to its end.
   void SetText(const char* text);
   // The text in the read buffer (overwritten by each call), or null when the field is empty.
   const char* EntryText();
@@ -41,9 +43,10 @@ class CTextEntry {
   void SetLimit(int32_t n);
   void Move(int32_t x, int32_t y, int32_t width, int32_t height);
 
-  // Typing while the box has the keyboard focus; false when nothing changed.
+  // Typing at the caret and the field's keys (CEditLine) while the box has the keyboard focus;
+  // false when nothing changed.
   bool TypeText(const std::string& utf8);
-  bool Backspace();
+  bool EditKey(uint32_t vk);
   // The keyboard goes to the main window; the box stays where it is.
   void DropFocus();
   // A click on the open box gives it the keyboard back.
@@ -51,7 +54,8 @@ class CTextEntry {
 
   bool Shown() const { return shown; }
   bool Focused() const { return shown && focused; }
-  const std::string& Text() const { return text; }
+  const std::string& Text() const { return line.Text(); }
+  size_t Caret() const { return line.Caret(); }
   size_t Limit() const { return limit; }
   const Rect& Placement() const { return placement; }
   // Counts every change of what the box looks like, so the screen knows when to redraw it.
@@ -64,7 +68,7 @@ class CTextEntry {
   void Changed() { ++revision; }
 
   Rect placement;
-  std::string text;
+  CEditLine line;
   size_t limit = kEntryFieldMax;
   bool shown = false;
   bool focused = false;

@@ -74,3 +74,48 @@ TEST(TextEntryE2e, TypingReturnAndTheNameDialogReachTheScript) {
   EXPECT_EQ(r.dump["entryBox"]["text"].text, "Aki");
   EXPECT_EQ(r.output.find("keyboard focus"), std::string::npos) << r.output;
 }
+
+TEST(TextEntryE2e, TheCaretKeysEditInsideTheBoxAndTheDialog) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {
+      "/WAIT",
+      "/SET 'name' \"Yu\"",
+      "/EDITOPEN {100,200,300,40} [10]",
+      "#LOOP",
+      "/WAIT [100000]",
+      "/JUMP @GOT [$exec==55]",
+      "/JUMP @LOOP",
+      "#GOT",
+      "/EDITGET",
+      "/SET 'typed' \"$ret\"",
+      "/EDITCLOSE",
+      "/ENTRY (50,60)",
+      "/WAIT [100000]",
+  });
+  // Box: "ace", back over the e and delete it, put b between a and c, a character at the
+  // start and one at the end. Dialog: "Yu" becomes "KaY".
+  const SRunResult r = game.RunDriven("tick 3\n"
+                                      "type ace\n"
+                                      "key LEFT\n"
+                                      "key DELETE\n"
+                                      "key LEFT\n"
+                                      "type b\n"
+                                      "key HOME\n"
+                                      "type 名\n"
+                                      "key END\n"
+                                      "type d\n"
+                                      "key RETURN\n"
+                                      "tick\n"
+                                      "key HOME\n"
+                                      "type Ka\n"
+                                      "key RIGHT\n"
+                                      "key DELETE\n"
+                                      "key RETURN\n"
+                                      "tick 2\n",
+                                      "--max-ticks 100");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.dump["entryBox"]["text"].text, "名abcd");
+  EXPECT_EQ(r.dump["vars"]["exec"].text, "1");
+  EXPECT_EQ(r.dump["vars"]["name"].text, "KaY");
+  EXPECT_FALSE(r.dump["nameDialog"]["open"].boolean);
+}

@@ -28,7 +28,7 @@ TEST(TextEntry, TypingReachesTheBoxOnlyWhileItHasTheFocus) {
   entry.DropFocus();
   EXPECT_TRUE(entry.Shown());
   EXPECT_FALSE(entry.TypeText("c"));
-  EXPECT_FALSE(entry.Backspace());
+  EXPECT_FALSE(entry.EditKey(kVkBack));
   EXPECT_STREQ(entry.EntryText(), "ab");
   entry.ShowEntryBox(false);
   EXPECT_FALSE(entry.Shown());
@@ -51,11 +51,11 @@ TEST(TextEntry, BackspaceTakesAWholeTwoByteCharacter) {
   entry.Create();
   entry.ShowEntryBox(true);
   entry.TypeText("aあ");
-  EXPECT_TRUE(entry.Backspace());
+  EXPECT_TRUE(entry.EditKey(kVkBack));
   EXPECT_STREQ(entry.EntryText(), "a");
-  EXPECT_TRUE(entry.Backspace());
+  EXPECT_TRUE(entry.EditKey(kVkBack));
   EXPECT_EQ(entry.EntryText(), nullptr);
-  EXPECT_FALSE(entry.Backspace());
+  EXPECT_FALSE(entry.EditKey(kVkBack));
 }
 
 TEST(TextEntry, AFontWithAFaceIsDescribedAndWithoutOneIsTheSystemFont) {
@@ -101,6 +101,49 @@ TEST(NameDialog, ItStartsWithTheGivenTextAndReturnEndsIt) {
   EXPECT_FALSE(dialog.IsOpen());
   EXPECT_EQ(dialog.KeyDown(kVkReturn), NameKeyIgnored);
   EXPECT_FALSE(dialog.TypeText("x"));
+}
+
+TEST(TextEntry, TheCaretMovesOnlyWhileTheBoxHasTheFocusAndAScriptsTextPutsItAtTheEnd) {
+  CTextEntry entry;
+  entry.Create();
+  entry.ShowEntryBox(true);
+  entry.TypeText("ac");
+  uint32_t r = entry.Revision();
+  EXPECT_TRUE(entry.EditKey(kVkLeft));
+  EXPECT_NE(entry.Revision(), r);
+  EXPECT_TRUE(entry.TypeText("b"));
+  EXPECT_STREQ(entry.EntryText(), "abc");
+  EXPECT_EQ(entry.Caret(), 2u);
+  entry.DropFocus();
+  r = entry.Revision();
+  EXPECT_FALSE(entry.EditKey(kVkHome));
+  EXPECT_EQ(entry.Caret(), 2u);
+  EXPECT_EQ(entry.Revision(), r);
+  entry.TakeFocus();
+  entry.EditKey(kVkHome);
+  entry.SetText("longer");
+  EXPECT_EQ(entry.Caret(), entry.Text().size());
+}
+
+TEST(NameDialog, TheCaretEditsInsideTheNameAndStartsAtItsEnd) {
+  CNameDialog dialog;
+  dialog.Open(0, 0, "Yra");
+  EXPECT_EQ(dialog.Caret(), 3u);
+  const uint32_t keys[] = {kVkLeft, kVkLeft};
+  for (uint32_t vk : keys) {
+    const uint32_t r = dialog.Revision();
+    EXPECT_EQ(dialog.KeyDown(vk), NameKeyHandled);
+    EXPECT_NE(dialog.Revision(), r);
+  }
+  EXPECT_TRUE(dialog.TypeText("u"));
+  EXPECT_EQ(dialog.KeyDown(kVkEnd), NameKeyHandled);
+  EXPECT_EQ(dialog.KeyDown(kVkHome), NameKeyHandled);
+  EXPECT_EQ(dialog.KeyDown(kVkDelete), NameKeyHandled);
+  EXPECT_EQ(dialog.Text(), "ura");
+  EXPECT_EQ(dialog.Caret(), 0u);
+  dialog.KeyDown(kVkReturn);
+  dialog.Open(0, 0, "Yu");
+  EXPECT_EQ(dialog.Caret(), 2u);
 }
 
 TEST(NameDialog, EscapeLeavesItOpen) {
