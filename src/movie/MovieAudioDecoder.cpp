@@ -16,27 +16,11 @@ CMovieAudioDecoder::~CMovieAudioDecoder() { Close(); }
 
 bool CMovieAudioDecoder::Open(const char* path) {
   Close();
-  if (!path) return false;
-  if (avformat_open_input(&format, path, nullptr, nullptr) < 0) {
-    format = nullptr;
-    return false;
-  }
-  if (avformat_find_stream_info(format, nullptr) < 0) {
+  if (!stream.Open(path, AVMEDIA_TYPE_AUDIO) || stream.codec->sample_rate <= 0) {
     Close();
     return false;
   }
-  const AVCodec* decoder = nullptr;
-  streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-  if (streamIndex < 0 || !decoder) {
-    Close();
-    return false;
-  }
-  codec = avcodec_alloc_context3(decoder);
-  if (!codec || avcodec_parameters_to_context(codec, format->streams[streamIndex]->codecpar) < 0 ||
-      avcodec_open2(codec, decoder, nullptr) < 0 || codec->sample_rate <= 0) {
-    Close();
-    return false;
-  }
+  AVCodecContext* codec = stream.codec;
   // Streams that do not name their layout get the default one for their channel count.
   if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
     const int channels = codec->ch_layout.nb_channels;
@@ -51,31 +35,19 @@ bool CMovieAudioDecoder::Open(const char* path) {
     Close();
     return false;
   }
-  frame = av_frame_alloc();
-  packet = av_packet_alloc();
-  if (!frame || !packet) {
-    Close();
-    return false;
-  }
   return true;
 }
 
 void CMovieAudioDecoder::Close() {
   swr_free(&resampler);
-  av_packet_free(&packet);
-  av_frame_free(&frame);
-  avcodec_free_context(&codec);
-  if (format) avformat_close_input(&format);
-  format = nullptr;
-  streamIndex = -1;
-  drained = false;
+  stream.Close();
   finished = false;
   ready.clear();
   readOffset = 0;
 }
 
 int CMovieAudioDecoder::Read(int16_t* out, int frames) {
-  if (!format || !out || frames <= 0) return 0;
+  if (!stream.IsOpen() || !out || frames <= 0) return 0;
   int written = 0;
   while (written < frames) {
     const size_t available = (ready.size() - readOffset) / kAudioOutputChannels;
@@ -98,27 +70,10 @@ int CMovieAudioDecoder::Read(int16_t* out, int frames) {
 // Converts the next decoded frame into `ready`; at the end, what the resampler holds back.
 // False once nothing more will come.
 bool CMovieAudioDecoder::DecodeMore() {
-  for (;;) {
-    const int got = avcodec_receive_frame(codec, frame);
-    if (got >= 0) {
-      const bool converted = ConvertFrame(frame);
-      av_frame_unref(frame);
-      if (!converted) break;
-      return true;
-    }
-    if (got != AVERROR(EAGAIN) || drained) break;  // the end, or a broken stream
-    if (av_read_frame(format, packet) < 0) {
-      drained = true;
-      if (avcodec_send_packet(codec, nullptr) < 0) break;
-      continue;
-    }
-    if (packet->stream_index == streamIndex) {
-      const int sent = avcodec_send_packet(codec, packet);
-      av_packet_unref(packet);
-      if (sent < 0 && sent != AVERROR(EAGAIN)) break;
-    } else {
-      av_packet_unref(packet);
-    }
+  if (stream.ReceiveFrame()) {
+    const bool converted = ConvertFrame(stream.frame);
+    av_frame_unref(stream.frame);
+    if (converted) return true;
   }
   finished = true;
   ConvertFrame(nullptr);  // the resampler's tail

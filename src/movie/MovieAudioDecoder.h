@@ -1,11 +1,12 @@
 #pragma once
 // The sound track of one movie file: its best audio stream decoded and converted to the
-// output format of the audio device (44100 Hz, 16-bit, stereo). Only this file's source and
-// the video decoder's see FFmpeg.
+// output format of the audio device (44100 Hz, 16-bit, stereo).
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "movie/MovieStream.h"
 
 class CMovieAudioDecoder {
  public:
@@ -17,7 +18,7 @@ class CMovieAudioDecoder {
   // Opens the file's best audio stream; false when it has none that can be decoded.
   bool Open(const char* path);
   void Close();
-  bool IsOpen() const { return format != nullptr; }
+  bool IsOpen() const { return stream.IsOpen(); }
 
   // Writes up to `frames` interleaved stereo frames; the number written, fewer only at the end
   // of the stream (or where a broken stream stops).
@@ -27,13 +28,8 @@ class CMovieAudioDecoder {
   bool DecodeMore();
   bool ConvertFrame(const struct AVFrame* input);
 
-  struct AVFormatContext* format = nullptr;
-  struct AVCodecContext* codec = nullptr;
+  CMovieStream stream;
   struct SwrContext* resampler = nullptr;
-  struct AVFrame* frame = nullptr;
-  struct AVPacket* packet = nullptr;
-  int streamIndex = -1;
-  bool drained = false;  // no more packets: the decoder is being flushed
   bool finished = false;  // decoder and resampler are empty
   std::vector<int16_t> ready;  // converted samples not yet read
   size_t readOffset = 0;       // in samples

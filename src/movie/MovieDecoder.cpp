@@ -26,33 +26,10 @@ bool CMovieDecoder::Open(const char* fileName, int width, int height) {
   std::snprintf(path, sizeof(path), "%s", fileName);
   outWidth = width;
   outHeight = height;
-  if (avformat_open_input(&format, path, nullptr, nullptr) < 0) {
-    format = nullptr;
-    return false;
-  }
-  if (avformat_find_stream_info(format, nullptr) < 0) {
+  if (!stream.Open(path, AVMEDIA_TYPE_VIDEO) || stream.codec->width <= 0 || stream.codec->height <= 0) {
     Close();
     return false;
   }
-  const AVCodec* decoder = nullptr;
-  streamIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-  if (streamIndex < 0 || !decoder) {
-    Close();
-    return false;
-  }
-  codec = avcodec_alloc_context3(decoder);
-  if (!codec || avcodec_parameters_to_context(codec, format->streams[streamIndex]->codecpar) < 0 ||
-      avcodec_open2(codec, decoder, nullptr) < 0 || codec->width <= 0 || codec->height <= 0) {
-    Close();
-    return false;
-  }
-  frame = av_frame_alloc();
-  packet = av_packet_alloc();
-  if (!frame || !packet) {
-    Close();
-    return false;
-  }
-  drained = false;
   nextStartMs = 0;
   return true;
 }
@@ -60,21 +37,13 @@ bool CMovieDecoder::Open(const char* fileName, int width, int height) {
 void CMovieDecoder::Close() {
   sws_freeContext(scaler);
   scaler = nullptr;
-  av_packet_free(&packet);
-  av_frame_free(&frame);
-  avcodec_free_context(&codec);
-  if (format) avformat_close_input(&format);
-  format = nullptr;
-  streamIndex = -1;
-  drained = false;
+  stream.Close();
   nextStartMs = 0;
 }
 
 bool CMovieDecoder::Rewind() {
-  if (!format) return false;
-  if (av_seek_frame(format, streamIndex, 0, AVSEEK_FLAG_BACKWARD) >= 0) {
-    avcodec_flush_buffers(codec);
-    drained = false;
+  if (!stream.IsOpen()) return false;
+  if (stream.Rewind()) {
     nextStartMs = 0;
     return true;
   }
@@ -84,33 +53,11 @@ bool CMovieDecoder::Rewind() {
   return Open(copy, outWidth, outHeight);
 }
 
-int CMovieDecoder::SourceWidth() const { return codec ? codec->width : 0; }
-int CMovieDecoder::SourceHeight() const { return codec ? codec->height : 0; }
-
-// Feeds packets until the decoder gives a frame; false at the end of the stream or on an error.
-bool CMovieDecoder::ReceiveFrame() {
-  for (;;) {
-    const int got = avcodec_receive_frame(codec, frame);
-    if (got >= 0) return true;
-    if (got != AVERROR(EAGAIN)) return false;  // AVERROR_EOF or a broken stream
-    if (drained) return false;
-    const int read = av_read_frame(format, packet);
-    if (read < 0) {
-      drained = true;
-      if (avcodec_send_packet(codec, nullptr) < 0) return false;
-      continue;
-    }
-    if (packet->stream_index == streamIndex) {
-      const int sent = avcodec_send_packet(codec, packet);
-      av_packet_unref(packet);
-      if (sent < 0 && sent != AVERROR(EAGAIN)) return false;
-    } else {
-      av_packet_unref(packet);
-    }
-  }
-}
+int CMovieDecoder::SourceWidth() const { return stream.codec ? stream.codec->width : 0; }
+int CMovieDecoder::SourceHeight() const { return stream.codec ? stream.codec->height : 0; }
 
 bool CMovieDecoder::Convert(uint32_t* pixels) {
+  AVFrame* frame = stream.frame;
   scaler = sws_getCachedContext(scaler, frame->width, frame->height,
                                 static_cast<AVPixelFormat>(frame->format), outWidth, outHeight,
                                 AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -124,21 +71,22 @@ bool CMovieDecoder::Convert(uint32_t* pixels) {
 }
 
 bool CMovieDecoder::NextFrame(uint32_t* pixels, int64_t& startMs, int64_t& lengthMs) {
-  if (!format || !pixels) return false;
-  if (!ReceiveFrame()) return false;
-  const AVStream* stream = format->streams[streamIndex];
+  if (!stream.IsOpen() || !pixels) return false;
+  if (!stream.ReceiveFrame()) return false;
+  AVFrame* frame = stream.frame;
+  const AVStream* source = stream.format->streams[stream.streamIndex];
   const int64_t pts = frame->best_effort_timestamp;
-  const int64_t origin = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-  int64_t start = pts == AV_NOPTS_VALUE ? nextStartMs : ToMs(pts - origin, stream->time_base);
+  const int64_t origin = source->start_time == AV_NOPTS_VALUE ? 0 : source->start_time;
+  int64_t start = pts == AV_NOPTS_VALUE ? nextStartMs : ToMs(pts - origin, source->time_base);
 #if LIBAVUTIL_VERSION_INT >= AV_VERSION_INT(57, 30, 100)
   const int64_t duration = frame->duration;
 #else
   const int64_t duration = frame->pkt_duration;
 #endif
-  int64_t length = duration > 0 ? ToMs(duration, stream->time_base) : 0;
+  int64_t length = duration > 0 ? ToMs(duration, source->time_base) : 0;
   if (length <= 0) {
     const AVRational rate =
-        stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+        source->avg_frame_rate.num > 0 ? source->avg_frame_rate : source->r_frame_rate;
     length = rate.num > 0 ? av_rescale(1000, rate.den, rate.num) : kDefaultFrameMs;
   }
   if (length <= 0) length = kDefaultFrameMs;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "movie/MovieStream.h"
+
 class CMovieDecoder {
  public:
   CMovieDecoder() = default;
@@ -14,7 +16,7 @@ class CMovieDecoder {
   // Opens the file's best video stream; false when there is none that can be decoded.
   bool Open(const char* path, int width, int height);
   void Close();
-  bool IsOpen() const { return format != nullptr; }
+  bool IsOpen() const { return stream.IsOpen(); }
   // Back to the first frame; false when the stream cannot seek (it is reopened instead).
   bool Rewind();
 
@@ -26,18 +28,12 @@ class CMovieDecoder {
   int SourceHeight() const;
 
  private:
-  bool ReceiveFrame();
   bool Convert(uint32_t* pixels);
 
-  struct AVFormatContext* format = nullptr;
-  struct AVCodecContext* codec = nullptr;
+  CMovieStream stream;
   struct SwsContext* scaler = nullptr;
-  struct AVFrame* frame = nullptr;
-  struct AVPacket* packet = nullptr;
-  int streamIndex = -1;
   int outWidth = 0;
   int outHeight = 0;
-  bool drained = false;
   int64_t nextStartMs = 0;  // for frames without a time stamp
   char path[1024] = {};
 };
