@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/Engine.h"
 #include "app/Run.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
+#include "graphics/Png.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -18,14 +20,11 @@
 #include "platform/headless/DriveFile.h"
 #include "platform/headless/HeadlessBackEnd.h"
 #include "script/GameSystem.h"
-#if __has_include("graphics/Png.h")
-#include "graphics/Png.h"
-#define VELMORA_HAVE_PNG 1
-#endif
 
 namespace {
 
 struct SHeadlessRun {
+  CEngine* engine = nullptr;
   const SShellOptions* options = nullptr;
   std::vector<SDirective> directives;
   size_t next = 0;
@@ -48,7 +47,7 @@ SDumpStatus Status(bool ended) {
 
 void Dump(const std::string& path, bool ended) {
   if (path.empty()) return;
-  if (!WriteStateDump(path, Status(ended))) {
+  if (!WriteStateDump(*g_run->engine, path, Status(ended))) {
     std::fprintf(stderr, "velmora: cannot write the state dump %s\n", path.c_str());
   }
 }
@@ -80,7 +79,7 @@ bool Running() { return !g_run->quit && MainWindowExists(); }
 void Tick() {
   AdvanceVirtualClock(CMMTimer::kPeriodMs);
   if (g_run->audio) g_run->audio->AdvanceTick();
-  if (CMMTimer* timer = MainTimer()) timer->SetPending();
+  if (CMMTimer* timer = g_run->engine->timer.get()) timer->SetPending();
   ++g_run->ticks;
   PostMessage(kWmTimer, 0, 0);
   Drain();
@@ -89,15 +88,10 @@ void Tick() {
 void PostPointer(uint32_t id, int x, int y) { PostMessage(id, 0, MakePointLParam(x, y)); }
 
 void Screenshot(const std::string& path) {
-#ifdef VELMORA_HAVE_PNG
-  CGameSystem* game = ShellGame();
+  CGameSystem* game = g_run->engine->Game();
   if (!game || !WritePng(game->screen, path.c_str(), false)) {
     std::fprintf(stderr, "velmora: cannot write the screenshot %s\n", path.c_str());
   }
-#else
-  std::fprintf(stderr, "velmora: screenshots need the PNG writer of the graphics subsystem (%s)\n",
-               path.c_str());
-#endif
 }
 
 // A move to the directive's point first, then the button's press and/or release there.
@@ -176,7 +170,9 @@ void Execute(const SDirective& d) {
 }  // namespace
 
 int RunHeadless(const SShellOptions& options) {
+  CEngine engine;
   SHeadlessRun run;
+  run.engine = &engine;
   run.options = &options;
   g_run = &run;
   if (!options.driveFile.empty()) {
@@ -196,7 +192,7 @@ int RunHeadless(const SShellOptions& options) {
   SetExitHandler([](int code) { Finish(code); });
 
   // Headless runs skip the single-instance lock.
-  if (!StartUp()) {
+  if (!engine.StartUp()) {
     Finish(0);
     return 0;
   }
@@ -217,7 +213,7 @@ int RunHeadless(const SShellOptions& options) {
   // services (the sound threads, the timer) are stopped all the same, so that nothing still
   // posts messages while the process ends. The engine itself is left as it stood: ending a
   // test run is not the player quitting, so the system data file is not written.
-  if (MainWindowExists()) StopServices();
+  if (MainWindowExists()) engine.StopServices();
   g_run = nullptr;
   return run.exitCode;
 }

@@ -6,12 +6,8 @@
 #include <string>
 
 #include "app/Run.h"
-#include "app/ShellServices.h"
 #include "platform/Glyphs.h"
-#if __has_include("script/Lint.h")
 #include "script/Lint.h"
-#define VELMORA_HAVE_LINT 1
-#endif
 
 namespace {
 
@@ -65,18 +61,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmora: cannot enter the game directory %s\n", options.gameDir.c_str());
     return 2;
   }
-  if (what == CommandLineLint) {
-#ifdef VELMORA_HAVE_LINT
-    return LintGame(".", stdout);
-#else
-    std::fputs("velmora: --lint is not available in this build yet\n", stderr);
-    return 2;
-#endif
-  }
+  if (what == CommandLineLint) return LintGame(".", stdout);
   if (!options.fontFile.empty() && !SetFontOverride(options.fontFile.c_str())) {
     std::fprintf(stderr, "velmora: %s holds no usable font\n", options.fontFile.c_str());
     return 2;
   }
-  InstallShellServices();
   return options.headless ? RunHeadless(options) : RunWindowed(options);
 }

@@ -4,13 +4,10 @@
 #include <cstring>
 #include <fstream>
 
-#include "app/Shell.h"
-#include "app/ShellServices.h"
-#include "app/TextEntryBinding.h"
+#include "app/Engine.h"
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
 #include "layers/Layer.h"
-#include "services/BacklogService.h"
 #include "services/SaveLoad.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
@@ -118,19 +115,20 @@ void AppendLayer(std::string& out, const CLayer& layer) {
   out += "]}";
 }
 
+std::string BacklogJson(const CBacklog* b) {
+  if (!b) return "null";
+  const CMessageWindow& w = b->window;
+  return "{\"newest\": " + std::to_string(b->Newest()) + ", \"oldest\": " + std::to_string(b->Oldest()) +
+         ", \"current\": " + std::to_string(b->Current()) +
+         ", \"revealing\": " + (w.revealing ? "true" : "false") +
+         ", \"revealed\": " + std::to_string(w.revealed) + ", \"idleTicks\": " + std::to_string(w.idleTicks) +
+         ", \"voicePlaying\": " + (w.voicePlaying ? "true" : "false") + "}";
+}
+
 }  // namespace
 
-namespace {
-
-// The engine's part of the dump, kept from just before the engine is destroyed so that a dump
-// written when the run ends still shows the state it ended in.
-std::string g_lastEngineState;
-
-}  // namespace
-
-std::string EngineStateJson() {
+std::string EngineStateJson(const CGameSystem* game) {
   std::string out;
-  const CGameSystem* game = ShellGame();
   if (game) {
     out += "  \"waitKind\": " + std::to_string(game->waitKind) +
            ", \"waitCounter\": " + std::to_string(game->waitCounter) +
@@ -150,7 +148,7 @@ std::string EngineStateJson() {
     out += "  \"waitKind\": null, \"waitCounter\": null, \"waitingForInput\": null,\n";
     out += "  \"script\": null,\n  \"vars\": {},\n  \"flags\": [],\n";
   }
-  if (const CSystemMemory* system = SystemMemory()) {
+  if (const CSystemMemory* system = game ? &game->systemMemory : nullptr) {
     out += "  \"sysVars\": ";
     AppendVars(out, *system);
     out += ",\n  \"sysFlags\": ";
@@ -176,10 +174,10 @@ std::string EngineStateJson() {
     AppendLayer(out, *layer);
   }
   out += firstLayer ? "],\n" : "\n  ],\n";
-  out += "  \"backlog\": " + BacklogDumpJson() + ",\n";
+  out += "  \"backlog\": " + BacklogJson(game ? game->backlog.get() : nullptr) + ",\n";
   // The text entry box reports here once it exists.
   out += "  \"sound\": [";
-  if (CSoundSystem* sound = GetSoundSystem()) {
+  if (const CSoundSystem* sound = game ? game->sound.get() : nullptr) {
     for (int channel = 0; channel < kSoundChannels; ++channel) {
       SSoundChannelState c;
       if (!sound->GetChannelState(channel, c)) continue;
@@ -196,18 +194,16 @@ std::string EngineStateJson() {
     out += "\n  ";
   }
   out += "],\n";
-  out += "  \"slots\": " + SnapshotSlotsDumpJson() + ",\n";
+  out += "  \"slots\": " + (game ? SnapshotSlotsDumpJson(*game) : std::string("[]")) + ",\n";
   return out;
 }
 
-void KeepEngineStateForDump() { g_lastEngineState = EngineStateJson(); }
-
-std::string StateDumpJson(const SDumpStatus& status) {
+std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
   std::string out = "{\n";
   out += "  \"ticks\": " + std::to_string(status.ticks) + ",\n";
   out += std::string("  \"closed\": ") + (status.closed ? "true" : "false") + ",\n";
   out += "  \"exitCode\": " + (status.ended ? std::to_string(status.exitCode) : "null") + ",\n";
-  out += ShellGame() || g_lastEngineState.empty() ? EngineStateJson() : g_lastEngineState;
+  out += engine.EngineStateJson();
   out += "  \"messageBoxes\": [";
   bool first = true;
   for (const SMessageBoxRecord& box : MessageBoxHistory()) {
@@ -224,20 +220,20 @@ std::string StateDumpJson(const SDumpStatus& status) {
     out += "\"}";
   }
   out += first ? "],\n" : "\n  ],\n";
-  const SEntryDumpState entry = EntryDumpState();
+  const SEntryDumpState entry = engine.EntryState();
   out += std::string("  \"entryBox\": {\"shown\": ") + (entry.shown ? "true" : "false") + ", \"text\": ";
   AppendJsonString(out, SjisToUtf8(entry.text));
   out += std::string("},\n  \"nameDialog\": {\"open\": ") + (entry.dialogOpen ? "true" : "false") + ", \"text\": ";
   AppendJsonString(out, SjisToUtf8(entry.dialogText));
   out += "},\n";
   out += std::string("  \"movie\": {\"playing\": ") +
-         (ShellServices().moviePlaying && ShellServices().moviePlaying() ? "true" : "false") +
+         (engine.MoviePlaying() ? "true" : "false") +
          "}\n}\n";
   return out;
 }
 
-bool WriteStateDump(const std::string& path, const SDumpStatus& status) {
-  const std::string json = StateDumpJson(status);
+bool WriteStateDump(const CEngine& engine, const std::string& path, const SDumpStatus& status) {
+  const std::string json = StateDumpJson(engine, status);
   const std::string temp = path + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);

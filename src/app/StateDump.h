@@ -4,6 +4,9 @@
 
 #include <string>
 
+class CEngine;
+class CGameSystem;
+
 struct SDumpStatus {
   long long ticks = 0;
   bool closed = false;
@@ -11,11 +14,9 @@ struct SDumpStatus {
   int exitCode = 0;
 };
 
-// The engine's part of the dump (waitKind to slots) as it is now.
-std::string EngineStateJson();
-// Called just before the engine is destroyed: later dumps show the state it ended in.
-void KeepEngineStateForDump();
+// The engine's part of the dump (waitKind to slots) of a game (null: none exists).
+std::string EngineStateJson(const CGameSystem* game);
 
-std::string StateDumpJson(const SDumpStatus& status);
+std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status);
 // Writes the dump to path (replacing the file); false when it cannot be written.
-bool WriteStateDump(const std::string& path, const SDumpStatus& status);
+bool WriteStateDump(const CEngine& engine, const std::string& path, const SDumpStatus& status);

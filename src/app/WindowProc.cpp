@@ -4,21 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "app/EntryInput.h"
+#include "app/Engine.h"
 #include "app/Shell.h"
-#include "app/ShellServices.h"
-#include "app/SoundBinding.h"
-#include "app/TextEntryBinding.h"
-#include "platform/Display.h"
-#include "platform/InputState.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
-#include "platform/MouseCapture.h"
 #include "platform/Timer.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 #include "script/CommandIds.h"
 #include "script/GameSystem.h"
 #include "script/StringMap.h"
+#include "services/CommandsButtons.h"
+#include "services/SystemModes.h"
 
 namespace {
 
@@ -30,18 +28,16 @@ constexpr int kCmdDown = 54;  // CMD_DOWN
 constexpr int kVoiceChannel = 0;
 constexpr size_t kDroppedPathMax = 126;
 
-long long g_handledTicks = 0;
-
-SShellServices& S() { return ShellServices(); }
+CEngine& E() { return *RunningEngine(); }
+CGameSystem* ShellGame() { return E().Game(); }
+void RunInterpreter() { E().RunInterpreter(); }
 
 int Mode() {
   CGameSystem* game = ShellGame();
   return game ? game->workMemory.GetInt("mode") : -1;
 }
 
-void Present() {
-  if (CGameSystem* game = ShellGame()) S().updateScreen(*game);
-}
+void Present() { E().UpdateScreen(); }
 
 void RunAndPresent() {
   RunInterpreter();
@@ -49,21 +45,22 @@ void RunAndPresent() {
 }
 
 void ClearTimerPending() {
-  if (CMMTimer* timer = MainTimer()) timer->ClearPending();
+  if (E().timer) E().timer->ClearPending();
 }
 
 void EndMovie() {
-  S().endMovie();
+  E().EndMovie();
   ClearTimerPending();
   RunAndPresent();
 }
 
 // Asks "ゲームを終了します" and shuts down on OK.
 void AskAndClose(bool ask) {
+  bool& exitConfirmOpen = E().exitConfirmOpen;
   exitConfirmOpen = true;
   if (!ask || ShowMessageBox(kTextExitQuestion, kWindowClass, kMbOkCancel | kMbIconQuestion) ==
                   kIdOk) {
-    ShutDownAndDestroyWindow();
+    E().ShutDownAndDestroyWindow();
     return;
   }
   exitConfirmOpen = false;
@@ -74,16 +71,21 @@ void AskAndClose(bool ask) {
 }
 
 void OnClose(uintptr_t wParam) {
-  if (S().moviePlaying()) EndMovie();
+  if (E().MoviePlaying()) EndMovie();
   AskAndClose(wParam == 0);
 }
 
+void SoundTick() {
+  CGameSystem* game = ShellGame();
+  if (game && game->sound) game->sound->FadeTick();
+}
+
 void OnTimer() {
-  S().soundTick();
-  if (exitConfirmOpen || S().moviePlaying()) return;  // pending stays set
+  SoundTick();
+  if (E().exitConfirmOpen || E().MoviePlaying()) return;  // pending stays set
   if (CGameSystem* game = ShellGame()) {
-    ++g_handledTicks;
-    if (S().onTimerTick(*game, static_cast<int>(CMMTimer::kPeriodMs))) RunInterpreter();
+    ++E().handledTicks;
+    if (OnTimerTick(*game, static_cast<int>(CMMTimer::kPeriodMs))) RunInterpreter();
     Present();
   }
   ClearTimerPending();
@@ -92,8 +94,8 @@ void OnTimer() {
 void SetSkipAndAuto(bool skip) {
   CGameSystem* game = ShellGame();
   if (!game) return;
-  S().setSkip(*game, skip);
-  S().setAutoRead(*game, false);
+  SetSkip(*game, skip);
+  SetAutoRead(*game, false);
 }
 
 void OnWheelNotches(int n) {
@@ -102,16 +104,16 @@ void OnWheelNotches(int n) {
   const int mode = Mode();
   if (mode != 0) {
     if (mode == 10) return;
-    S().onScroll(*game, n);
+    OnScroll(*game, n);
     RunInterpreter();  // no present here
     return;
   }
   if (n <= 0) {
-    S().runSystemScript(*game, kShortLogScript);
+    RunSystemScript(*game, kShortLogScript);
     RunAndPresent();
     return;
   }
-  if (S().onClick(*game)) RunInterpreter();
+  if (OnClick(*game)) RunInterpreter();
   Present();
   if ((game = ShellGame())) game->workMemory.AssignInt("exec", kCmdDown);
 }
@@ -124,7 +126,7 @@ intptr_t OnKeyDown(uintptr_t vk) {
     const char* script = KeyMap().FindByNumber(static_cast<int32_t>(vk));
     if (script && script[0]) {
       const std::string path = script;  // the map may change while the script runs
-      S().runSystemScript(*game, path.c_str());
+      RunSystemScript(*game, path.c_str());
       RunAndPresent();
       return 0;
     }
@@ -133,38 +135,38 @@ intptr_t OnKeyDown(uintptr_t vk) {
     case kVkReturn:
     case kVkSpace: {
       int x = 0, y = 0;
-      const int button = S().focusedButton(*game, x, y);
-      if (button != 0) S().pressButton(*game, button, x, y);
-      ShellInput().OnLeftDown(x, y);
-      ShellInput().OnLeftUp(x, y);
-      if (S().dispatchInputEvent(*game)) RunInterpreter();
-      if ((game = ShellGame())) S().clearFocus(*game);
+      const int button = FocusedButtonAt(*game, x, y);
+      if (button != 0) PressButton(*game, button, x, y);
+      game->input.OnLeftDown(x, y);
+      game->input.OnLeftUp(x, y);
+      if (DispatchInputEvent(*game)) RunInterpreter();
+      if ((game = ShellGame())) ClearFocus(*game);
       Present();
       return 0;
     }
     case kVkShift:
     case kVkControl:
       if (mode == 0) {
-        if (!skipKeyHeld) {
-          S().setSkip(*game, true);
-          S().setAutoRead(*game, false);
-          S().setBacklogIdleTicks(999999999);
+        if (!E().skipKeyHeld) {
+          SetSkip(*game, true);
+          SetAutoRead(*game, false);
+          SetBacklogIdleTicks(*game, 999999999);
           Present();
         }
-        skipKeyHeld = true;  // auto-repeat does nothing more
+        E().skipKeyHeld = true;  // auto-repeat does nothing more
       }
       return 0;
     case kVkEscape:
-      if (S().onCancel(*game)) RunInterpreter();
+      if (OnCancel(*game)) RunInterpreter();
       Present();
-      if ((game = ShellGame())) S().clearFocus(*game);
+      if ((game = ShellGame())) ClearFocus(*game);
       return 0;
     case kVkNext:
       if (mode != 0) {
         OnWheelNotches(1);
         return 0;
       }
-      if (S().onClick(*game)) RunInterpreter();
+      if (OnClick(*game)) RunInterpreter();
       Present();
       if ((game = ShellGame())) game->workMemory.AssignInt("exec", kCmdDown);
       return 0;
@@ -173,7 +175,7 @@ intptr_t OnKeyDown(uintptr_t vk) {
         OnWheelNotches(-1);
         return 0;
       }
-      S().runSystemScript(*game, kShortLogScript);
+      RunSystemScript(*game, kShortLogScript);
       RunAndPresent();
       return 0;
     case kVkBack:
@@ -195,20 +197,9 @@ intptr_t OnKeyUp(uintptr_t vk) {
   if (Mode() == 0 && ShellGame()) {
     SetSkipAndAuto(false);
     Present();
-    skipKeyHeld = false;
+    E().skipKeyHeld = false;
   }
   return 0;
-}
-
-// Alt+Enter: full screen and back, as players of every such port expect. With the display
-// controller it is its switch; before the start script created one, the window's own.
-void ToggleFullScreen() {
-  if (CDisplay* display = MainDisplay()) {
-    display->ToggleScreenMode();
-  } else {
-    SetMainWindowFullScreen(!MainWindowFullScreen());
-  }
-  if (CGameSystem* game = ShellGame()) S().paintScreen(*game);
 }
 
 // The shared mouse path: button up enters at step 1, moves at step 2, button down at step 3.
@@ -219,7 +210,7 @@ void OnMouse(uint32_t id, intptr_t lParam) {
   int x = PointX(lParam), y = PointY(lParam);
   if (buttonUp) {
     if (!IsAcceptingInput()) {
-      if (game && S().isSkipping(*game)) S().setSkip(*game, false);
+      if (game && IsSkipping(*game)) SetSkip(*game, false);
       return;
     }
     SetSkipAndAuto(false);  // a click always stops skip and auto-read
@@ -227,44 +218,45 @@ void OnMouse(uint32_t id, intptr_t lParam) {
   }
   if (buttonUp || move) {
     if (!IsAcceptingInput()) return;
-    CMouseCapture* capture = MainMouseCapture();
-    if (id == kWmNcMouseMove && !(capture && capture->clipping)) return;
+    CMouseCapture& capture = game->mouseCapture;
+    if (id == kWmNcMouseMove && !capture.clipping) return;
     int cx = x, cy = y;
-    if (capture) capture->Clamp(cx, cy);
-    ShellInput().OnMove(cx, cy);
+    capture.Clamp(cx, cy);
+    game->input.OnMove(cx, cy);
   }
   game = ShellGame();
-  if (!IsAcceptingInput() || exitConfirmOpen || !game || mouseBusy) return;
+  bool& mouseBusy = E().mouseBusy;
+  if (!IsAcceptingInput() || E().exitConfirmOpen || !game || mouseBusy) return;
   mouseBusy = true;
-  CInputState& input = ShellInput();
-  CMouseCapture* capture = MainMouseCapture();
+  CInputState& input = game->input;
+  CMouseCapture* capture = &game->mouseCapture;
   switch (id) {
     case kWmMouseMove:
-      S().clearFocus(*game);
+      ClearFocus(*game);
       break;
     case kWmLButtonDown:
-      S().clearFocus(*game);
+      ClearFocus(*game);
       if (capture) capture->Capture(nullptr);
       input.OnLeftDown(x, y);
       break;
     case kWmLButtonUp:
-      S().clearFocus(*game);
+      ClearFocus(*game);
       input.OnLeftUp(x, y);
       if (capture) capture->Release();
       break;
     case kWmRButtonDown:
-      S().clearFocus(*game);
+      ClearFocus(*game);
       if (capture) capture->Capture(nullptr);
       break;
     case kWmRButtonUp:
-      S().clearFocus(*game);
+      ClearFocus(*game);
       input.OnRightUp(x, y);
       if (capture) capture->Release();
       break;
     default:
       break;
   }
-  if (S().dispatchInputEvent(*game)) RunInterpreter();
+  if (DispatchInputEvent(*game)) RunInterpreter();
   Present();
   mouseBusy = false;
 }
@@ -288,30 +280,29 @@ void OnDropFiles(uintptr_t dropId) {
 }
 
 void OnSoundState(uintptr_t stream, intptr_t state) {
-  if (SoundStateChannel(stream) != kVoiceChannel) return;
-  S().setVoicePlaying(state == 0);
+  CGameSystem* game = ShellGame();
+  if (!game || !game->sound || game->sound->ChannelIndexOf(stream) != kVoiceChannel) return;
+  SetVoicePlaying(*game, state == 0);
 }
 
 }  // namespace
 
 bool IsAcceptingInput() {
   CGameSystem* game = ShellGame();
-  return game && game->waitingForInput && !S().moviePlaying();
+  return game && game->waitingForInput && !E().MoviePlaying();
 }
-
-long long HandledTicks() { return g_handledTicks; }
 
 intptr_t WindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
   if (MovieWindowProc(id, wParam, lParam) == 0) return 0;
   // The keyboard belongs to the entry box or the name dialog while either has the focus.
-  if (EntryWindowProc(id, wParam, lParam) == 0) return 0;
+  if (EntryWindowProc(E(), id, wParam, lParam) == 0) return 0;
   // The default handling has nothing to do for any message the engine receives.
   MainWindowProc(id, wParam, lParam);
   return 0;
 }
 
 intptr_t MovieWindowProc(uint32_t id, uintptr_t wParam, intptr_t) {
-  if (!S().moviePlaying()) return 1;
+  if (!E().MoviePlaying()) return 1;
   switch (id) {
     case kWmDestroy:
       PostQuitMessage(0);
@@ -327,13 +318,13 @@ intptr_t MovieWindowProc(uint32_t id, uintptr_t wParam, intptr_t) {
       EndMovie();
       return 0;
     case MsgMovieEvent:
-      if (S().movieEvents()) EndMovie();
+      if (E().MovieEvents()) EndMovie();
       return 0;
     case kWmTimer:
       // The sound fades go on, the game does not; the player runs on the engine's ticks, so
       // they must keep coming.
-      S().soundTick();
-      if (S().movieTick) S().movieTick();
+      SoundTick();
+      E().MovieTick();
       ClearTimerPending();
       return 0;
     default:
@@ -348,15 +339,13 @@ intptr_t MainWindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
       PostQuitMessage(0);
       return 0;
     case kWmPaint:
-      if (!S().moviePlaying()) {
-        if (CGameSystem* game = ShellGame()) S().paintScreen(*game);
-      }
+      if (!E().MoviePlaying()) E().PaintScreen();
       return 0;
     case kWmClose:
       OnClose(wParam);
       return 0;
     case kWmDisplayChange:
-      if (CDisplay* display = MainDisplay()) display->OnDisplayChange();
+      if (E().display) E().display->OnDisplayChange();
       return 0;
     case kWmTimer:
       OnTimer();
@@ -367,7 +356,7 @@ intptr_t MainWindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
       return OnKeyUp(wParam);
     case kWmSysKeyDown:
       if (wParam == kVkReturn && (lParam & kKeyAltDown) && !(lParam & kKeyRepeat)) {
-        ToggleFullScreen();
+        E().ToggleFullScreen();
         return 0;
       }
       return 1;

@@ -14,5 +14,3 @@ intptr_t MainWindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam);
 // True when the engine exists, waits for input and no movie plays.
 bool IsAcceptingInput();
 
-// How many WM_TIMER ticks the main procedure has handled (headless --max-ticks and dumps).
-long long HandledTicks();

@@ -1,6 +1,7 @@
 // The window build: the SDL2 back end, the single-instance lock and the message loop.
 #include <cstdio>
 
+#include "app/Engine.h"
 #include "app/Run.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
@@ -15,13 +16,14 @@ namespace {
 const SShellOptions* g_options = nullptr;
 
 void DumpAtEnd(int exitCode) {
-  if (!g_options || g_options->dumpFile.empty()) return;
+  CEngine* engine = RunningEngine();
+  if (!g_options || g_options->dumpFile.empty() || !engine) return;
   SDumpStatus status;
-  status.ticks = HandledTicks();
+  status.ticks = engine->handledTicks;
   status.closed = !MainWindowExists();
   status.ended = true;
   status.exitCode = exitCode;
-  if (!WriteStateDump(g_options->dumpFile, status)) {
+  if (!WriteStateDump(*engine, g_options->dumpFile, status)) {
     std::fprintf(stderr, "velmora: cannot write the state dump %s\n", g_options->dumpFile.c_str());
   }
 }
@@ -39,11 +41,12 @@ int RunWindowed(const SShellOptions& options) {
   if (!audio.Open()) std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
   // A fatal script error ends the process from inside the engine: the dump is written first.
   SetExitHandler([](int code) { DumpAtEnd(code); });
-  if (!StartUp()) {
+  CEngine engine;
+  if (!engine.StartUp()) {
     DumpAtEnd(0);
     return 0;
   }
-  const int code = RunMessageLoop();
+  const int code = engine.RunMessageLoop();
   SetExitHandler(nullptr);
   DumpAtEnd(code);
   audio.Close();

@@ -85,3 +85,11 @@ inline Rect MakeRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   r.Set(x, y, w, h);
   return r;
 }
+
+// A hit region or clip rectangle as scripts and saved games store it, right and bottom exclusive.
+struct SRegionRect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+};

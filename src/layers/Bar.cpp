@@ -5,7 +5,7 @@
 
 #include "layers/Button.h"
 #include "layers/Layer.h"
-#include "platform/MouseCapture.h"
+#include "layers/MouseCapture.h"
 
 namespace {
 
@@ -89,14 +89,14 @@ void SetBarValue(CLayer& layer, int32_t percent) {
   PlaceThumb(layer, int32_t(int64_t(v) * length / 100));
 }
 
-int BarMouseDown(CLayer& layer, int32_t x, int32_t y) {
+int BarMouseDown(CLayer& layer, int32_t x, int32_t y, CMouseCapture* capture) {
   if (!layer.HitTest(x, y, kBarImageTrack)) {
     layer.dragState = 0;
     return kNoHit;
   }
   // A click on the track beside the thumb leaves the thumb where it is.
   if (!layer.HitTest(x, y, kBarImageThumbHot)) return kNoHit;
-  if (CMouseCapture* capture = MainMouseCapture()) {
+  if (capture) {
     // A bar without room for its thumb gets no clip: its rectangle would be inside out.
     const Rect r = BarTrackRect(layer);
     const SRegionRect clip{r.left, r.top, r.right, r.bottom};
@@ -107,11 +107,11 @@ int BarMouseDown(CLayer& layer, int32_t x, int32_t y) {
   return 1;
 }
 
-int BarMouseUp(CLayer& layer, int32_t, int32_t) {
+int BarMouseUp(CLayer& layer, int32_t, int32_t, CMouseCapture* capture) {
   SetButtonState(layer, kButtonNormal);
   if (layer.dragState != 2) return kNoHit;
   layer.dragState = 0;
-  if (CMouseCapture* capture = MainMouseCapture()) capture->Release();
+  if (capture) capture->Release();
   const CSurface& thumb = layer.surfaces[kBarImageThumbHot];
   return IsHorizontal(layer) ? thumb.x : thumb.y;
 }

@@ -8,6 +8,7 @@
 #include "graphics/Rect.h"
 
 class CLayer;
+class CMouseCapture;
 
 constexpr int kBarImageTrack = 0;
 constexpr int kBarImageThumbHot = 1;
@@ -27,6 +28,6 @@ int32_t GetBarValue(const CLayer& layer, int32_t position);
 void SetBarValue(CLayer& layer, int32_t percent);
 
 // The bar's side of the pointer handlers of Button.h.
-int BarMouseDown(CLayer& layer, int32_t x, int32_t y);
-int BarMouseUp(CLayer& layer, int32_t x, int32_t y);
+int BarMouseDown(CLayer& layer, int32_t x, int32_t y, CMouseCapture* capture);
+int BarMouseUp(CLayer& layer, int32_t x, int32_t y, CMouseCapture* capture);
 int BarMouseMove(CLayer& layer, int32_t x, int32_t y);

@@ -64,8 +64,8 @@ bool IsHot(const CLayer& layer) {
          (layer.buttonState == kButtonNormal || layer.buttonState == kButtonHot);
 }
 
-int OnMouseDown(CLayer& layer, int32_t x, int32_t y) {
-  if (IsBar(layer)) return BarMouseDown(layer, x, y);
+int OnMouseDown(CLayer& layer, int32_t x, int32_t y, CMouseCapture* capture) {
+  if (IsBar(layer)) return BarMouseDown(layer, x, y, capture);
   if (!IsButton(layer)) return kNoHit;
   if (IgnoresPointer(layer)) {
     SetButtonState(layer, layer.buttonState);
@@ -80,8 +80,8 @@ int OnMouseDown(CLayer& layer, int32_t x, int32_t y) {
   return kNoHit;
 }
 
-int OnMouseUp(CLayer& layer, int32_t x, int32_t y) {
-  if (IsBar(layer)) return BarMouseUp(layer, x, y);
+int OnMouseUp(CLayer& layer, int32_t x, int32_t y, CMouseCapture* capture) {
+  if (IsBar(layer)) return BarMouseUp(layer, x, y, capture);
   if (!IsButton(layer)) return kNoHit;
   if (IgnoresPointer(layer)) {
     SetButtonState(layer, layer.buttonState);

@@ -8,6 +8,7 @@
 #include "graphics/Rect.h"
 
 class CLayer;
+class CMouseCapture;
 
 // Button states; kButtonPressed (5) and kButtonReset (255) come with the layer.
 enum : uint8_t {
@@ -37,8 +38,9 @@ bool IsHot(const CLayer& layer);
 
 // Pointer handlers in screen coordinates; (-1, -1) stands for "not here". A button answers 1;
 // a bar answers 1 or, on release after a drag, the thumb's position; kNoHit otherwise.
-int OnMouseDown(CLayer& layer, int32_t x, int32_t y);
-int OnMouseUp(CLayer& layer, int32_t x, int32_t y);
+// A bar being dragged holds the mouse capture (none: the pointer is not held).
+int OnMouseDown(CLayer& layer, int32_t x, int32_t y, CMouseCapture* capture = nullptr);
+int OnMouseUp(CLayer& layer, int32_t x, int32_t y, CMouseCapture* capture = nullptr);
 int OnMouseMove(CLayer& layer, int32_t x, int32_t y);
 
 // CREATEBUTTON. With a file (non-empty), that picture goes into image index (0 when index is

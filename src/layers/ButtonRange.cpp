@@ -7,9 +7,10 @@
 #include "layers/Button.h"
 #include "layers/Layer.h"
 
-SButtonRange MakeButtonRange(CLayer* const* layers, int first, int last) {
+SButtonRange MakeButtonRange(CLayer* const* layers, int first, int last, CMouseCapture* capture) {
   SButtonRange range;
   range.layers = layers;
+  range.capture = capture;
   range.first = std::max(first, 1);
   range.last = std::min(last, kLayerCount);
   return range;
@@ -32,8 +33,8 @@ int PressButtons(const SButtonRange& range, int32_t x, int32_t y) {
     CLayer* layer = At(range, n);
     if (!layer) continue;
     if (taken != 0) {
-      OnMouseDown(*layer, -1, -1);
-    } else if (OnMouseDown(*layer, x, y) != kNoHit) {
+      OnMouseDown(*layer, -1, -1, range.capture);
+    } else if (OnMouseDown(*layer, x, y, range.capture) != kNoHit) {
       taken = n;
     }
   }
@@ -54,9 +55,9 @@ SButtonClick ClickButtons(const SButtonRange& range, int32_t pressX, int32_t pre
     if (!layer) continue;
     int answer;
     if (layer->HitTest(pressX, pressY, 0) && click.layer == 0) {
-      answer = OnMouseUp(*layer, x, y);
+      answer = OnMouseUp(*layer, x, y, range.capture);
     } else {
-      answer = OnMouseUp(*layer, -1, -1);
+      answer = OnMouseUp(*layer, -1, -1, range.capture);
     }
     if (answer != kNoHit && click.layer == 0) {
       click.layer = n;

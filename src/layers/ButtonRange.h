@@ -6,15 +6,17 @@
 #include <cstdint>
 
 class CLayer;
+class CMouseCapture;
 
 struct SButtonRange {
   CLayer* const* layers = nullptr;  // the 51 slots of the engine (slot 0 empty)
   int first = 1;
   int last = 0;  // first > last: no layer
+  CMouseCapture* capture = nullptr;  // held by a bar while it is dragged
 };
 
 // The range of layers first..last, limited to 1..50.
-SButtonRange MakeButtonRange(CLayer* const* layers, int first, int last);
+SButtonRange MakeButtonRange(CLayer* const* layers, int first, int last, CMouseCapture* capture = nullptr);
 
 struct SButtonClick {
   int layer = 0;  // 0: nothing clicked

@@ -8,7 +8,6 @@
 namespace {
 
 std::atomic<bool> g_manualEvents{false};
-std::atomic<CMMTimer*> g_mainTimer{nullptr};
 uint32_t g_nextEventId = 1;
 
 }  // namespace
@@ -93,5 +92,4 @@ void CMMTimer::ThreadMain(uint32_t delayMs, TimerCallback callback) {
 void CMMTimer::SetManualEvents(bool manual) { g_manualEvents.store(manual); }
 bool CMMTimer::ManualEvents() { return g_manualEvents.load(); }
 
-CMMTimer* MainTimer() { return g_mainTimer.load(); }
-void SetMainTimer(CMMTimer* timer) { g_mainTimer.store(timer); }
+

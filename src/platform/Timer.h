@@ -76,6 +76,3 @@ class CMMTimer {
   bool stopRequested_ = false;
 };
 
-// The process-wide timer, created and destroyed by the application shell; null when none.
-CMMTimer* MainTimer();
-void SetMainTimer(CMMTimer* timer);

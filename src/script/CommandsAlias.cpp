@@ -31,8 +31,8 @@ int CommandAliasGet(CGameSystem& game) {
 
 }  // namespace
 
-void RegisterAliasCommands() {
-  RegisterCommand(kCmdAliasinit, CommandAliasInit);
-  RegisterCommand(kCmdAliasset, CommandAliasSet);
-  RegisterCommand(kCmdAliasget, CommandAliasGet);
+void RegisterAliasCommands(CCommandTable& table) {
+  table.Register(kCmdAliasinit, CommandAliasInit);
+  table.Register(kCmdAliasset, CommandAliasSet);
+  table.Register(kCmdAliasget, CommandAliasGet);
 }

@@ -5,7 +5,6 @@
 #include "platform/MessageQueue.h"
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
-#include "script/EngineHooks.h"
 #include "script/GameSystem.h"
 
 namespace {
@@ -58,9 +57,8 @@ int CommandEnd(CGameSystem& game) {
   if (game.Params().number == 0) return kWaitRun;
   if (game.scenario->ReturnFromFile()) return kWaitRun;
   // The bottom frame ended (or the caller's file is gone): ask the window to close.
-  SEngineHooks& hooks = EngineHooks();
-  if (hooks.sendToMainWindow)
-    hooks.sendToMainWindow(kWmClose, 0);
+  if (game.services.sendToMainWindow)
+    game.services.sendToMainWindow(kWmClose, 0);
   else
     PostMessage(kWmClose, 0);
   return kWaitScriptEnd;
@@ -68,11 +66,11 @@ int CommandEnd(CGameSystem& game) {
 
 }  // namespace
 
-void RegisterFlowCommands() {
-  RegisterCommand(kCmdIf, CommandIf);
-  RegisterCommand(kCmdElse, CommandElse);
-  RegisterCommand(kCmdJump, CommandJump);
-  RegisterCommand(kCmdCall, CommandCall);
-  RegisterCommand(kCmdReturn, CommandReturn);
-  RegisterCommand(kCmdEnd, CommandEnd);
+void RegisterFlowCommands(CCommandTable& table) {
+  table.Register(kCmdIf, CommandIf);
+  table.Register(kCmdElse, CommandElse);
+  table.Register(kCmdJump, CommandJump);
+  table.Register(kCmdCall, CommandCall);
+  table.Register(kCmdReturn, CommandReturn);
+  table.Register(kCmdEnd, CommandEnd);
 }

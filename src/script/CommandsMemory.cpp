@@ -71,12 +71,12 @@ int CommandAddText(CGameSystem& game) {
 
 }  // namespace
 
-void RegisterMemoryCommands() {
-  RegisterCommand(kCmdSet, CommandSet);
-  RegisterCommand(kCmdAdd, CommandAdd);
-  RegisterCommand(kCmdSub, CommandSub);
-  RegisterCommand(kCmdSetflag, CommandSetFlag);
-  RegisterCommand(kCmdResetflag, CommandResetFlag);
-  RegisterCommand(kCmdResettext, CommandResetText);
-  RegisterCommand(kCmdAddtext, CommandAddText);
+void RegisterMemoryCommands(CCommandTable& table) {
+  table.Register(kCmdSet, CommandSet);
+  table.Register(kCmdAdd, CommandAdd);
+  table.Register(kCmdSub, CommandSub);
+  table.Register(kCmdSetflag, CommandSetFlag);
+  table.Register(kCmdResetflag, CommandResetFlag);
+  table.Register(kCmdResettext, CommandResetText);
+  table.Register(kCmdAddtext, CommandAddText);
 }

@@ -11,8 +11,8 @@ int Nothing(CGameSystem&) { return kWaitRun; }
 
 }  // namespace
 
-void RegisterQuietCommands() {
+void RegisterQuietCommands(CCommandTable& table) {
   for (int32_t id : {kCmdEndif, kCmdComent, kCmdDialog, kCmdBacklog, kCmdCalc, kCmdAutoread, kCmdAlphadisc,
                      kCmdInitlog2})
-    RegisterCommand(id, Nothing);
+    table.Register(id, Nothing);
 }

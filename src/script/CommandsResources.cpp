@@ -19,7 +19,7 @@ int CommandArchiveOpen(CGameSystem& game) {
 
 }  // namespace
 
-void RegisterResourceCommands() {
-  RegisterCommand(kCmdArchive, CommandArchiveBuild);
-  RegisterCommand(kCmdOpenarchive, CommandArchiveOpen);
+void RegisterResourceCommands(CCommandTable& table) {
+  table.Register(kCmdArchive, CommandArchiveBuild);
+  table.Register(kCmdOpenarchive, CommandArchiveOpen);
 }

@@ -10,9 +10,7 @@
 #include "platform/Sjis.h"
 #include "resources/PathMap.h"
 #include "script/CommandIds.h"
-#include "script/CommandsSound.h"
 #include "script/Dispatcher.h"
-#include "script/EngineHooks.h"
 #include "script/GameSystem.h"
 #include "script/Texts.h"
 
@@ -55,13 +53,13 @@ int CommandShellExec(CGameSystem& game) {
 
 int CommandSystemBoot(CGameSystem& game) {
   const char* word = game.Params().string2;
-  SEngineHooks& hooks = EngineHooks();
+  const SEngineServices& services = game.services;
   if (EqualsWord(word, "sound")) {
-    StartSound();
+    game.StartSound();
   } else if (EqualsWord(word, "screen")) {
-    if (hooks.createDisplay) hooks.createDisplay();
+    if (services.createDisplay) services.createDisplay();
   } else if (EqualsWord(word, "dragdrop")) {
-    if (hooks.acceptDroppedFiles) hooks.acceptDroppedFiles();
+    if (services.acceptDroppedFiles) services.acceptDroppedFiles();
   }
   return kWaitRun;
 }
@@ -79,16 +77,16 @@ const char* const kOsNames[] = {kTextUnknownOs, "3.1", "95", "95OSR2", "98", "98
 int CommandGetSysText(CGameSystem& game) {
   const CommandParams& p = game.Params();
   const char* word = p.string2;
-  SEngineHooks& hooks = EngineHooks();
+  const SEngineServices& services = game.services;
   if (EqualsWord(word, "savetime") || EqualsWord(word, "coment")) {
     const bool date = EqualsWord(word, "savetime");
-    const uint8_t* block = hooks.snapshotStateBlock ? hooks.snapshotStateBlock(p.number) : nullptr;
+    const uint8_t* block = game.slots.StateBlock(p.number);
     if (block)
       AppendField(game, block + (date ? 78 : 110), date ? 32 : 34);
     else
       game.AppendText(date ? "----/--/-- --:--" : kTextUnused);
   } else if (EqualsWord(word, "nowtime")) {
-    SLocalTime t = EngineLocalTime();
+    SLocalTime t = game.LocalTime();
     char text[64];
     std::snprintf(text, sizeof(text), "%4d/%2d/%2d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
     game.AppendText(text);
@@ -97,20 +95,20 @@ int CommandGetSysText(CGameSystem& game) {
       if (layer->style.HasText()) game.AppendText(layer->style.Text());
     }
   } else if (EqualsWord(word, "os")) {
-    int32_t code = hooks.windowsVersionCode ? hooks.windowsVersionCode() : 0;
+    int32_t code = services.windowsVersionCode ? services.windowsVersionCode() : 0;
     if (game.LayerSlot1()) game.AppendText(code >= 0 && code <= 10 ? kOsNames[code] : kTextUnknownOs);
     game.SetResult(code);
   } else if (EqualsWord(word, "directx")) {
-    game.SetResult(hooks.directXMajor ? hooks.directXMajor() : 0);
+    game.SetResult(services.directXMajor ? services.directXMajor() : 0);
   }
   return kWaitRun;
 }
 
 }  // namespace
 
-void RegisterSystemCommands() {
-  RegisterCommand(kCmdExit, CommandExit);
-  RegisterCommand(kCmdShellexec, CommandShellExec);
-  RegisterCommand(kCmdSystemboot, CommandSystemBoot);
-  RegisterCommand(kCmdGetsystext, CommandGetSysText);
+void RegisterSystemCommands(CCommandTable& table) {
+  table.Register(kCmdExit, CommandExit);
+  table.Register(kCmdShellexec, CommandShellExec);
+  table.Register(kCmdSystemboot, CommandSystemBoot);
+  table.Register(kCmdGetsystext, CommandGetSysText);
 }

@@ -3,6 +3,7 @@
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
 #include "script/GameSystem.h"
+#include "script/SystemDataFile.h"
 #include "script/SystemMemory.h"
 
 namespace {
@@ -16,19 +17,19 @@ bool IsDigits(const char* text) {
 
 int CommandSysSet(CGameSystem& game) {
   const CommandParams& p = game.Params();
-  if (CSystemMemory* system = SystemMemory()) {
+  if (CSystemMemory* system = &game.systemMemory) {
     if (p.string2[0])
       system->AssignInt(p.string2, p.number);
     else if (p.number != -1)
       system->SetFlag(p.number);
   }
-  WriteSystemData();
+  WriteSystemData(game);
   return kWaitRun;
 }
 
 int CommandSysReset(CGameSystem& game) {
   const CommandParams& p = game.Params();
-  CSystemMemory* system = SystemMemory();
+  CSystemMemory* system = &game.systemMemory;
   if (!system) return kWaitRun;
   if (!p.string2[0]) {
     if (p.number != -1) system->ClearFlag(p.number);
@@ -43,7 +44,7 @@ int CommandSysReset(CGameSystem& game) {
 
 int CommandSysGet(CGameSystem& game) {
   const CommandParams& p = game.Params();
-  const CSystemMemory* system = SystemMemory();
+  const CSystemMemory* system = &game.systemMemory;
   if (p.string2[0])
     game.SetResult(system ? system->GetInt(p.string2) : 0);
   else
@@ -53,8 +54,8 @@ int CommandSysGet(CGameSystem& game) {
 
 }  // namespace
 
-void RegisterSystemMemoryCommands() {
-  RegisterCommand(kCmdSysset, CommandSysSet);
-  RegisterCommand(kCmdSysreset, CommandSysReset);
-  RegisterCommand(kCmdSysget, CommandSysGet);
+void RegisterSystemMemoryCommands(CCommandTable& table) {
+  table.Register(kCmdSysset, CommandSysSet);
+  table.Register(kCmdSysreset, CommandSysReset);
+  table.Register(kCmdSysget, CommandSysGet);
 }

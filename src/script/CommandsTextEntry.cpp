@@ -11,7 +11,6 @@
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
 #include "script/GameSystem.h"
-#include "services/SaveLoad.h"
 #include "textentry/NameDialog.h"
 #include "textentry/SjisEdit.h"
 #include "textentry/TextEntry.h"
@@ -28,8 +27,8 @@ constexpr int kWaitNameDialog = kWaitMovie;
 CLayer* NamedLayer(CGameSystem& game) { return game.Params().target1 == -1 ? nullptr : game.Layer1(); }
 
 // The box's text, or "" when the box is empty or missing.
-const char* EntryTextOrEmpty() {
-  CTextEntry* entry = MainTextEntry();
+const char* EntryTextOrEmpty(CGameSystem& game) {
+  CTextEntry* entry = game.textEntry.get();
   const char* text = entry ? entry->EntryText() : nullptr;
   return text ? text : "";
 }
@@ -53,7 +52,7 @@ void OpenOverLayer(CTextEntry& entry, CLayer& layer) {
 }
 
 int CommandEditopen(CGameSystem& game) {
-  CTextEntry* entry = MainTextEntry();
+  CTextEntry* entry = game.textEntry.get();
   if (!entry) return kWaitRun;
   const CommandParams& p = game.Params();
   if (p.target1 != -1) {
@@ -70,18 +69,18 @@ int CommandEditopen(CGameSystem& game) {
 
 int CommandEditfont(CGameSystem& game) {
   const CommandParams& p = game.Params();
-  if (CTextEntry* entry = MainTextEntry())
+  if (CTextEntry* entry = game.textEntry.get())
     entry->SetEntryFont(p.string2[0] ? p.string2 : nullptr, p.number, p.posX != 0, p.posY != 0);
   return kWaitRun;
 }
 
-int CommandEditclose(CGameSystem&) {
-  if (CTextEntry* entry = MainTextEntry()) entry->ShowEntryBox(false);
+int CommandEditclose(CGameSystem& game) {
+  if (CTextEntry* entry = game.textEntry.get()) entry->ShowEntryBox(false);
   return kWaitRun;
 }
 
 int CommandEditattach(CGameSystem& game) {
-  CTextEntry* entry = MainTextEntry();
+  CTextEntry* entry = game.textEntry.get();
   const char* text = entry ? entry->EntryText() : nullptr;
   if (game.Params().target1 != -1) {
     if (CLayer* layer = game.Layer1()) layer->DrawTextLine(text);
@@ -92,35 +91,35 @@ int CommandEditattach(CGameSystem& game) {
 }
 
 int CommandAtccoment(CGameSystem& game) {
-  const uint8_t* slot = SlotStateBlock(game.Params().number);
+  const uint8_t* slot = game.slots.StateBlock(game.Params().number);
   CLayer* layer = NamedLayer(game);
   if (slot) {
     char comment[sizeof(game.commentText)] = {};
     std::memcpy(comment, slot + kStateCommentOffset, sizeof(comment) - 1);
-    SetCommentText(game, comment);
+    game.SetCommentText(comment);
   }
   if (layer) layer->DrawTextLine(game.commentText);
-  if (!slot && !layer) SetCommentText(game, EntryTextOrEmpty());
+  if (!slot && !layer) game.SetCommentText(EntryTextOrEmpty(game));
   return kWaitRun;
 }
 
 int CommandAtcdate(CGameSystem& game) {
-  const uint8_t* slot = SlotStateBlock(game.Params().number);
+  const uint8_t* slot = game.slots.StateBlock(game.Params().number);
   CLayer* layer = NamedLayer(game);
   if (slot) {
     char date[sizeof(game.dateText)] = {};
     std::memcpy(date, slot + kStateDateOffset, sizeof(date) - 1);
     CopyText(game.dateText, sizeof(game.dateText), date);
   } else {
-    RefreshDateText(game);
+    game.RefreshDateText();
   }
   if (layer) layer->DrawTextLine(game.dateText);
-  if (!slot && !layer) CopyText(game.dateText, sizeof(game.dateText), EntryTextOrEmpty());
+  if (!slot && !layer) CopyText(game.dateText, sizeof(game.dateText), EntryTextOrEmpty(game));
   return kWaitRun;
 }
 
 int CommandEditget(CGameSystem& game) {
-  CTextEntry* entry = MainTextEntry();
+  CTextEntry* entry = game.textEntry.get();
   const char* text = entry ? entry->EntryText() : nullptr;
   if (text) {
     game.workMemory.AssignInt("exec", 1);
@@ -135,7 +134,7 @@ int CommandEditget(CGameSystem& game) {
 }
 
 int CommandEntry(CGameSystem& game) {
-  CNameDialog* dialog = MainNameDialog();
+  CNameDialog* dialog = game.nameDialog.get();
   if (!dialog) return kWaitRun;
   const CommandParams& p = game.Params();
   // An undefined "name" starts the field empty.
@@ -146,7 +145,7 @@ int CommandEntry(CGameSystem& game) {
 }  // namespace
 
 void CompleteNameEntry(CGameSystem& game) {
-  CNameDialog* dialog = MainNameDialog();
+  CNameDialog* dialog = game.nameDialog.get();
   if (!dialog) return;
   char name[16];
   CopyText(name, sizeof(name), dialog->Text().c_str());
@@ -155,13 +154,13 @@ void CompleteNameEntry(CGameSystem& game) {
 
 void ReportEntryReturn(CGameSystem& game) { game.workMemory.AssignInt("exec", kCmdEditEvent); }
 
-void RegisterTextEntryCommands() {
-  RegisterCommand(kCmdEditopen, CommandEditopen);
-  RegisterCommand(kCmdEditfont, CommandEditfont);
-  RegisterCommand(kCmdEditclose, CommandEditclose);
-  RegisterCommand(kCmdEditattach, CommandEditattach);
-  RegisterCommand(kCmdAtccoment, CommandAtccoment);
-  RegisterCommand(kCmdAtcdate, CommandAtcdate);
-  RegisterCommand(kCmdEditget, CommandEditget);
-  RegisterCommand(kCmdEntry, CommandEntry);
+void RegisterTextEntryCommands(CCommandTable& table) {
+  table.Register(kCmdEditopen, CommandEditopen);
+  table.Register(kCmdEditfont, CommandEditfont);
+  table.Register(kCmdEditclose, CommandEditclose);
+  table.Register(kCmdEditattach, CommandEditattach);
+  table.Register(kCmdAtccoment, CommandAtccoment);
+  table.Register(kCmdAtcdate, CommandAtcdate);
+  table.Register(kCmdEditget, CommandEditget);
+  table.Register(kCmdEntry, CommandEntry);
 }

@@ -2,7 +2,6 @@
 
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
-#include "script/EngineHooks.h"
 #include "script/GameSystem.h"
 
 namespace {
@@ -20,7 +19,7 @@ int CommandWait(CGameSystem& game) {
 
 int CommandKeywait(CGameSystem& game) {
   // A click anywhere on the screen ends the wait.
-  if (EngineHooks().registerScreenRegion) EngineHooks().registerScreenRegion(game);
+  game.input.SetRegion(1, SRegionRect{0, 0, 800, 600}, 1);
   game.waitCounter = game.Params().number;  // -1 when absent: no time limit
   return kWaitClickOrTime;
 }
@@ -28,7 +27,7 @@ int CommandKeywait(CGameSystem& game) {
 int CommandAutopilot(CGameSystem& game) {
   if (game.Params().number != 0) {
     game.autopilot = true;
-    game.autopilotStart = EngineTickCount();
+    game.autopilotStart = game.TickCount();
   } else {
     game.autopilot = false;
     game.autopilotStart = 0;
@@ -43,15 +42,15 @@ int CommandAutowait(CGameSystem& game) {
   }
   // Outside the autopilot it is exactly MESWAIT without time.
   game.Params().number = -1;
-  CommandHandler meswait = FindCommandHandler(kCmdMeswait);
+  CommandHandler meswait = game.commands ? game.commands->Find(kCmdMeswait) : nullptr;
   return meswait ? meswait(game) : kWaitRun;
 }
 
 }  // namespace
 
-void RegisterWaitCommands() {
-  RegisterCommand(kCmdWait, CommandWait);
-  RegisterCommand(kCmdKeywait, CommandKeywait);
-  RegisterCommand(kCmdAutopilot, CommandAutopilot);
-  RegisterCommand(kCmdAutowait, CommandAutowait);
+void RegisterWaitCommands(CCommandTable& table) {
+  table.Register(kCmdWait, CommandWait);
+  table.Register(kCmdKeywait, CommandKeywait);
+  table.Register(kCmdAutopilot, CommandAutopilot);
+  table.Register(kCmdAutowait, CommandAutowait);
 }

@@ -1,32 +1,37 @@
 #include "script/GameSystem.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "layers/ScreenSlots.h"
 #include "platform/Messages.h"
+#include "platform/Sjis.h"
 #include "resources/FileLookup.h"
 #include "script/ByteFields.h"
 #include "script/CommandIds.h"
-#include "script/CommandsSound.h"
 #include "script/Dispatcher.h"
-#include "script/EngineHooks.h"
 #include "script/StringMap.h"
-#include "script/SystemMemory.h"
 
 void InstallPathMacros() {
   SetPathMacroHook([](const char* name) { return std::string(ExpandPathMacros(name)); });
 }
 
-CGameSystem::CGameSystem() {
-  // The input state and the 50 layers come with their subsystems; their places in the
-  // construction order are here.
+CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engineServices)
+    : commands(commandTable), services(std::move(engineServices)), soundCommands(SoundVariables()) {
   workMemory.Clear();
   scenario = std::make_unique<CScenario>();
   screen.Init();
   screen.Create(800, 600);
   screen.alpha = 255;
   screen.SetAlphaChannel(false);
+  for (int slot = 1; slot < kLayerSlots; ++slot) {
+    ownedLayers[slot] = std::make_unique<CLayer>(slot);
+    layers[slot] = ownedLayers[slot].get();
+  }
   maskWipe = std::make_unique<CMaskWipe>();
   reserved2 = 0xFF000000;
   buttonRangeEnd = 50;
@@ -42,6 +47,8 @@ CGameSystem::CGameSystem() {
 }
 
 CGameSystem::~CGameSystem() {
+  mouseCapture.ReleaseIfCaptured();
+  soundCommands.Attach(nullptr);
   scenario.reset();
   screen.Destroy();
   maskWipe.reset();
@@ -50,8 +57,77 @@ CGameSystem::~CGameSystem() {
 }
 
 bool CGameSystem::IsSkipping() const {
-  const CSystemMemory* system = SystemMemory();
-  return workMemory.GetInt("mode") == 0 && system && system->TestFlag(90);
+  return workMemory.GetInt("mode") == 0 && systemMemory.TestFlag(90);
+}
+
+uint32_t CGameSystem::TickCount() const {
+  if (services.tickCount) return services.tickCount();
+  auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+SLocalTime CGameSystem::LocalTime() const {
+  if (services.localTime) return services.localTime();
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  SLocalTime t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.day = tm.tm_mday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  return t;
+}
+
+SSoundVariables CGameSystem::SoundVariables() {
+  SSoundVariables variables;
+  variables.getWork = [this](const char* name) { return workMemory.GetInt(name); };
+  variables.setWork = [this](const char* name, int32_t value) { workMemory.AssignInt(name, value); };
+  variables.setSystem = [this](const char* name, int32_t value) { systemMemory.AssignInt(name, value); };
+  return variables;
+}
+
+void CGameSystem::StartSound() {
+  if (sound) return;
+  sound = std::make_unique<CSoundSystem>();
+  sound->Create(systemMemory.GetInt("mvv"), systemMemory.GetInt("mvb"), systemMemory.GetInt("mvs"));
+  soundCommands.Attach(sound.get());
+}
+
+void CGameSystem::EndInputWait() {
+  if (backlog) {
+    // Only a line the window really shows is marked: without one the mark would be flag 0.
+    if (backlog->IsHeld(backlog->Current())) systemMemory.SetFlag(backlog->GetReadMark(-1));
+    backlog->RevealStep(true);
+    backlog->ShowWaitIcon(0, 0, false);
+  }
+  SilenceVoice(sound.get());
+  replayVoice[0] = 0;
+  input.Reset();
+  waitCounter = 0;
+  waitingForInput = 0;
+}
+
+void CGameSystem::SetCommentText(const char* comment) {
+  const size_t limit = sizeof commentText - 1;
+  size_t n = 0;
+  // Cut at the limit, but never between the two bytes of a character.
+  while (comment && comment[n]) {
+    const size_t step = IsSjisLeadByte(static_cast<unsigned char>(comment[n])) && comment[n + 1] ? 2 : 1;
+    if (n + step > limit) break;
+    n += step;
+  }
+  std::memset(commentText, 0, sizeof commentText);
+  if (n) std::memcpy(commentText, comment, n);
+}
+
+void CGameSystem::RefreshDateText() {
+  const SLocalTime t = LocalTime();
+  char text[64];
+  std::snprintf(text, sizeof text, "%4d/%2d/%2d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+  std::memset(dateText, 0, sizeof dateText);
+  std::memcpy(dateText, text, std::min(std::strlen(text), sizeof dateText - 1));
 }
 
 bool CGameSystem::SetWaitKind(int kind) {
@@ -87,11 +163,10 @@ bool CGameSystem::SetWaitKind(int kind) {
 }
 
 int CGameSystem::RunScript() {
-  SEngineHooks& hooks = EngineHooks();
   if (workMemory.GetInt("mode") == 0 && (waitKind == kWaitMessage || waitKind == kWaitClickOrTime || waitKind == kWaitChoice)) {
-    if (hooks.endInputWait) hooks.endInputWait(*this);
+    EndInputWait();
   }
-  if (hooks.setTimerMessage) hooks.setTimerMessage(0);
+  if (services.setTimerMessage) services.setTimerMessage(0);
   running = true;
   SetWaitKind(kWaitRun);
   int kind;
@@ -106,7 +181,7 @@ int CGameSystem::RunScript() {
     if (SetWaitKind(kind)) break;
   }
   running = false;
-  if (hooks.setTimerMessage) hooks.setTimerMessage(kWmTimer);
+  if (services.setTimerMessage) services.setTimerMessage(kWmTimer);
   return kind;
 }
 
@@ -121,8 +196,10 @@ int CGameSystem::ExecuteNext() {
   const CommandParams& p = scenario->params;
   layerSlot1 = ResolveLayer(p.target1);
   layerSlot2 = ResolveLayer(p.target2);
-  if (p.commandId >= kCmdSoundplay && p.commandId <= kCmdVoicevolume && RunSoundCommand(*this)) return kWaitRun;
-  CommandHandler handler = FindCommandHandler(p.commandId);
+  if (p.commandId >= kCmdSoundplay && p.commandId <= kCmdVoicevolume &&
+      soundCommands.Run(p.commandId, p.target1, p.string, p.number, p.posX, p.posY))
+    return kWaitRun;
+  CommandHandler handler = commands ? commands->Find(p.commandId) : nullptr;
   return handler ? handler(*this) : kWaitRun;
 }
 

@@ -1,18 +1,38 @@
 #pragma once
-// The engine object: the script, the screen surface, the layer slots, the mask wipe, the wait
-// state, the work memory and the text register; and the interpreter that runs the script until
-// a command waits.
+// The engine object: it owns the running game. The system memory, the script, the screen
+// surface, the 50 layers, the mask wipe, the wait state, the work memory and the text register,
+// the input state, the snapshot slots, the sound system, the backlog, the text entry box and
+// the name dialog are its members, made and destroyed in the order they are declared; the
+// interpreter runs the script until a command waits. What lies above the script library (the
+// timer, the window, the display, the movie player) is reached through the services table it
+// is given when it is made.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "graphics/Surface.h"
+#include "layers/Layer.h"
 #include "layers/MaskWipe.h"
+#include "layers/MouseCapture.h"
+#include "script/Backlog.h"
+#include "script/EngineServices.h"
+#include "script/InputState.h"
 #include "script/Scenario.h"
+#include "script/SnapshotSlots.h"
+#include "script/SystemMemory.h"
 #include "script/WorkMemory.h"
+#include "sound/SoundCommands.h"
+#include "sound/SoundSystem.h"
+#include "textentry/EntryOverlay.h"
+#include "textentry/NameDialog.h"
+#include "textentry/TextEntry.h"
 
-class CLayer;  // the layers subsystem fills the slots
+class CCommandTable;
+
+// Where the date and the comment texts lie in the 144-byte state block.
+constexpr uint32_t kStateDateOffset = 78;
+constexpr uint32_t kStateCommentOffset = 110;
 
 // Results of command handlers: how the interpreter goes on.
 enum : int {
@@ -34,7 +54,8 @@ class CGameSystem {
   static constexpr size_t kTextRegisterSize = 1024;
   static constexpr uint8_t kNoDefaultLayer = 255;
 
-  CGameSystem();
+  // The command table and the services outlive the engine; without a table no command runs.
+  explicit CGameSystem(const CCommandTable* commands = nullptr, SEngineServices services = {});
   ~CGameSystem();
   CGameSystem(const CGameSystem&) = delete;
   CGameSystem& operator=(const CGameSystem&) = delete;
@@ -57,6 +78,18 @@ class CGameSystem {
   // The slot a target names (the default layer standing in for an absent one); 0 for none.
   int ResolveLayer(int32_t target) const;
 
+  // The end of a message, key or choice wait in the story: read mark, voice, hit regions.
+  void EndInputWait();
+
+  // The clock and local time of the services, or the machine's own without them.
+  uint32_t TickCount() const;
+  SLocalTime LocalTime() const;
+
+  // SYSTEMBOOT 'sound': the sound system with the master volumes of "mvv", "mvb" and "mvs".
+  void StartSound();
+  // The sound commands' channel variables: the work memory and the system memory.
+  SSoundVariables SoundVariables();
+
   const CommandParams& Params() const { return scenario->params; }
   CommandParams& Params() { return scenario->params; }
 
@@ -65,6 +98,11 @@ class CGameSystem {
   void ClearText() { textRegister[0] = 0; }
   const char* TextRegister() const { return textRegister; }
 
+  // The state block's comment: at most 33 bytes, never half of a two-byte character.
+  void SetCommentText(const char* comment);
+  // "%4d/%2d/%2d %02d:%02d" of the local time into the state block's date text.
+  void RefreshDateText();
+
   // "ret" and the other result variables take decimal text.
   void SetResult(int32_t value) { workMemory.AssignInt("ret", value); }
 
@@ -72,10 +110,15 @@ class CGameSystem {
   void SaveStateBlock(uint8_t* out) const;
   bool LoadStateBlock(const uint8_t* block, size_t length);
 
+  const CCommandTable* const commands;
+  SEngineServices services;
+
   // In this order (the order of construction).
+  CSystemMemory systemMemory;  // the settings and read marks that outlive one game
+  char systemDataName[kSystemDataNameSize] = {};  // the system data file; empty: none is written
   std::unique_ptr<CScenario> scenario;
   CSurface screen;                      // 800 x 600
-  CLayer* layers[kLayerSlots] = {};     // owned by the layers subsystem once it lands
+  CLayer* layers[kLayerSlots] = {};     // slots 1..50 (slot 0 stays empty), owned below
   std::unique_ptr<CMaskWipe> maskWipe;  // the full-screen wipe
   char replayVoice[64] = {};
   int32_t waitCounter = 0;  // ms left; -1 = no limit; 0 = none
@@ -93,8 +136,18 @@ class CGameSystem {
   uint8_t focusRank = 255;
   bool autopilot = false;
   uint32_t autopilotStart = 0;
+  CInputState input;        // the pointer state and hit regions
+  CMouseCapture mouseCapture;  // held while a bar is dragged
+  CSnapshotSlots slots;     // the twenty in-memory snapshots
+  CSoundCommands soundCommands;
+  std::unique_ptr<CSoundSystem> sound;  // from SYSTEMBOOT 'sound' until the services stop
+  std::unique_ptr<CBacklog> backlog;    // while the services run
+  std::unique_ptr<CTextEntry> textEntry;    // while the services run
+  std::unique_ptr<CNameDialog> nameDialog;  // with the entry box
+  CEntryOverlay entryOverlay;  // what the box and the dialog cover on the screen
 
  private:
+  std::unique_ptr<CLayer> ownedLayers[kLayerSlots];
   int layerSlot1 = 0;
   int layerSlot2 = 0;
   bool running = false;

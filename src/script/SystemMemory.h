@@ -1,9 +1,9 @@
 #pragma once
 // The settings and read marks that outlive one game: 128 named text values and 32768 flags.
-// Its 7168-byte image is the whole content of the system data file. One instance for the run,
-// created and destroyed by the application shell.
+// Its 7168-byte image is the whole content of the system data file. The engine object owns
+// the one instance of the run.
 
-#include <functional>
+#include <cstddef>
 
 #include "script/VariableStore.h"
 
@@ -15,11 +15,6 @@ class CSystemMemory : public CVariableStore<32768> {
 
 static_assert(CSystemMemory::kImageSize == 7168);
 
-CSystemMemory* SystemMemory();  // null while none exists
-CSystemMemory* CreateSystemMemory();  // replaces any existing instance
-void DestroySystemMemory();
-
-// Called whenever a script stores a system value (the system data file is written there);
-// does nothing until save and load install it.
-void SetSystemDataWriter(std::function<void()> writer);
-void WriteSystemData();
+// The system data file's name: at most 87 bytes and the NUL.
+constexpr size_t kSystemDataNameLimit = 87;
+constexpr size_t kSystemDataNameSize = kSystemDataNameLimit + 1;

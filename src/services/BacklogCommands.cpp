@@ -5,7 +5,7 @@
 
 #include "layers/Layer.h"
 #include "script/GameSystem.h"
-#include "services/Backlog.h"
+#include "script/Backlog.h"
 #include "services/MessageCommands.h"
 
 namespace {
@@ -22,7 +22,7 @@ using FieldReader = const char* (*)(const CBacklog& backlog, int32_t k);
 
 void GetLogField(CGameSystem& game, CLayer* layer, int32_t n, FieldReader read) {
   if (n == -1) return;  // no count given
-  const CBacklog* backlog = MainBacklog();
+  const CBacklog* backlog = game.backlog.get();
   const int64_t k = CountBack(backlog, n);
   const char* field = k >= 0 ? read(*backlog, int32_t(k)) : nullptr;
   if (!field) {
@@ -39,8 +39,8 @@ void GetLogField(CGameSystem& game, CLayer* layer, int32_t n, FieldReader read) 
 
 }  // namespace
 
-void InitLogCommand() {
-  if (CBacklog* backlog = MainBacklog()) backlog->Clear();
+void InitLogCommand(CGameSystem& game) {
+  if (CBacklog* backlog = game.backlog.get()) backlog->Clear();
 }
 
 void GetLogCommand(CGameSystem& game, CLayer* layer, int32_t n) {
@@ -51,15 +51,15 @@ void GetLogNameCommand(CGameSystem& game, CLayer* layer, int32_t n) {
   GetLogField(game, layer, n, [](const CBacklog& b, int32_t k) { return b.GetSpeakerDisplay(k); });
 }
 
-void LogVoiceCommand(int32_t n) {
-  CBacklog* backlog = MainBacklog();
+void LogVoiceCommand(CGameSystem& game, int32_t n) {
+  CBacklog* backlog = game.backlog.get();
   const int64_t k = CountBack(backlog, n);
   if (k >= 0) backlog->PlayEntryVoice(int32_t(k));
 }
 
 void DrawLogCommand(CGameSystem& game, CLayer* layer, int32_t n) {
   if (!layer || n == -1) return;
-  const CBacklog* backlog = MainBacklog();
+  const CBacklog* backlog = game.backlog.get();
   const int64_t k = CountBack(backlog, n);
   const char* text = k >= 0 ? backlog->GetText(int32_t(k)) : nullptr;
   if (!text) {

@@ -4,19 +4,17 @@
 #include "layers/Button.h"
 #include "layers/ButtonRange.h"
 #include "layers/Layer.h"
-#include "platform/InputState.h"
-#include "script/CommandsButtons.h"
+#include "script/InputState.h"
+#include "services/CommandsButtons.h"
 #include "script/GameSystem.h"
-#include "services/ServiceHooks.h"
 #include "services/SystemModes.h"
 
 namespace {
 
-// Where the left button went down; the pointer itself when no input state is known.
-void PressPoint(int x, int y, int& px, int& py) {
-  const CInputState* input = ModesInput();
-  px = input ? input->pressX : x;
-  py = input ? input->pressY : y;
+// Where the left button went down.
+void PressPoint(const CGameSystem& game, int& px, int& py) {
+  px = game.input.pressX;
+  py = game.input.pressY;
 }
 
 }  // namespace
@@ -24,20 +22,20 @@ void PressPoint(int x, int y, int& px, int& py) {
 void HoverScan(CGameSystem& game, int x, int y) { HoverButtons(GameButtonRange(game), x, y); }
 
 void PressScan(CGameSystem& game, int x, int y) {
-  if (CInputState* input = ModesInput()) input->OnLeftDown(x, y);
+  game.input.OnLeftDown(x, y);
   const int n = PressButtons(GameButtonRange(game), x, y);
   if (n != 0) game.workMemory.AssignInt("hold", n);
 }
 
 void DragScan(CGameSystem& game, int x, int y) {
   int px, py;
-  PressPoint(x, y, px, py);
+  PressPoint(game, px, py);
   DragButtons(GameButtonRange(game), px, py, x, y);
 }
 
 int ClickScan(CGameSystem& game, int x, int y) {
   int px, py;
-  PressPoint(x, y, px, py);
+  PressPoint(game, px, py);
   game.workMemory.AssignInt("exec", 0);
   game.workMemory.AssignInt("value", 0);
   const SButtonClick click = ClickButtons(GameButtonRange(game), px, py, x, y);
@@ -50,19 +48,4 @@ int ClickScan(CGameSystem& game, int x, int y) {
 
 void ButtonMouseMove(CGameSystem& game, int layer, int x, int y) {
   if (layer >= 1 && layer <= kLayerCount && game.layers[layer]) OnMouseMove(*game.layers[layer], x, y);
-}
-
-void InstallButtonScans() {
-  SServiceHooks& hooks = ServiceHooks();
-  hooks.hoverScan = HoverScan;
-  hooks.pressScan = PressScan;
-  hooks.dragScan = DragScan;
-  hooks.clickScan = ClickScan;
-  hooks.buttonMouseMove = ButtonMouseMove;
-  hooks.takeChoice = TakeChoice;
-  SButtonHooks& buttons = ButtonHooks();
-  buttons.inputState = [] { return ModesInput(); };
-  buttons.setSkip = SetSkip;
-  buttons.setAutoRead = SetAutoRead;
-  InstallButtonCommands();
 }

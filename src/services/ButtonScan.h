@@ -2,7 +2,7 @@
 // The button scans the input handlers of the system modes run on each pointer event, with the
 // results they leave for the script: "hold" after a press, "exec" and "value" after a click;
 // and the taking of a choice when a click ends a choice wait. The press point comes from the
-// engine's input state (ModesInput); (x, y) is the pointer the handler read.
+// engine's input state; (x, y) is the pointer the handler read.
 
 #include <cstdint>
 
@@ -25,7 +25,3 @@ void ButtonMouseMove(CGameSystem& game, int layer, int x, int y);
 // once on the effects channel, the choices go and "answer" = k - 5.
 void TakeChoice(CGameSystem& game, int k);
 
-// Puts the scans and the choice into the system modes' hooks, the engine's input state, skip
-// and auto-read into the button commands' hooks, and the button commands into the command table.
-// Called once at start-up, after the system modes are in place.
-void InstallButtonScans();

@@ -1,8 +1,6 @@
 // Taking a choice: the chime, the choices cleared, the answer for the script.
 #include "layers/Question.h"
-#include "script/CommandsSound.h"
 #include "script/GameSystem.h"
-#include "script/SystemMemory.h"
 #include "services/ButtonScan.h"
 #include "sound/SoundCommands.h"
 #include "sound/SoundChannel.h"
@@ -13,7 +11,7 @@ constexpr int kEffectsChannel = 2;  // SE
 constexpr int kChoiceChime = 902;
 
 void PlayChime(CGameSystem& game) {
-  CSoundCommands(GameSoundVariables(game)).PlayNumbered(kEffectsChannel, kChoiceChime, 1, 100);
+  game.soundCommands.PlayNumbered(kEffectsChannel, kChoiceChime, 1, 100);
 }
 
 }  // namespace

@@ -4,21 +4,17 @@
 
 #include "layers/Layer.h"
 #include "layers/MessageWindow.h"
-#include "platform/InputState.h"
-#include "script/EngineHooks.h"
+#include "script/InputState.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
-#include "services/Backlog.h"
+#include "script/Backlog.h"
 #include "services/SystemModes.h"
 
 namespace {
 
 constexpr int32_t kSkipWaitMs = 40;
 
-int32_t SystemInt(const char* name) {
-  const CSystemMemory* system = SystemMemory();
-  return system ? system->GetInt(name) : 0;
-}
+int32_t SystemInt(const CGameSystem& game, const char* name) { return game.systemMemory.GetInt(name); }
 
 }  // namespace
 
@@ -26,10 +22,10 @@ void ShowMessageWindow(CGameSystem& game, bool on) {
   if (game.workMemory.GetInt("mode") != 0) return;
   if (game.autopilot) on = false;  // the autopilot plays without the window's buttons
   SWindowLook look;
-  look.alphaSetting = SystemInt("alpha");
+  look.alphaSetting = SystemInt(game, "alpha");
   look.skipLit = game.IsSkipping();
-  look.autoLit = SystemInt("auto") != 0;
-  CBacklog* backlog = MainBacklog();
+  look.autoLit = SystemInt(game, "auto") != 0;
+  CBacklog* backlog = game.backlog.get();
   CMessageWindow spare;  // without a backlog the wait icon is still hidden
   spare.waitIconLayer = game.layers[kLayerWaitIcon];
   spare.messageLayer = game.layers[kLayerMesWin];
@@ -37,32 +33,29 @@ void ShowMessageWindow(CGameSystem& game, bool on) {
 }
 
 void ShowNameWindow(CGameSystem& game, bool on) {
-  const CBacklog* backlog = MainBacklog();
+  const CBacklog* backlog = game.backlog.get();
   ShowNameWindowLayer(game.layers, on && backlog && backlog->GetSpeaker(-1));
 }
 
 void CreateMesWinCommand(CGameSystem& game, CLayer* layer, const char* file) {
   if (!layer) return;
   ResetMessageLayer(layer, file);
-  if (CBacklog* backlog = MainBacklog())
+  if (CBacklog* backlog = game.backlog.get())
     backlog->SetLayers(layer, game.layers[kLayerNameWin], game.layers[kLayerWaitIcon]);
 }
 
 void MesCommand(CGameSystem& game, int32_t number, const char* voice, const char* speaker, const char* body) {
   // Skip stops at text not read before.
-  const CSystemMemory* system = SystemMemory();
+  const CSystemMemory* system = &game.systemMemory;
   const int32_t mark = int32_t(uint32_t(number) + uint32_t(kReadMarkBase));
   if (system && system->GetInt("kidoku") != 0 && !system->TestFlag(mark)) SetSkip(game, false);
-  if (CBacklog* backlog = MainBacklog()) backlog->AddMessage(body, number, speaker, voice);
+  if (CBacklog* backlog = game.backlog.get()) backlog->AddMessage(body, number, speaker, voice);
   ShowMessageWindow(game, true);
 }
 
 int MesWaitCommand(CGameSystem& game, int32_t ms) {
   // A click anywhere on the screen counts.
-  if (EngineHooks().registerScreenRegion)
-    EngineHooks().registerScreenRegion(game);
-  else if (CInputState* input = ModesInput())
-    input->SetRegion(1, SRegionRect{0, 0, 800, 600}, 1);
+  game.input.SetRegion(1, SRegionRect{0, 0, 800, 600}, 1);
   if (game.workMemory.GetInt("mode") != 0) {
     game.waitCounter = -1;
     return kWaitClickOrTime;

@@ -20,10 +20,10 @@ int MesWaitCommand(CGameSystem& game, int32_t ms);
 void MesClsCommand(CGameSystem& game, int32_t n);
 
 // Backlog commands; results go to "ret".
-void InitLogCommand();
+void InitLogCommand(CGameSystem& game);
 void GetLogCommand(CGameSystem& game, CLayer* layer, int32_t n);
 void GetLogNameCommand(CGameSystem& game, CLayer* layer, int32_t n);
-void LogVoiceCommand(int32_t n);
+void LogVoiceCommand(CGameSystem& game, int32_t n);
 void DrawLogCommand(CGameSystem& game, CLayer* layer, int32_t n);
 
 // DRAWLOG's colours: voiced lines of male speakers, other voiced lines, lines without voice.

@@ -29,18 +29,6 @@ std::string SaveFileName(int32_t a, int32_t b) {
   return name;
 }
 
-void SetCommentText(CGameSystem& game, const char* comment) {
-  const size_t limit = sizeof game.commentText - 1;
-  size_t n = 0;
-  // Cut at the limit, but never between the two bytes of a character.
-  while (comment && comment[n]) {
-    const size_t step = IsSjisLeadByte(static_cast<unsigned char>(comment[n])) && comment[n + 1] ? 2 : 1;
-    if (n + step > limit) break;
-    n += step;
-  }
-  std::memset(game.commentText, 0, sizeof game.commentText);
-  if (n) std::memcpy(game.commentText, comment, n);
-}
 
 bool SaveCurrentToFile(CGameSystem& game, const char* fileName) {
   uint32_t length = 0;
@@ -50,13 +38,13 @@ bool SaveCurrentToFile(CGameSystem& game, const char* fileName) {
 
 bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName) {
   uint32_t length = 0;
-  uint8_t* bytes = MutableSlot(n, &length);
+  uint8_t* bytes = game.slots.Mutable(n, &length);
   SSnapshotView view;
   if (!bytes || !ParseSnapshot(bytes, length, view) || !fileName || !fileName[0]) return false;
   CDiskFile file(true);
   if (!file.Open(fileName, "w")) return false;
   // The file carries the time it was written and the comment given for it; so does the slot.
-  RefreshDateText(game);
+  game.RefreshDateText();
   uint8_t* state = bytes + view.stateOffset;
   std::memcpy(state + kStateDateOffset, game.dateText, sizeof game.dateText);
   std::memcpy(state + kStateCommentOffset, game.commentText, sizeof game.commentText);
@@ -69,9 +57,9 @@ bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName) {
   return file.Close();
 }
 
-bool LoadSlotFromFile(int n, const char* fileName) {
+bool LoadSlotFromFile(CGameSystem& game, int n, const char* fileName) {
   if (n < 0 || n >= kSnapshotSlots) return false;
-  FreeSlot(n);
+  game.slots.Free(n);
   if (!fileName || !fileName[0]) return false;
   CDiskFile file(true);
   if (!file.Open(fileName, "r")) return false;
@@ -79,5 +67,5 @@ bool LoadSlotFromFile(int n, const char* fileName) {
   std::unique_ptr<uint8_t[]> bytes = file.ReadAll(&length, 0);
   file.Close();
   // A file cut short or with lengths pointing past its end is refused; the slot stays empty.
-  return bytes && SetSlot(n, std::move(bytes), length);
+  return bytes && SetSlot(game, n, std::move(bytes), length);
 }

@@ -11,15 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "script/SnapshotSlots.h"
+
 class CGameSystem;
 class CLayer;
 
-constexpr int kSnapshotSlots = 20;
 constexpr int kSnapshotLayers = 50;  // layers 1 to 50, one record each
 constexpr int32_t kThumbnailFactor = 7;
-constexpr uint32_t kStateDateOffset = 78;
-constexpr uint32_t kStateCommentOffset = 110;
-constexpr size_t kSystemDataNameLimit = 87;
 
 // Where the parts of a snapshot lie. Filled only for a snapshot whose every length fits
 // inside its bytes.
@@ -46,46 +44,24 @@ bool ParseSnapshot(const uint8_t* bytes, uint32_t length, SSnapshotView& out);
 
 // Snapshot.cpp: the engine's date text set to the local time, then the snapshot laid out.
 std::unique_ptr<uint8_t[]> TakeSnapshot(CGameSystem& game, uint32_t* outLength);
-// "%4d/%2d/%2d %02d:%02d" of the local time into the engine's date text.
-void RefreshDateText(CGameSystem& game);
 
 // SnapshotRestore.cpp. False (nothing changed) for bytes that are not a whole snapshot.
 bool RestoreSnapshot(CGameSystem& game, const uint8_t* bytes, uint32_t length, bool withScript,
                      bool withState, bool withVariables);
 
-// SnapshotSlots.cpp. Every slot operation does nothing (false) for n outside 0..19.
-void ClearSnapshotSlots();  // frees all twenty
-const uint8_t* GetSlot(int n, uint32_t* outLength = nullptr);
-uint8_t* MutableSlot(int n, uint32_t* outLength);  // the slot's own bytes, for SaveSlotToFile
+// SnapshotSlots.cpp. The slots themselves are the engine's (CGameSystem::slots).
 bool CaptureSlot(CGameSystem& game, int n);
-bool SetSlot(int n, std::unique_ptr<uint8_t[]> bytes, uint32_t length);  // refuses a non-snapshot
-void FreeSlot(int n);
-// The slot's 144-byte state block, or null.
-const uint8_t* SlotStateBlock(int n);
-// The slots' lifetime in the shell: created empty with the hooks of the system modes (slot 0
-// before a system script) and of GETSYSTEXT installed; destroyed with the hooks removed.
-void CreateSnapshotSlots();
-void DestroySnapshotSlots();
+// Refuses bytes that are not a whole snapshot (the slot is left empty).
+bool SetSlot(CGameSystem& game, int n, std::unique_ptr<uint8_t[]> bytes, uint32_t length);
 // The dump's "slots": the numbers of the slots holding a snapshot, e.g. "[0, 5]".
-std::string SnapshotSlotsDumpJson();
+std::string SnapshotSlotsDumpJson(const CGameSystem& game);
 
 // SaveFile.cpp. Save files hold one snapshot, uncompressed.
 std::string SaveFileName(int32_t a, int32_t b);  // "save%d%d.dat"
 bool SaveCurrentToFile(CGameSystem& game, const char* fileName);
 bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName);
 // The slot is freed first; a file that cannot be opened or is not a whole snapshot leaves it empty.
-bool LoadSlotFromFile(int n, const char* fileName);
-// The engine's comment: at most 33 bytes, never half of a two-byte character.
-void SetCommentText(CGameSystem& game, const char* comment);
-
-// SystemDataFile.cpp. The name is remembered from the last ReadSystemData; a name longer than
-// 87 bytes is refused (nothing remembered, nothing read).
-bool ReadSystemData(const char* fileName);
-bool WriteSystemDataFile();  // false when no name is remembered or the write failed
-void ClearSystemDataName();
-const char* SystemDataName();
-// SetSystemDataWriter with WriteSystemDataFile.
-void InstallSystemDataWriter();
+bool LoadSlotFromFile(CGameSystem& game, int n, const char* fileName);
 
 // SaveLoadCommands.cpp: the layer pictures of the save screens. Each sets "ret" where the
 // command does.

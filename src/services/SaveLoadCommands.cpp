@@ -6,7 +6,7 @@
 #include "graphics/DrawSurface.h"
 #include "layers/Button.h"
 #include "layers/Layer.h"
-#include "platform/InputState.h"
+#include "script/InputState.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
 #include "services/SaveLoad.h"
@@ -21,9 +21,9 @@ const char kCaptionFace[] = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";
 // "未使用" (unused)
 const char kTextUnused[] = "\x96\xa2\x8e\x67\x97\x70";
 
-bool ViewOfSlot(int n, SSnapshotView& view) {
+bool ViewOfSlot(const CGameSystem& game, int n, SSnapshotView& view) {
   uint32_t length = 0;
-  const uint8_t* bytes = GetSlot(n, &length);
+  const uint8_t* bytes = game.slots.Get(n, &length);
   return bytes && ParseSnapshot(bytes, length, view);
 }
 
@@ -45,12 +45,12 @@ void FieldText(const uint8_t* field, size_t size, char* out) {
 
 void ScanSlotIntoLayer(CGameSystem& game, CLayer& layer, int n) {
   SSnapshotView view;
-  const bool present = ViewOfSlot(n, view);
+  const bool present = ViewOfSlot(game, n, view);
   layer.Reset(LayerButton);
   if (present) {
     SetButtonState(layer, 3);
     // The highlight follows the pointer from the start.
-    const CInputState* input = ModesInput();
+    const CInputState* input = &game.input;
     OnMouseMove(layer, input ? input->x : -1, input ? input->y : -1);
     layer.LoadBitmapData(view.bytes, view.thumbnailLength, 0);
     layer.LoadBitmapData(view.bytes, view.thumbnailLength, 1);
@@ -88,7 +88,7 @@ void ScanSlotIntoLayer(CGameSystem& game, CLayer& layer, int n) {
 
 void ThumbnailIntoLayer(CGameSystem& game, CLayer& layer, int n) {
   SSnapshotView view;
-  const bool present = ViewOfSlot(n, view);
+  const bool present = ViewOfSlot(game, n, view);
   layer.Reset(LayerPlain);
   if (present)
     layer.LoadBitmapData(view.bytes, view.thumbnailLength, 0);
@@ -99,10 +99,10 @@ void ThumbnailIntoLayer(CGameSystem& game, CLayer& layer, int n) {
 
 bool RebuildSlotIntoLayer(CGameSystem& game, CLayer& layer, int n) {
   SSnapshotView view;
-  if (!ViewOfSlot(n, view)) return false;
+  if (!ViewOfSlot(game, n, view)) return false;
   CSurface& screen = game.screen;
   screen.alpha = 255;
-  const CSystemMemory* system = SystemMemory();
+  const CSystemMemory* system = &game.systemMemory;
   const int32_t alphaSetting = system ? system->GetInt("alpha") : 0;
   {
     CLayer scratch;

@@ -6,9 +6,8 @@
 
 #include "graphics/Bitmap.h"
 #include "layers/Layer.h"
-#include "platform/InputState.h"
+#include "script/InputState.h"
 #include "resources/ByteOrder.h"
-#include "script/EngineHooks.h"
 #include "script/GameSystem.h"
 #include "services/SaveLoad.h"
 #include "services/SystemModes.h"
@@ -64,13 +63,6 @@ bool ParseSnapshot(const uint8_t* bytes, uint32_t length, SSnapshotView& out) {
   return true;
 }
 
-void RefreshDateText(CGameSystem& game) {
-  const SLocalTime t = EngineLocalTime();
-  char text[64];
-  std::snprintf(text, sizeof text, "%4d/%2d/%2d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
-  std::memset(game.dateText, 0, sizeof game.dateText);
-  std::memcpy(game.dateText, text, std::min(std::strlen(text), sizeof game.dateText - 1));
-}
 
 std::unique_ptr<uint8_t[]> TakeSnapshot(CGameSystem& game, uint32_t* outLength) {
   if (outLength) *outLength = 0;
@@ -91,7 +83,7 @@ std::unique_ptr<uint8_t[]> TakeSnapshot(CGameSystem& game, uint32_t* outLength) 
     if (const CLayer* layer = game.layers[i + 1]) records[i] = layer->SaveRecord(&recordLength[i]);
     if (!records[i]) recordLength[i] = 0;
   }
-  RefreshDateText(game);
+  game.RefreshDateText();
 
   uint64_t total = uint64_t(thumbnail) + CGameSystem::kStateBlockSize;
   for (uint32_t n : recordLength) total += 4 + uint64_t(n);
@@ -117,7 +109,7 @@ std::unique_ptr<uint8_t[]> TakeSnapshot(CGameSystem& game, uint32_t* outLength) 
   p += positionLength;
   game.workMemory.SaveImage(p);
   p += CWorkMemory::kImageSize;
-  if (const CInputState* input = ModesInput()) {
+  if (const CInputState* input = &game.input) {
     input->WriteImage(p);
   } else {
     CInputState none;

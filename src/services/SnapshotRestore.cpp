@@ -5,7 +5,7 @@
 
 #include "layers/Compose.h"
 #include "layers/Layer.h"
-#include "platform/InputState.h"
+#include "script/InputState.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
 #include "services/SaveLoad.h"
@@ -15,22 +15,11 @@
 
 namespace {
 
-CSoundCommands SoundCommandsOf(CGameSystem& game) {
-  CWorkMemory* work = &game.workMemory;
-  SSoundVariables variables;
-  variables.getWork = [work](const char* name) { return work->GetInt(name); };
-  variables.setWork = [work](const char* name, int32_t value) { work->AssignInt(name, value); };
-  variables.setSystem = [](const char* name, int32_t value) {
-    if (CSystemMemory* system = SystemMemory()) system->AssignInt(name, value);
-  };
-  return CSoundCommands(variables);
-}
-
 void RestoreVariables(CGameSystem& game, const SSnapshotView& view) {
   const char* before = game.workMemory.GetValue("bgm");
   const std::string bgm = before ? before : "";
   game.workMemory.LoadImage(view.bytes + view.workOffset, CWorkMemory::kImageSize);
-  CSoundCommands sound = SoundCommandsOf(game);
+  CSoundCommands& sound = game.soundCommands;
   // Music that was already playing goes on without a restart.
   const char* after = game.workMemory.GetValue("bgm");
   if (bgm != (after ? after : "")) sound.ResumeChannel(kChannelMusic);
@@ -39,7 +28,7 @@ void RestoreVariables(CGameSystem& game, const SSnapshotView& view) {
   std::memcpy(voice, view.StateBlock(), sizeof voice);
   voice[sizeof voice - 1] = 0;
   if (voice[0]) {
-    if (CSoundSystem* system = GetSoundSystem()) {
+    if (CSoundSystem* system = game.sound.get()) {
       system->Stop(kChannelVoice);
       system->Play(kChannelVoice, voice, 1, 100);
     }
@@ -63,7 +52,7 @@ bool RestoreSnapshot(CGameSystem& game, const uint8_t* bytes, uint32_t length, b
   if (!ParseSnapshot(bytes, length, view)) return false;
   if (withState) {
     game.LoadStateBlock(view.StateBlock(), CGameSystem::kStateBlockSize);
-    const CSystemMemory* system = SystemMemory();
+    const CSystemMemory* system = &game.systemMemory;
     const int32_t alphaSetting = system ? system->GetInt("alpha") : 0;
     for (int i = 0; i < kLayerCount; ++i) {
       CLayer* layer = game.layers[i + 1];
@@ -79,7 +68,7 @@ bool RestoreSnapshot(CGameSystem& game, const uint8_t* bytes, uint32_t length, b
   if (withScript) game.scenario->RestorePosition(bytes + view.positionOffset, view.positionLength);
   if (withVariables) RestoreVariables(game, view);
   if (withState) {
-    if (CInputState* input = ModesInput()) input->ReadImage(bytes + view.inputOffset, CInputState::kImageSize);
+    if (CInputState* input = &game.input) input->ReadImage(bytes + view.inputOffset, CInputState::kImageSize);
   }
   RedrawScreen(game);
   return true;

@@ -4,20 +4,18 @@
 #include <string>
 
 #include "layers/Layer.h"
-#include "platform/InputState.h"
-#include "script/EngineHooks.h"
+#include "script/InputState.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
-#include "services/Backlog.h"
+#include "script/Backlog.h"
+#include "services/ButtonScan.h"
 #include "services/MessageCommands.h"
-#include "services/ServiceHooks.h"
+#include "services/SaveLoad.h"
 #include "sound/SoundCommands.h"
 
 const char kShortHideScript[] = "scx\\S_SHORT_HIDE.scx";
 
 namespace {
-
-CInputState* gInput = nullptr;
 
 int32_t Mode(const CGameSystem& game) { return game.workMemory.GetInt("mode"); }
 
@@ -28,12 +26,9 @@ bool IsInputWait(const CGameSystem& game) {
 // Every handler starts here: the pointer position, the pending event cleared, and (unless
 // scrolling) "x" and "y" written.
 void TakePointer(CGameSystem& game, int& x, int& y, bool writeVariables) {
-  x = y = -1;
-  if (gInput) {
-    x = gInput->x;
-    y = gInput->y;
-    gInput->event = EventNone;
-  }
+  x = game.input.x;
+  y = game.input.y;
+  game.input.event = EventNone;
   if (writeVariables) {
     game.workMemory.AssignInt("x", x);
     game.workMemory.AssignInt("y", y);
@@ -49,15 +44,9 @@ void RefreshMessageWindow(CGameSystem& game) {
 
 }  // namespace
 
-void SetModesInput(CInputState* input) { gInput = input; }
-CInputState* ModesInput() { return gInput; }
-
 bool IsSkipping(CGameSystem& game) { return game.IsSkipping(); }
 
-bool IsAutoRead(CGameSystem&) {
-  const CSystemMemory* system = SystemMemory();
-  return system && system->GetInt("auto") != 0;
-}
+bool IsAutoRead(CGameSystem& game) { return game.systemMemory.GetInt("auto") != 0; }
 
 bool OnTimerTick(CGameSystem& game, int elapsedMs) {
   // A running wipe takes the whole tick: layers, transitions and the wait stand still.
@@ -67,7 +56,7 @@ bool OnTimerTick(CGameSystem& game, int elapsedMs) {
     return false;
   }
   int busy = TickLayers(game.layers) ? 1 : 0;
-  CBacklog* backlog = MainBacklog();
+  CBacklog* backlog = game.backlog.get();
   if (backlog && backlog->RevealStep(false)) ++busy;
 
   if (game.waitKind == kWaitChoice) {
@@ -78,12 +67,11 @@ bool OnTimerTick(CGameSystem& game, int elapsedMs) {
     }
     return false;
   }
-  if (game.autopilot) return uint32_t(game.waitCounter) < EngineTickCount() - game.autopilotStart;
+  if (game.autopilot) return uint32_t(game.waitCounter) < game.TickCount() - game.autopilotStart;
 
   if (IsAutoRead(game) && game.waitingForInput && game.waitCounter == -1) {
     if (!backlog) return false;
-    const CSystemMemory* system = SystemMemory();
-    const int64_t timeout = system ? system->GetInt("timeout") : 0;
+    const int64_t timeout = game.systemMemory.GetInt("timeout");
     const int64_t threshold = (backlog->GetVoice(-1) ? 5 : 25) + 100 - timeout;
     return backlog->window.idleTicks >= threshold;
   }
@@ -106,7 +94,7 @@ bool OnTimerTick(CGameSystem& game, int elapsedMs) {
 }
 
 bool DispatchInputEvent(CGameSystem& game) {
-  switch (gInput ? gInput->event : EventNone) {
+  switch (game.input.event) {
     case EventMove: return OnHover(game);
     case EventClick: return OnClick(game);
     case EventRightUp: return OnCancel(game);
@@ -119,21 +107,21 @@ bool DispatchInputEvent(CGameSystem& game) {
 bool OnHover(CGameSystem& game) {
   int x, y;
   TakePointer(game, x, y, true);
-  if (ServiceHooks().hoverScan) ServiceHooks().hoverScan(game, x, y);
+  HoverScan(game, x, y);
   return false;
 }
 
 bool OnPress(CGameSystem& game) {
   int x, y;
   TakePointer(game, x, y, true);
-  if (ServiceHooks().pressScan) ServiceHooks().pressScan(game, x, y);
+  PressScan(game, x, y);
   return false;
 }
 
 bool OnDrag(CGameSystem& game) {
   int x, y;
   TakePointer(game, x, y, true);
-  if (ServiceHooks().dragScan) ServiceHooks().dragScan(game, x, y);
+  DragScan(game, x, y);
   return false;
 }
 
@@ -143,7 +131,7 @@ bool OnClick(CGameSystem& game) {
   game.workMemory.AssignInt("time", game.waitCounter);
   game.workMemory.AssignInt("exec", 0);
   game.workMemory.AssignInt("value", 0);
-  const int k = ServiceHooks().clickScan ? ServiceHooks().clickScan(game, x, y) : 0;
+  const int k = ClickScan(game, x, y);
   if (Mode(game) != 0) return true;  // the system script reads "exec" and "value"
   CLayer* clicked = k >= 1 && k <= kLayerCount ? game.layers[k] : nullptr;
   if (clicked && clicked->bindName[0]) {
@@ -152,7 +140,7 @@ bool OnClick(CGameSystem& game) {
     return true;
   }
   if (game.waitKind == kWaitMessage || game.waitKind == kWaitClickOrTime) {
-    CBacklog* backlog = MainBacklog();
+    CBacklog* backlog = game.backlog.get();
     if (backlog && backlog->window.IsRevealing()) {
       backlog->RevealStep(true);  // the line is completed; the wait stays
       return false;
@@ -162,7 +150,7 @@ bool OnClick(CGameSystem& game) {
   if (game.waitKind == kWaitChoice) {
     if (k < kLayerSel1 || k > kLayerSel4) return false;
     game.workMemory.AssignInt("answer", k - kLayerSel1);
-    if (ServiceHooks().takeChoice) ServiceHooks().takeChoice(game, k);
+    TakeChoice(game, k);
     return true;
   }
   return false;
@@ -195,14 +183,12 @@ bool OnScroll(CGameSystem& game, int n) {
 }
 
 void RunSystemScript(CGameSystem& game, const char* file) {
-  if (CBacklog* backlog = MainBacklog()) backlog->RevealStep(true);
-  if (ServiceHooks().buttonMouseMove) {
-    for (int i = game.buttonRangeEnd; i >= game.buttonRangeStart && i >= 1; --i)
-      if (i <= kLayerCount && game.layers[i]) ServiceHooks().buttonMouseMove(game, i, -1, -1);
-  }
-  if (CSystemMemory* system = SystemMemory()) system->ClearFlag(kSkipFlag);
+  if (CBacklog* backlog = game.backlog.get()) backlog->RevealStep(true);
+  for (int i = game.buttonRangeEnd; i >= game.buttonRangeStart && i >= 1; --i)
+    if (i <= kLayerCount && game.layers[i]) ButtonMouseMove(game, i, -1, -1);
+  game.systemMemory.ClearFlag(kSkipFlag);
   // A save made from the menu stores the state from before the menu.
-  if (ServiceHooks().takeSnapshot) ServiceHooks().takeSnapshot(game, 0);
+  CaptureSlot(game, 0);
   game.workMemory.AssignInt("mode", 1);
   game.scenario->CallFile(file);
 }
@@ -226,9 +212,8 @@ int SystemModeCommand(CGameSystem& game, int32_t n) {
   return choice ? kWaitChoice : kWaitRun;
 }
 
-void MesSkipCommand(CGameSystem&, int32_t n) {
-  CSystemMemory* system = SystemMemory();
-  if (!system) return;
+void MesSkipCommand(CGameSystem& game, int32_t n) {
+  CSystemMemory* system = &game.systemMemory;
   if (n != 0) {
     system->SetFlag(kSkipFlag);
     system->Assign("auto", "0");
@@ -239,8 +224,7 @@ void MesSkipCommand(CGameSystem&, int32_t n) {
 
 void SetSkip(CGameSystem& game, bool on) {
   if (!ModesMayChange(game)) return;
-  CSystemMemory* system = SystemMemory();
-  if (!system) return;
+  CSystemMemory* system = &game.systemMemory;
   if (on)
     system->SetFlag(kSkipFlag);
   else
@@ -250,32 +234,15 @@ void SetSkip(CGameSystem& game, bool on) {
 
 void SetAutoRead(CGameSystem& game, bool on) {
   if (!ModesMayChange(game)) return;
-  CSystemMemory* system = SystemMemory();
-  if (!system) return;
+  CSystemMemory* system = &game.systemMemory;
   system->Assign("auto", on ? "1" : "0");
   RefreshMessageWindow(game);
 }
 
-void EndInputWait(CGameSystem& game) {
-  if (CBacklog* backlog = MainBacklog()) {
-    // Only a line the window really shows is marked: without one the mark would be flag 0.
-    if (backlog->IsHeld(backlog->Current())) {
-      if (CSystemMemory* system = SystemMemory()) system->SetFlag(backlog->GetReadMark(-1));
-    }
-    backlog->RevealStep(true);
-    backlog->ShowWaitIcon(0, 0, false);
-  }
-  SilenceVoice();
-  game.replayVoice[0] = 0;
-  if (gInput) gInput->Reset();
-  game.waitCounter = 0;
-  game.waitingForInput = 0;
+void SetBacklogIdleTicks(CGameSystem& game, int ticks) {
+  if (CBacklog* backlog = game.backlog.get()) backlog->window.idleTicks = ticks;
 }
 
-void SetBacklogIdleTicks(int ticks) {
-  if (CBacklog* backlog = MainBacklog()) backlog->window.idleTicks = ticks;
-}
-
-void SetVoicePlaying(bool playing) {
-  if (CBacklog* backlog = MainBacklog()) backlog->window.voicePlaying = playing;
+void SetVoicePlaying(CGameSystem& game, bool playing) {
+  if (CBacklog* backlog = game.backlog.get()) backlog->window.voicePlaying = playing;
 }

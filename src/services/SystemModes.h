@@ -1,13 +1,11 @@
 #pragma once
 // When waits end: on each timer tick and on each input event the window procedure passes on.
 // Skip, auto-read and the system scripts (menus written as scripts, run nested inside the story
-// with "mode" not 0). The signatures are those of the shell's service table, so the window
-// procedure calls them directly.
+// with "mode" not 0).
 
 #include <cstdint>
 
 class CGameSystem;
-class CInputState;
 
 // Event codes written into "exec".
 enum : int32_t {
@@ -20,10 +18,6 @@ enum : int32_t {
 constexpr int kSkipFlag = 90;
 // The system script of a right click on a waiting message or choice.
 extern const char kShortHideScript[];  // "scx\S_SHORT_HIDE.scx"
-
-// The pointer state and hit regions the handlers read (the engine's input state).
-void SetModesInput(CInputState* input);
-CInputState* ModesInput();
 
 // True when the wait is over and the interpreter is to run.
 bool OnTimerTick(CGameSystem& game, int elapsedMs);
@@ -42,12 +36,10 @@ void SetSkip(CGameSystem& game, bool on);
 void SetAutoRead(CGameSystem& game, bool on);
 bool IsSkipping(CGameSystem& game);
 bool IsAutoRead(CGameSystem& game);
-// The end of a message, key or choice wait in the story: read mark, voice, hit regions.
-void EndInputWait(CGameSystem& game);
 
 // The backlog's idle ticks (the skip keys set them high) and voice state, for the shell.
-void SetBacklogIdleTicks(int ticks);
-void SetVoicePlaying(bool playing);
+void SetBacklogIdleTicks(CGameSystem& game, int ticks);
+void SetVoicePlaying(CGameSystem& game, bool playing);
 
 // SYSTEMMODE n: leaves the system script; returns the wait kind.
 int SystemModeCommand(CGameSystem& game, int32_t n);

@@ -74,7 +74,6 @@ int32_t CSoundCommands::GetVar(int channel, int which) const {
 }
 
 void CSoundCommands::PlayNumbered(int channel, int number, int loopCount, int volume) {
-  CSoundSystem* sound = GetSoundSystem();
   if (!ValidChannel(channel) || !sound) return;
   StopChannel(channel);
   const std::string name = NumberedFileName(channel, number);
@@ -87,7 +86,7 @@ void CSoundCommands::PlayNumbered(int channel, int number, int loopCount, int vo
 
 void CSoundCommands::StopChannel(int channel) {
   if (!ValidChannel(channel)) return;
-  if (CSoundSystem* sound = GetSoundSystem()) sound->Stop(channel);
+  if (sound) sound->Stop(channel);
   SetVar(channel, kVarNumber, -1);
   SetVar(channel, kVarVolume, 0);
   SetVar(channel, kVarLoop, 0);
@@ -99,7 +98,6 @@ void CSoundCommands::FadeChannel(int channel, int number, int step, int floor, i
     floor = 0;
     ceiling = 100;
   }
-  CSoundSystem* sound = GetSoundSystem();
   if (sound) sound->SetFadeRange(channel, floor, ceiling);
   if (step > 0) {
     if (number != -1) PlayNumbered(channel, number, kLoopEndless, 0);
@@ -117,14 +115,14 @@ void CSoundCommands::FadeChannel(int channel, int number, int step, int floor, i
 
 void CSoundCommands::SetChannelVolumeVar(int channel, int volume) {
   if (!ValidChannel(channel)) return;
-  if (CSoundSystem* sound = GetSoundSystem()) sound->SetVolume(channel, volume);
+  if (sound) sound->SetVolume(channel, volume);
   SetVar(channel, kVarVolume, volume);
 }
 
 void CSoundCommands::SetMasterVolume(int channel, int volume) {
   if (!ValidChannel(channel)) return;
   if (volume < 2) volume = 0;
-  if (CSoundSystem* sound = GetSoundSystem()) {
+  if (sound) {
     if (channel <= kChannelMusic) {
       sound->SetChannelVolume(channel, volume);
     } else {
@@ -150,7 +148,7 @@ bool CSoundCommands::Run(int commandId, int channel, const char* fileName, int n
     case kCmdSoundPlay: PlayNumbered(channel, number, kLoopEndless, 100); return true;
     case kCmdSoundPause:
       if (ValidChannel(channel)) {
-        if (CSoundSystem* sound = GetSoundSystem()) sound->Pause(channel, number != 0);
+        if (sound) sound->Pause(channel, number != 0);
       }
       return true;
     case kCmdSoundStop: StopChannel(channel); return true;
@@ -160,7 +158,7 @@ bool CSoundCommands::Run(int commandId, int channel, const char* fileName, int n
     case kCmdMasterVolume: SetMasterVolume(channel, number); return true;
     case kCmdFilePlay:
       if (ValidChannel(channel) && fileName) {
-        if (CSoundSystem* sound = GetSoundSystem()) sound->Play(channel, fileName, 1, 100);
+        if (sound) sound->Play(channel, fileName, 1, 100);
       }
       return true;
     case kCmdBgmPlay: PlayNumbered(kChannelMusic, number, kLoopEndless, 100); return true;
@@ -178,8 +176,7 @@ bool CSoundCommands::Run(int commandId, int channel, const char* fileName, int n
   }
 }
 
-void SilenceVoice() {
-  CSoundSystem* sound = GetSoundSystem();
+void SilenceVoice(CSoundSystem* sound) {
   if (!sound) return;
   sound->SetFadeRange(kChannelVoice, 0, 100);
   sound->SetVolume(kChannelVoice, 1);

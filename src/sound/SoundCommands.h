@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+class CSoundSystem;
+
 // Where the operations keep their variables: the work memory of the running game and the
 // system memory. The engine binds these to its variable stores.
 struct SSoundVariables {
@@ -19,6 +21,10 @@ struct SSoundVariables {
 class CSoundCommands {
  public:
   explicit CSoundCommands(SSoundVariables variables) : vars(std::move(variables)) {}
+
+  // The sound system the operations play on; null (none, or not yet booted): they only keep
+  // their variables.
+  void Attach(CSoundSystem* system) { sound = system; }
 
   // The file name of sound `number` on a channel ("voice\%05d.ogg", "bgm\m%02d.wav",
   // "se\se_%03d.wav"); for music the wave name if it exists, else the Ogg name if that exists,
@@ -42,8 +48,9 @@ class CSoundCommands {
   int32_t GetVar(int channel, int which) const;
 
   SSoundVariables vars;
+  CSoundSystem* sound = nullptr;
 };
 
 // The end of a message wait silences the voice: fade range 0..100, volume 1 and step -1, so the
 // next sound tick stops it.
-void SilenceVoice();
+void SilenceVoice(CSoundSystem* sound);

@@ -38,21 +38,7 @@ bool IsOggName(const char* name) {
   return dot && std::strncmp(dot + 1, "ogg", 3) == 0;
 }
 
-std::unique_ptr<CSoundSystem> gSoundSystem;
-
 }  // namespace
-
-CSoundSystem* GetSoundSystem() { return gSoundSystem.get(); }
-
-CSoundSystem* StartSoundSystem(int voiceMaster, int musicMaster, int effectsMaster) {
-  if (!gSoundSystem) {
-    gSoundSystem = std::make_unique<CSoundSystem>();
-    gSoundSystem->Create(voiceMaster, musicMaster, effectsMaster);
-  }
-  return gSoundSystem.get();
-}
-
-void DestroySoundSystem() { gSoundSystem.reset(); }
 
 void CSoundSystem::Create(int voiceMaster, int musicMaster, int effectsMaster) {
   if (created) return;

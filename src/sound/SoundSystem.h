@@ -85,9 +85,3 @@ class CSoundSystem {
   bool available = false;
 };
 
-// The process's sound system (owned by the application shell).
-CSoundSystem* GetSoundSystem();
-// SYSTEMBOOT 'sound': creates the sound system unless it exists.
-CSoundSystem* StartSoundSystem(int voiceMaster, int musicMaster, int effectsMaster);
-// At shutdown.
-void DestroySoundSystem();

@@ -28,6 +28,8 @@ struct SFieldPicture {
   std::vector<uint32_t> pixels;
 };
 
+}  // namespace
+
 struct SOverlayState {
   std::vector<SCovered> covered;  // in drawing order
   SFieldPicture entryPicture;
@@ -42,12 +44,9 @@ struct SOverlayState {
   int dialogScroll = 0;
 };
 
-SOverlayState& State() {
-  static SOverlayState state;
-  return state;
-}
+namespace {
 
-void Cover(CSurface& screen, const Rect& placement, Rect& touched) {
+void Cover(SOverlayState& state, CSurface& screen, const Rect& placement, Rect& touched) {
   Rect area = placement;
   area.Intersect(screen.Bounds());
   if (area.IsEmpty()) return;
@@ -58,12 +57,12 @@ void Cover(CSurface& screen, const Rect& placement, Rect& touched) {
     const uint32_t* row = screen.PixelRow(area.left, y, area.Width());
     c.pixels.insert(c.pixels.end(), row, row + area.Width());
   }
-  State().covered.push_back(std::move(c));
+  state.covered.push_back(std::move(c));
   touched.Union(area);
 }
 
-void Uncover(CSurface& screen, Rect& touched) {
-  std::vector<SCovered>& covered = State().covered;
+void Uncover(SOverlayState& state, CSurface& screen, Rect& touched) {
+  std::vector<SCovered>& covered = state.covered;
   for (auto it = covered.rbegin(); it != covered.rend(); ++it) {
     const uint32_t* src = it->pixels.data();
     for (int y = it->area.top; y < it->area.bottom; ++y, src += it->area.Width()) {
@@ -95,9 +94,9 @@ void PasteArea(CSurface& screen, const Rect& area, const std::vector<uint32_t>& 
 
 // Covers the field's place, then draws it, or pastes it when it has not changed since.
 template <class TDraw>
-void PutField(CSurface& screen, SFieldPicture& picture, uint32_t revision, const Rect& placement,
+void PutField(SOverlayState& state, CSurface& screen, SFieldPicture& picture, uint32_t revision, const Rect& placement,
               Rect& touched, TDraw draw) {
-  Cover(screen, placement, touched);
+  Cover(state, screen, placement, touched);
   Rect area = placement;
   area.Intersect(screen.Bounds());
   if (area.IsEmpty()) return;
@@ -112,7 +111,7 @@ void PutField(CSurface& screen, SFieldPicture& picture, uint32_t revision, const
   picture.valid = true;
 }
 
-void DrawEntry(CSurface& screen, const CTextEntry& entry, Rect& touched) {
+void DrawEntry(SOverlayState& state, CSurface& screen, const CTextEntry& entry, Rect& touched) {
   SFieldLook look;
   if (entry.hasFont) {
     look.faceName = entry.fontDesc.faceName;
@@ -123,29 +122,31 @@ void DrawEntry(CSurface& screen, const CTextEntry& entry, Rect& touched) {
     look.size = kSystemFontSize;
   }
   look.caret = entry.Focused();
-  PutField(screen, State().entryPicture, entry.Revision(), entry.Placement(), touched,
-           [&] { DrawField(screen, entry.Placement(), entry.Text(), entry.Caret(), look, State().entryScroll); });
+  PutField(state, screen, state.entryPicture, entry.Revision(), entry.Placement(), touched,
+           [&] { DrawField(screen, entry.Placement(), entry.Text(), entry.Caret(), look, state.entryScroll); });
 }
 
-void DrawDialog(CSurface& screen, const CNameDialog& dialog, Rect& touched) {
+void DrawDialog(SOverlayState& state, CSurface& screen, const CNameDialog& dialog, Rect& touched) {
   SFieldLook look;
   look.faceName = kNameDialogFace;
   look.size = kNameDialogTextSize;
   look.border = true;
   look.caret = true;
-  PutField(screen, State().dialogPicture, dialog.Revision(), dialog.Placement(), touched,
-           [&] { DrawField(screen, dialog.Placement(), dialog.Text(), dialog.Caret(), look, State().dialogScroll); });
+  PutField(state, screen, state.dialogPicture, dialog.Revision(), dialog.Placement(), touched,
+           [&] { DrawField(screen, dialog.Placement(), dialog.Text(), dialog.Caret(), look, state.dialogScroll); });
 }
 
 }  // namespace
 
-void ForgetEntryOverlay() { State() = SOverlayState(); }
+CEntryOverlay::CEntryOverlay() : state(std::make_unique<SOverlayState>()) {}
+CEntryOverlay::~CEntryOverlay() = default;
 
-bool UpdateScreenWithEntry(CSurface* screen, CLayer* const* layers, bool wipeRunning) {
+void CEntryOverlay::Forget() { *state = SOverlayState(); }
+
+bool CEntryOverlay::Update(CSurface* screen, CLayer* const* layers, bool wipeRunning,
+                           const CTextEntry* entry, const CNameDialog* dialog) {
   if (!screen || !layers) return false;
-  CTextEntry* entry = MainTextEntry();
-  CNameDialog* dialog = MainNameDialog();
-  SOverlayState& s = State();
+  SOverlayState& s = *state;
   const bool entryUp = entry && entry->Shown() && !entry->Placement().IsEmpty();
   const bool dialogUp = dialog && dialog->IsOpen();
   if (!entryUp && !dialogUp && s.covered.empty()) return UpdateScreen(screen, layers, wipeRunning);
@@ -158,11 +159,11 @@ bool UpdateScreenWithEntry(CSurface* screen, CLayer* const* layers, bool wipeRun
   if (wipeRunning)
     s.covered.clear();
   else
-    Uncover(*screen, touched);
+    Uncover(s, *screen, touched);
   const bool composed = ComposeScreen(*screen, layers, wipeRunning);
   Rect area = composed ? screen->dirty : Rect();
-  if (entryUp) DrawEntry(*screen, *entry, touched);
-  if (dialogUp) DrawDialog(*screen, *dialog, touched);
+  if (entryUp) DrawEntry(s, *screen, *entry, touched);
+  if (dialogUp) DrawDialog(s, *screen, *dialog, touched);
   s.entryDrawn = entryUp;
   s.dialogDrawn = dialogUp;
   s.entryRevision = entry ? entry->Revision() : 0;

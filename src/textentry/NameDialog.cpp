@@ -7,15 +7,6 @@
 // "ＭＳ 明朝"
 const char kNameDialogFace[] = "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9";
 
-namespace {
-
-CNameDialog* g_mainDialog = nullptr;
-
-}  // namespace
-
-CNameDialog* MainNameDialog() { return g_mainDialog; }
-void SetMainNameDialog(CNameDialog* dialog) { g_mainDialog = dialog; }
-
 void CNameDialog::Open(int32_t px, int32_t py, const char* initial) {
   x = px;
   y = py;

@@ -43,6 +43,3 @@ class CNameDialog {
   uint32_t revision = 0;
 };
 
-// The one dialog of the process, owned by the shell with the entry box; null outside.
-CNameDialog* MainNameDialog();
-void SetMainNameDialog(CNameDialog* dialog);

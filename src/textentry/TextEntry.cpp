@@ -4,14 +4,6 @@
 
 #include "textentry/SjisEdit.h"
 
-namespace {
-
-CTextEntry* g_mainEntry = nullptr;
-
-}  // namespace
-
-CTextEntry* MainTextEntry() { return g_mainEntry; }
-void SetMainTextEntry(CTextEntry* entry) { g_mainEntry = entry; }
 
 void CTextEntry::Create() {
   placement.Zero();

@@ -76,6 +76,3 @@ class CTextEntry {
   char readBuffer[kEntryTextSize] = {};
 };
 
-// The one box of the process, owned by the shell from start-up to shutdown; null outside.
-CTextEntry* MainTextEntry();
-void SetMainTextEntry(CTextEntry* entry);

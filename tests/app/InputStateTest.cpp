@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/InputState.h"
-#include "platform/MouseCapture.h"
+#include "script/InputState.h"
+#include "layers/MouseCapture.h"
 #include "platform/Window.h"
 
 namespace {

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "../buttons/ButtonFixture.h"
+#include "app/Engine.h"
 #include "app/Shell.h"
-#include "app/ShellServices.h"
 #include "app/WindowProc.h"
-#include "platform/InputState.h"
+#include "script/InputState.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Timer.h"
@@ -20,15 +21,10 @@
 #include "platform/headless/AudioVirtualOutput.h"
 #include "platform/headless/HeadlessBackEnd.h"
 #include "script/GameSystem.h"
+#include "services/CommandsButtons.h"
 #include "sound/SoundSystem.h"
 
 namespace {
-
-struct SRecorded {
-  std::vector<int> voiceStates;
-  int pressedLayer = 0, pressX = -1, pressY = -1;
-};
-SRecorded g_recorded;
 
 class ShellFixture : public ::testing::Test {
  protected:
@@ -39,16 +35,15 @@ class ShellFixture : public ::testing::Test {
     char cwd[4096];
     oldDir = getcwd(cwd, sizeof cwd);
     ASSERT_EQ(chdir(dir.c_str()), 0);
-    g_recorded = SRecorded{};
     ClearMessages();
     ClearMessageBoxHistory();
     ClearMessageBoxAnswers();
     InstallHeadlessBackEnd(SDateTime{});
-    InstallShellServices();
+    engine = std::make_unique<CEngine>();
   }
   void TearDown() override {
-    if (ShellGame()) ShutDownAndDestroyWindow();
-    exitConfirmOpen = mouseBusy = skipKeyHeld = false;
+    if (engine->Game()) engine->ShutDownAndDestroyWindow();
+    engine.reset();
     ClearMessages();
     ClearMessageBoxAnswers();
     UseRealClock();
@@ -67,31 +62,33 @@ class ShellFixture : public ::testing::Test {
     return true;
   }
   void Tick() {
-    MainTimer()->SetPending();
+    engine->timer->SetPending();
     SendMessage(kWmTimer);
   }
   void Start(const char* script) {
     Script(script);
-    ASSERT_TRUE(StartUp());
+    ASSERT_TRUE(engine->StartUp());
     ASSERT_TRUE(Drain());  // WM_USER continues the start script
   }
+  CGameSystem* Game() const { return engine->Game(); }
   std::string dir, oldDir;
+  std::unique_ptr<CEngine> engine;
 };
 
 }  // namespace
 
 TEST_F(ShellFixture, TicksAdvanceNothingWhileTheExitQuestionIsOpen) {
   Start("/WAIT\r\n/WAIT [400]\r\n/SET 'w' \"1\"\r\n/KEYWAIT\r\n");
-  CGameSystem* game = ShellGame();
+  CGameSystem* game = engine->Game();
   ASSERT_EQ(game->waitCounter, 400);
   Tick();
   EXPECT_EQ(game->waitCounter, 360);
-  EXPECT_FALSE(MainTimer()->IsPending());
-  exitConfirmOpen = true;
+  EXPECT_FALSE(engine->timer.get()->IsPending());
+  engine->exitConfirmOpen = true;
   for (int i = 0; i < 5; ++i) Tick();
   EXPECT_EQ(game->waitCounter, 360);
-  EXPECT_TRUE(MainTimer()->IsPending());  // stays set: no further tick is posted
-  exitConfirmOpen = false;
+  EXPECT_TRUE(engine->timer.get()->IsPending());  // stays set: no further tick is posted
+  engine->exitConfirmOpen = false;
   Tick();
   EXPECT_EQ(game->waitCounter, 320);
 }
@@ -99,21 +96,21 @@ TEST_F(ShellFixture, TicksAdvanceNothingWhileTheExitQuestionIsOpen) {
 TEST_F(ShellFixture, CancelledExitClearsPendingAndTicksGoOn) {
   Start("/WAIT\r\n/WAIT [400]\r\n/KEYWAIT\r\n");
   QueueMessageBoxAnswer(kIdCancel);
-  MainTimer()->SetPending();
+  engine->timer.get()->SetPending();
   SendMessage(kWmClose, 0);
-  EXPECT_FALSE(exitConfirmOpen);
-  EXPECT_FALSE(MainTimer()->IsPending());
-  ASSERT_NE(ShellGame(), nullptr);
+  EXPECT_FALSE(engine->exitConfirmOpen);
+  EXPECT_FALSE(engine->timer.get()->IsPending());
+  ASSERT_NE(engine->Game(), nullptr);
   Tick();
-  EXPECT_EQ(ShellGame()->waitCounter, 360);
+  EXPECT_EQ(engine->Game()->waitCounter, 360);
 }
 
 TEST_F(ShellFixture, CloseWithoutAskingShutsDownAndEndsTheLoop) {
   Start("/WAIT\r\n/KEYWAIT\r\n");
   SendMessage(kWmClose, 1);
   EXPECT_TRUE(MessageBoxHistory().empty());
-  EXPECT_EQ(ShellGame(), nullptr);
-  EXPECT_EQ(MainTimer(), nullptr);
+  EXPECT_EQ(engine->Game(), nullptr);
+  EXPECT_EQ(engine->timer.get(), nullptr);
   EXPECT_FALSE(MainWindowExists());
   EXPECT_FALSE(Drain());  // WM_DESTROY posted the quit message
   // Whatever arrives afterwards finds no engine and does nothing.
@@ -126,15 +123,15 @@ TEST_F(ShellFixture, CloseWithoutAskingShutsDownAndEndsTheLoop) {
 
 TEST_F(ShellFixture, MouseInputDoesNotReenterWhileBusy) {
   Start("/WAIT\r\n/KEYWAIT\r\n/SET 'c' \"1\"\r\n/KEYWAIT\r\n");
-  mouseBusy = true;
+  engine->mouseBusy = true;
   SendMessage(kWmLButtonDown, 0, MakePointLParam(10, 10));
   SendMessage(kWmLButtonUp, 0, MakePointLParam(10, 10));
-  EXPECT_EQ(ShellGame()->workMemory.GetValue("c"), nullptr);
-  mouseBusy = false;
+  EXPECT_EQ(engine->Game()->workMemory.GetValue("c"), nullptr);
+  engine->mouseBusy = false;
   SendMessage(kWmLButtonDown, 0, MakePointLParam(10, 10));
   SendMessage(kWmLButtonUp, 0, MakePointLParam(10, 10));
-  ASSERT_NE(ShellGame()->workMemory.GetValue("c"), nullptr);
-  EXPECT_FALSE(mouseBusy);
+  ASSERT_NE(engine->Game()->workMemory.GetValue("c"), nullptr);
+  EXPECT_FALSE(engine->mouseBusy);
 }
 
 TEST_F(ShellFixture, ClickDuringTimedWaitIsNotSampled) {
@@ -142,47 +139,42 @@ TEST_F(ShellFixture, ClickDuringTimedWaitIsNotSampled) {
   ASSERT_FALSE(IsAcceptingInput());
   SendMessage(kWmLButtonDown, 0, MakePointLParam(10, 10));
   SendMessage(kWmLButtonUp, 0, MakePointLParam(10, 10));
-  EXPECT_EQ(ShellInput().x, -1);  // never sampled
-  EXPECT_EQ(ShellGame()->waitCounter, 400);
+  EXPECT_EQ(Game()->input.x, -1);  // never sampled
+  EXPECT_EQ(engine->Game()->waitCounter, 400);
 }
 
 TEST_F(ShellFixture, ReturnPressesTheFocusedButtonAtItsPosition) {
   Start("/WAIT\r\n/KEYWAIT\r\n/KEYWAIT\r\n");
-  ShellServices().focusedButton = [](CGameSystem&, int& x, int& y) {
-    x = 30;
-    y = 40;
-    return 5;
-  };
-  ShellServices().pressButton = [](CGameSystem&, int layer, int x, int y) {
-    g_recorded.pressedLayer = layer;
-    g_recorded.pressX = x;
-    g_recorded.pressY = y;
-  };
+  MakeTestButton(*Game()->layers[5], 30, 40, 100, 40);
+  ASSERT_TRUE(FocusButton(*Game(), 5));
   SendMessage(kWmKeyDown, kVkReturn, 1);
-  EXPECT_EQ(g_recorded.pressedLayer, 5);
-  EXPECT_EQ(g_recorded.pressX, 30);
-  EXPECT_EQ(g_recorded.pressY, 40);
-  EXPECT_EQ(ShellGame()->workMemory.GetInt("x"), 30);
-  EXPECT_EQ(ShellGame()->workMemory.GetInt("y"), 40);
+  // The press and the click land on the button's corner: the click names it.
+  EXPECT_EQ(Game()->workMemory.GetInt("exec"), 5);
+  EXPECT_EQ(Game()->workMemory.GetInt("x"), 30);
+  EXPECT_EQ(Game()->workMemory.GetInt("y"), 40);
 }
 
 TEST_F(ShellFixture, OnlyTheVoiceChannelSetsTheVoiceFlag) {
   CAudioVirtualOutput audio;
   Start("/WAIT\r\n/SYSTEMBOOT 'sound'\r\n/KEYWAIT\r\n");
-  ASSERT_NE(GetSoundSystem(), nullptr);
-  ShellServices().setVoicePlaying = [](bool playing) { g_recorded.voiceStates.push_back(playing); };
-  const auto stream = [](int channel) {
-    return reinterpret_cast<uintptr_t>(GetSoundSystem()->Channel(channel));
+  ASSERT_NE(Game()->sound.get(), nullptr);
+  CSoundSystem* sound = Game()->sound.get();
+  const bool& playing = Game()->backlog->window.voicePlaying;
+  const auto stream = [sound](int channel) { return reinterpret_cast<uintptr_t>(sound->Channel(channel)); };
+  std::vector<int> states;
+  const auto send = [&](uintptr_t s, intptr_t state) {
+    SendMessage(MsgSoundState, s, state);
+    states.push_back(playing);
   };
-  SendMessage(MsgSoundState, stream(1), 0);  // the music channel: ignored
-  SendMessage(MsgSoundState, 12345, 0);      // no channel at all: ignored
-  SendMessage(MsgSoundState, stream(0), 0);
-  SendMessage(MsgSoundState, stream(0), 1);
-  SendMessage(MsgSoundState, stream(0), 0);
-  SendMessage(MsgSoundState, stream(0), 2);
-  EXPECT_EQ(g_recorded.voiceStates, (std::vector<int>{1, 0, 1, 0}));
-  ShutDownAndDestroyWindow();  // the sound system goes before the audio device
-  EXPECT_EQ(GetSoundSystem(), nullptr);
+  send(stream(0), 0);
+  send(stream(1), 1);  // the music channel: ignored
+  send(12345, 1);      // no channel at all: ignored
+  send(stream(0), 1);
+  send(stream(0), 0);
+  send(stream(0), 2);
+  EXPECT_EQ(states, (std::vector<int>{1, 1, 1, 0, 1, 0}));
+  engine->ShutDownAndDestroyWindow();  // the sound system goes before the audio device
+  EXPECT_EQ(engine->Game(), nullptr);
 }
 
 TEST_F(ShellFixture, DroppedPathIsCutTo126Bytes) {
@@ -198,15 +190,15 @@ TEST_F(ShellFixture, DroppedPathIsCutTo126Bytes) {
 
 TEST_F(ShellFixture, StartScriptRunsUpToItsFirstWaitBeforeTheWindowExists) {
   Script("/SET 'a' \"1\"\r\n/WAIT\r\n/SET 'b' \"2\"\r\n/KEYWAIT\r\n");
-  ASSERT_TRUE(StartUp());
-  CGameSystem* game = ShellGame();
+  ASSERT_TRUE(engine->StartUp());
+  CGameSystem* game = engine->Game();
   EXPECT_NE(game->workMemory.GetValue("a"), nullptr);
   EXPECT_EQ(game->workMemory.GetValue("b"), nullptr);
   // No tick before WM_USER continues it.
-  MainTimer()->OnTimerEvent();
+  engine->timer.get()->OnTimerEvent();
   EXPECT_FALSE(HasMessage(kWmTimer));
   ASSERT_TRUE(Drain());
   EXPECT_NE(game->workMemory.GetValue("b"), nullptr);
-  MainTimer()->OnTimerEvent();
+  engine->timer.get()->OnTimerEvent();
   EXPECT_TRUE(HasMessage(kWmTimer));
 }

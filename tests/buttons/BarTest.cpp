@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ButtonFixture.h"
-#include "platform/MouseCapture.h"
+#include "layers/MouseCapture.h"
 
 namespace {
 
@@ -147,8 +147,7 @@ TEST(BarOtherLayerTest, BarValuesLeaveOtherLayersAlone) {
 
 TEST_F(BarTest, DragCapturesTheMouseWithTheTrackAsClip) {
   CMouseCapture capture;
-  SetMainMouseCapture(&capture);
-  ASSERT_EQ(OnMouseDown(bar, 310, 150), 1);
+  ASSERT_EQ(OnMouseDown(bar, 310, 150, &capture), 1);
   EXPECT_TRUE(capture.captured);
   ASSERT_TRUE(capture.clipping);
   EXPECT_EQ(capture.clip.left, 300);
@@ -159,10 +158,9 @@ TEST_F(BarTest, DragCapturesTheMouseWithTheTrackAsClip) {
   int x = 900, y = 150;
   capture.Clamp(x, y);
   EXPECT_EQ(OnMouseMove(bar, x, y), 368);
-  OnMouseUp(bar, x, y);
+  OnMouseUp(bar, x, y, &capture);
   EXPECT_FALSE(capture.captured);
   EXPECT_FALSE(capture.clipping);
-  SetMainMouseCapture(nullptr);
 }
 
 }  // namespace

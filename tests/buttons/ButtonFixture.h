@@ -10,6 +10,7 @@
 #include "layers/Button.h"
 #include "layers/Layer.h"
 #include "script/GameSystem.h"
+#include "TestEngine.h"
 
 // A button at (x, y) of w x h: image 0 normal, 1 lit, and 2 hot when withHot; enabled.
 inline void MakeTestButton(CLayer& layer, int32_t x, int32_t y, int32_t w, int32_t h, bool withHot = true) {
@@ -32,17 +33,12 @@ inline int VisibleImages(const CLayer& layer) {
   return bits;
 }
 
-// An engine object with a real layer in every slot 1..50.
+// An engine object (with a real layer in every slot 1..50).
 class CButtonGame {
  public:
-  CButtonGame() : game(std::make_unique<CGameSystem>()) {
-    for (int i = 1; i <= kLayerCount; ++i) game->layers[i] = new CLayer(i);
-  }
-  ~CButtonGame() {
-    for (int i = 1; i <= kLayerCount; ++i) delete game->layers[i];
-  }
   CLayer& Layer(int n) { return *game->layers[n]; }
   int Var(const char* name) const { return game->workMemory.GetInt(name); }
 
-  std::unique_ptr<CGameSystem> game;
+  CTestEngine engine;
+  CGameSystem* const game = engine.game.get();
 };

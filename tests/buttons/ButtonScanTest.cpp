@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ButtonFixture.h"
-#include "platform/InputState.h"
-#include "script/CommandsButtons.h"
+#include "script/InputState.h"
+#include "services/CommandsButtons.h"
 #include "services/ButtonScan.h"
 #include "services/SystemModes.h"
 
@@ -13,15 +13,9 @@ namespace {
 class ButtonScanTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetModesInput(&input);
-    ButtonHooks().inputState = [this] { return &input; };
     // Two overlapping buttons: 12 lies on top of 11.
     MakeTestButton(g.Layer(11), 100, 100, 100, 40);
     MakeTestButton(g.Layer(12), 150, 120, 100, 40);
-  }
-  void TearDown() override {
-    SetModesInput(nullptr);
-    ButtonHooks() = SButtonHooks();
   }
   // A press and release as the input handlers run them.
   int Click(int downX, int downY, int upX, int upY) {
@@ -34,7 +28,7 @@ class ButtonScanTest : public ::testing::Test {
   }
 
   CButtonGame g;
-  CInputState input;
+  CInputState& input = g.game->input;
 };
 
 TEST_F(ButtonScanTest, OverlappingButtonsBothHoverTheHigherTakesThePress) {

@@ -10,13 +10,12 @@
 
 #include "ButtonFixture.h"
 #include "layers/Question.h"
-#include "platform/InputState.h"
+#include "script/InputState.h"
 #include "platform/Process.h"
-#include "script/CommandsButtons.h"
-#include "script/EngineHooks.h"
+#include "services/CommandsButtons.h"
+#include "TestEngine.h"
 #include "script/SystemMemory.h"
 #include "services/ButtonScan.h"
-#include "services/ServiceHooks.h"
 #include "services/SystemModes.h"
 
 namespace {
@@ -33,20 +32,8 @@ class CommandsTest : public ::testing::Test {
     dir = mkdtemp(pattern);
     old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    CreateSystemMemory();
-    InstallButtonCommands();
-    InstallButtonScans();
-    SetModesInput(&input);
-    EngineHooks().registerScreenRegion = [this](CGameSystem&) {
-      input.SetRegion(1, SRegionRect{0, 0, 800, 600}, 1);
-    };
   }
   void TearDown() override {
-    SetModesInput(nullptr);
-    ButtonHooks() = SButtonHooks();
-    ServiceHooks() = SServiceHooks();
-    EngineHooks() = SEngineHooks();
-    DestroySystemMemory();
     SetExitHandler({});
     std::filesystem::current_path(old);
     std::error_code ec;
@@ -95,7 +82,7 @@ class CommandsTest : public ::testing::Test {
   std::string dir;
   std::filesystem::path old;
   CButtonGame g;
-  CInputState input;
+  CInputState& input = g.game->input;
 };
 
 TEST_F(CommandsTest, QuestionLaysOutOneToFourChoices) {
@@ -133,11 +120,11 @@ TEST_F(CommandsTest, QuestionWithoutChoicesDoesNotWait) {
 
 TEST_F(CommandsTest, ChoiceAcceptedOnlyAfterTheFadeInThenAnswered) {
   MakeChoices();
-  SystemMemory()->SetFlag(kSkipFlag);
-  SystemMemory()->Assign("auto", "1");
+  g.game->systemMemory.SetFlag(kSkipFlag);
+  g.game->systemMemory.Assign("auto", "1");
   ASSERT_EQ(Start({"/QUESTION [2]", "/SET 'after' \"1\"", "/KEYWAIT"}), kWaitChoice);
-  EXPECT_FALSE(SystemMemory()->TestFlag(kSkipFlag));
-  EXPECT_EQ(SystemMemory()->GetInt("auto"), 0);
+  EXPECT_FALSE(g.game->systemMemory.TestFlag(kSkipFlag));
+  EXPECT_EQ(g.game->systemMemory.GetInt("auto"), 0);
   EXPECT_EQ(g.Layer(5).GetAlpha(), 0);
   // While the choices fade in the wait takes no input (the window procedure refuses clicks).
   OnTimerTick(*g.game, 40);
@@ -182,7 +169,7 @@ TEST_F(CommandsTest, BoundScriptRunsOnClick) {
 }
 
 TEST_F(CommandsTest, ConfigurationBarsChangeTheSystemVariables) {
-  SystemMemory()->Assign("speed", "50");
+  g.game->systemMemory.Assign("speed", "50");
   ASSERT_EQ(Start({"/CREATEBAR <DATA1> {300,140,700,164}", "/SYSGET 'speed'", "/SETBAR <DATA1> [$ret]",
                    "/GETBAR <DATA1> [92]", "#WAIT", "/SET 'exec' \"0\"", "/KEYWAIT",
                    "/IF [$exec==32]", "/SYSSET 'speed' [$value]", "/ENDIF", "/JUMP @WAIT"}),
@@ -204,7 +191,7 @@ TEST_F(CommandsTest, ConfigurationBarsChangeTheSystemVariables) {
   EXPECT_EQ(bar.surfaces[kBarImageThumb].x, 368);
   input.OnLeftUp(800, 150);
   EXPECT_TRUE(Dispatch());
-  EXPECT_EQ(SystemMemory()->GetInt("speed"), 100);
+  EXPECT_EQ(g.game->systemMemory.GetInt("speed"), 100);
 
   // To the start: 0.
   input.OnLeftDown(680, 150);
@@ -213,11 +200,11 @@ TEST_F(CommandsTest, ConfigurationBarsChangeTheSystemVariables) {
   Dispatch();
   input.OnLeftUp(0, 150);
   EXPECT_TRUE(Dispatch());
-  EXPECT_EQ(SystemMemory()->GetInt("speed"), 0);
+  EXPECT_EQ(g.game->systemMemory.GetInt("speed"), 0);
   // A click on the track beside the thumb changes nothing.
-  SystemMemory()->Assign("speed", "7");
+  g.game->systemMemory.Assign("speed", "7");
   EXPECT_TRUE(ClickAt(500, 150));
-  EXPECT_EQ(SystemMemory()->GetInt("speed"), 7);
+  EXPECT_EQ(g.game->systemMemory.GetInt("speed"), 7);
   EXPECT_EQ(bar.surfaces[kBarImageThumb].x, 0);
 }
 

@@ -8,28 +8,18 @@
 #include "graphics/FilterTable.h"
 #include "platform/MessageBox.h"
 #include "script/GameSystem.h"
-
+#include "TestEngine.h"
 
 namespace {
 
 class ScriptCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    game = std::make_unique<CGameSystem>();
-    if (!game->layers[1]) {
-      for (int i = 1; i <= kLayerCount; ++i) {
-        owned[i] = std::make_unique<CLayer>(i);
-        game->layers[i] = owned[i].get();
-      }
-    }
+    game = std::make_unique<CGameSystem>(EngineCommands());
     ClearMessageBoxHistory();
     LayerFilterTable().Clear();
   }
-  void TearDown() override {
-    if (owned[1])
-      for (int i = 1; i <= kLayerCount; ++i) game->layers[i] = nullptr;
-    game.reset();
-  }
+  void TearDown() override { game.reset(); }
   // Runs the lines as the main script up to its end.
   void Run(std::initializer_list<const char*> lines) {
     std::string text;
@@ -42,7 +32,6 @@ class ScriptCommands : public ::testing::Test {
 
   CGameFolder folder;
   std::unique_ptr<CGameSystem> game;
-  std::unique_ptr<CLayer> owned[kLayerCount + 1];
 };
 
 TEST_F(ScriptCommands, DefaultLayerStandsInForAnAbsentTarget) {

@@ -11,17 +11,17 @@
 
 namespace {
 
-class SaveLoadCommandsTest : public CSaveLoadTest {};
-
-std::string SlotComment(int n) { return FieldString(SlotStateBlock(n) + kStateCommentOffset, 34); }
-std::string SlotDate(int n) { return FieldString(SlotStateBlock(n) + kStateDateOffset, 32); }
+class SaveLoadCommandsTest : public CSaveLoadTest {
+ protected:
+  std::string SlotComment(int n) { return FieldString(game->slots.StateBlock(n) + kStateCommentOffset, 34); }
+  std::string SlotDate(int n) { return FieldString(game->slots.StateBlock(n) + kStateDateOffset, 32); }
+};
 
 }  // namespace
 
 TEST_F(SaveLoadCommandsTest, TheCommandsHaveLeftTheScaffolding) {
   for (int32_t id : {48, 124, 125, 126, 129, 130, 153}) {
-    EXPECT_FALSE(IsScaffolded(id)) << id;
-    EXPECT_EQ(CommandRegistrationCount(id), 1) << id;
+    EXPECT_EQ(engine.commands.RegistrationCount(id), 1) << id;
   }
 }
 
@@ -37,19 +37,19 @@ TEST_F(SaveLoadCommandsTest, SaveToAPairAndLoadItIntoAnotherSlot) {
   ASSERT_TRUE(std::filesystem::exists(dir + "/save12.dat"));
   EXPECT_EQ(Var("first"), 12);
   EXPECT_EQ(Var("ret"), -1);
-  EXPECT_EQ(GetSlot(6), nullptr);
+  EXPECT_EQ(game->slots.Get(6), nullptr);
   EXPECT_EQ(Slot(5), ReadBytes("save12.dat"));
   EXPECT_EQ(Slot(5), Slot(0));  // the slot itself carries the written date and comment
   EXPECT_EQ(SlotComment(5), "The forest");
   EXPECT_EQ(SlotDate(5), "2026/ 3/ 7 09:05");
-  EXPECT_EQ(SnapshotSlotsDumpJson(), "[0, 5]");
+  EXPECT_EQ(SnapshotSlotsDumpJson(*game), "[0, 5]");
 }
 
 TEST_F(SaveLoadCommandsTest, SaveByNameWithoutASlotSavesTheCurrentGame) {
   RunLines({"/SET 'hero' \"Aki\"", "/SAVEDATA \"quick.dat\"", "/SAVEDATA \"none.dat\" [3]",
             "/LOADDATA \"quick.dat\" [2]", "/WAIT [1000]"});
   EXPECT_FALSE(std::filesystem::exists(dir + "/none.dat"));  // slot 3 is empty
-  ASSERT_NE(GetSlot(2), nullptr);
+  ASSERT_NE(game->slots.Get(2), nullptr);
   EXPECT_EQ(Slot(2), ReadBytes("quick.dat"));
 }
 
@@ -84,7 +84,7 @@ TEST_F(SaveLoadCommandsTest, TruncatedSaveFilesAreRefusedAndTheGameGoesOn) {
     ASSERT_TRUE(CaptureSlot(*game, 8));  // refused loads leave the slot empty
     RunLines({"/LOADDATA (9,9) [8]", "/WAIT [1000]"});
     EXPECT_EQ(Var("ret"), -1) << cut;
-    EXPECT_EQ(GetSlot(8), nullptr) << cut;
+    EXPECT_EQ(game->slots.Get(8), nullptr) << cut;
   }
   // The whole file still loads.
   WriteBytes("save99.dat", whole);
@@ -205,16 +205,16 @@ TEST_F(SaveLoadCommandsTest, ASystemScriptTakesSlotZeroAndGetSysTextReadsIt) {
             "/MESWAIT", "/KEYWAIT"});
   Tick();
   ASSERT_EQ(game->waitKind, kWaitMessage);
-  EXPECT_EQ(GetSlot(0), nullptr);
+  EXPECT_EQ(game->slots.Get(0), nullptr);
   game->ClearText();
   EXPECT_TRUE(RightClick());
-  ASSERT_NE(GetSlot(0), nullptr);
+  ASSERT_NE(game->slots.Get(0), nullptr);
   EXPECT_EQ(std::string(game->TextRegister()), "2026/ 3/ 7 09:05");
   // The snapshot holds the story's wait and position, not the menu's.
-  EXPECT_EQ(SlotStateBlock(0)[69], kWaitMessage);
+  EXPECT_EQ(game->slots.StateBlock(0)[69], kWaitMessage);
   SSnapshotView view;
   uint32_t length = 0;
-  const uint8_t* bytes = GetSlot(0, &length);
+  const uint8_t* bytes = game->slots.Get(0, &length);
   ASSERT_TRUE(ParseSnapshot(bytes, length, view));
   EXPECT_EQ(view.positionLength, CScenario::kPositionRecordSize);
   EXPECT_EQ(int32_t(bytes[view.positionOffset]), 0);  // frame 0: the story, before the menu's call

@@ -3,15 +3,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "script/EngineHooks.h"
+#include "TestEngine.h"
 #include "script/SystemMemory.h"
 
 void CSaveLoadTest::SetUp() {
   CServicesTest::SetUp();
-  CreateSnapshotSlots();
-  ClearSystemDataName();
-  InstallSystemDataWriter();
-  EngineHooks().localTime = [] {
+  game->services.localTime = [] {
     SLocalTime t;
     t.year = 2026;
     t.month = 3;
@@ -22,12 +19,7 @@ void CSaveLoadTest::SetUp() {
   };
 }
 
-void CSaveLoadTest::TearDown() {
-  DestroySnapshotSlots();
-  SetSystemDataWriter(nullptr);
-  ClearSystemDataName();
-  CServicesTest::TearDown();
-}
+void CSaveLoadTest::TearDown() { CServicesTest::TearDown(); }
 
 void CSaveLoadTest::RunLines(std::initializer_list<const char*> lines) {
   Script("main.scx", lines);
@@ -36,7 +28,7 @@ void CSaveLoadTest::RunLines(std::initializer_list<const char*> lines) {
 
 std::vector<uint8_t> CSaveLoadTest::Slot(int n) const {
   uint32_t length = 0;
-  const uint8_t* bytes = GetSlot(n, &length);
+  const uint8_t* bytes = game->slots.Get(n, &length);
   return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
 }
 

@@ -188,8 +188,8 @@ TEST_F(SnapshotTest, EveryCutPointIsRefusedAndChangesNothing) {
     ASSERT_FALSE(ParseSnapshot(bytes.get(), cut, view)) << cut;
     std::unique_ptr<uint8_t[]> copy(new uint8_t[cut + 1]);
     std::memcpy(copy.get(), bytes.get(), cut);
-    ASSERT_FALSE(SetSlot(4, std::move(copy), cut)) << cut;
-    ASSERT_EQ(GetSlot(4), nullptr);
+    ASSERT_FALSE(SetSlot(*game, 4, std::move(copy), cut)) << cut;
+    ASSERT_EQ(game->slots.Get(4), nullptr);
   }
   // A restore of a cut snapshot leaves the game alone, wherever the cut is.
   Disturb();
@@ -251,8 +251,8 @@ TEST_F(SnapshotTest, ALargerBfSizeMovesTheStateBlockAndTheFillerIsSkipped) {
   Disturb();
   std::unique_ptr<uint8_t[]> copy(new uint8_t[padded.size()]);
   std::memcpy(copy.get(), padded.data(), padded.size());
-  ASSERT_TRUE(SetSlot(6, std::move(copy), uint32_t(padded.size())));
-  EXPECT_EQ(std::memcmp(SlotStateBlock(6), state.data(), state.size()), 0);
+  ASSERT_TRUE(SetSlot(*game, 6, std::move(copy), uint32_t(padded.size())));
+  EXPECT_EQ(std::memcmp(game->slots.StateBlock(6), state.data(), state.size()), 0);
   ASSERT_TRUE(RestoreSnapshot(*game, padded.data(), uint32_t(padded.size()), true, true, true));
   ExpectLayers(records);
   // The thumbnail still shows.
@@ -266,12 +266,12 @@ TEST_F(SnapshotTest, ALargerBfSizeMovesTheStateBlockAndTheFillerIsSkipped) {
 TEST_F(SnapshotTest, SlotsOutsideTheRangeDoNothing) {
   EXPECT_FALSE(CaptureSlot(*game, -1));
   EXPECT_FALSE(CaptureSlot(*game, kSnapshotSlots));
-  EXPECT_EQ(GetSlot(-1), nullptr);
-  EXPECT_EQ(GetSlot(kSnapshotSlots), nullptr);
+  EXPECT_EQ(game->slots.Get(-1), nullptr);
+  EXPECT_EQ(game->slots.Get(kSnapshotSlots), nullptr);
   EXPECT_FALSE(SaveSlotToFile(*game, 20, "x.dat"));
-  EXPECT_FALSE(LoadSlotFromFile(-3, "x.dat"));
+  EXPECT_FALSE(LoadSlotFromFile(*game, -3, "x.dat"));
   EXPECT_TRUE(CaptureSlot(*game, 19));
-  EXPECT_EQ(SnapshotSlotsDumpJson(), "[19]");
+  EXPECT_EQ(SnapshotSlotsDumpJson(*game), "[19]");
 }
 
 TEST_F(SnapshotTest, DamagedBytesInsideAWholeSnapshotNeitherCrashNorStopTheGame) {
@@ -295,7 +295,7 @@ TEST_F(SnapshotTest, DamagedBytesInsideAWholeSnapshotNeitherCrashNorStopTheGame)
     for (int k = 0; k < 8; ++k) copy[from + next() % (to - from)] = uint8_t(next() >> 16);
     if (RestoreSnapshot(*game, copy.get(), length, true, true, true)) ++restored;
     const uint32_t n = length;
-    if (SetSlot(10, std::move(copy), n)) {
+    if (SetSlot(*game, 10, std::move(copy), n)) {
       ScanSlotIntoLayer(*game, *game->layers[32], 10);
       RebuildSlotIntoLayer(*game, *game->layers[48], 10);
     }

@@ -18,11 +18,14 @@ class SoundRestoreTest : public CSaveLoadTest {
                           "cp bgm/m01.wav bgm/m02.wav && cp bgm/m01.wav se/se_007.wav"),
               0);
     output = std::make_unique<CAudioVirtualOutput>();
-    sound = StartSoundSystem(100, 100, 100);
+    for (const char* name : {"mvv", "mvb", "mvs"}) game->systemMemory.AssignInt(name, 100);
+    game->StartSound();
+    sound = game->sound.get();
     ASSERT_TRUE(sound && sound->IsAvailable());
   }
   void TearDown() override {
-    DestroySoundSystem();
+    game->soundCommands.Attach(nullptr);
+    game->sound.reset();
     output.reset();
     CSaveLoadTest::TearDown();
   }
@@ -32,7 +35,9 @@ class SoundRestoreTest : public CSaveLoadTest {
     v.getWork = [work](const char* name) { return work->GetInt(name); };
     v.setWork = [work](const char* name, int32_t value) { work->AssignInt(name, value); };
     v.setSystem = [](const char*, int32_t) {};
-    return CSoundCommands(v);
+    CSoundCommands commands(v);
+    commands.Attach(sound);
+    return commands;
   }
   SSoundChannelState Channel(int n) const {
     SSoundChannelState s;
@@ -41,7 +46,7 @@ class SoundRestoreTest : public CSaveLoadTest {
   }
   void FullLoad(int slot) {
     uint32_t length = 0;
-    const uint8_t* bytes = GetSlot(slot, &length);
+    const uint8_t* bytes = game->slots.Get(slot, &length);
     ASSERT_TRUE(RestoreSnapshot(*game, bytes, length, false, true, true));
   }
   std::unique_ptr<CAudioVirtualOutput> output;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "SaveLoadFixture.h"
+#include "script/SystemDataFile.h"
 #include "script/SystemMemory.h"
 
 namespace {
@@ -14,35 +15,34 @@ class SystemDataTest : public CSaveLoadTest {};
 
 TEST_F(SystemDataTest, NothingIsWrittenBeforeAScriptNamesTheFile) {
   RunLines({"/SYSSET 'speed' \"30\"", "/WAIT [1000]"});
-  EXPECT_FALSE(WriteSystemDataFile());
+  EXPECT_FALSE(WriteSystemData(*game));
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename(), "scx") << entry.path();
 }
 
 TEST_F(SystemDataTest, AMissingFileClearsTheFlagsKeepsTheValuesAndIsCreatedOnTheNextStore) {
-  SystemMemory()->SetFlag(1005);
+  game->systemMemory.SetFlag(1005);
   RunLines({"/READSYSDAT \"sys.dat\"", "/SET 'first' \"$ret\"", "/SYSSET 'speed' \"30\"", "/WAIT [1000]"});
   EXPECT_EQ(Var("first"), 0);
   EXPECT_FALSE(SystemFlag(1005));
   EXPECT_EQ(SystemValue("alpha"), 100);
   ASSERT_TRUE(std::filesystem::exists(dir + "/sys.dat"));
   EXPECT_EQ(std::filesystem::file_size(dir + "/sys.dat"), CSystemMemory::kImageSize);
-  EXPECT_STREQ(SystemDataName(), "sys.dat");
+  EXPECT_STREQ(game->systemDataName, "sys.dat");
 }
 
 TEST_F(SystemDataTest, SettingsAndReadMarksComeBackInTheNextRun) {
   RunLines({"/READSYSDAT \"sys.dat\"", "/WAIT [1000]"});
   SetSystem("speed", 42);
-  SystemMemory()->SetFlag(1003);
-  SystemMemory()->SetFlag(32767);
-  WriteSystemData();  // the write hook, as a command storing a system value calls it
+  game->systemMemory.SetFlag(1003);
+  game->systemMemory.SetFlag(32767);
+  WriteSystemData(*game);  // as a command storing a system value writes it
   std::vector<uint8_t> saved(CSystemMemory::kImageSize);
-  SystemMemory()->SaveImage(saved.data());
+  game->systemMemory.SaveImage(saved.data());
   EXPECT_EQ(ReadBytes("sys.dat"), saved);
 
   // A new run: fresh system memory, then the start script reads the file.
-  CreateSystemMemory();
-  ClearSystemDataName();
+  game->systemDataName[0] = 0;
   RunLines({"/READSYSDAT \"sys.dat\"", "/WAIT [1000]"});
   EXPECT_EQ(Var("ret"), 1);
   EXPECT_EQ(SystemValue("speed"), 42);
@@ -52,31 +52,31 @@ TEST_F(SystemDataTest, SettingsAndReadMarksComeBackInTheNextRun) {
 
 TEST_F(SystemDataTest, AShortFileIsRefusedAndReplacedByTheNextWrite) {
   WriteBytes("sys.dat", std::vector<uint8_t>(CSystemMemory::kImageSize - 1, 0x31));
-  SystemMemory()->SetFlag(1001);
+  game->systemMemory.SetFlag(1001);
   SetSystem("speed", 77);
-  EXPECT_FALSE(ReadSystemData("sys.dat"));
+  EXPECT_FALSE(ReadSystemData(*game, "sys.dat"));
   EXPECT_FALSE(SystemFlag(1001));
   EXPECT_EQ(SystemValue("speed"), 77);
-  EXPECT_TRUE(WriteSystemDataFile());
+  EXPECT_TRUE(WriteSystemData(*game));
   EXPECT_EQ(ReadBytes("sys.dat").size(), CSystemMemory::kImageSize);
 }
 
 TEST_F(SystemDataTest, AFileOfUnterminatedTextsLoadsWithTerminatedFields) {
   WriteBytes("sys.dat", std::vector<uint8_t>(CSystemMemory::kImageSize, 'A'));
-  EXPECT_TRUE(ReadSystemData("sys.dat"));
+  EXPECT_TRUE(ReadSystemData(*game, "sys.dat"));
   for (int slot = 0; slot < kVariableSlots; ++slot) {
-    EXPECT_LE(std::strlen(SystemMemory()->SlotName(slot)), size_t(kNameSize - 1));
-    EXPECT_LE(std::strlen(SystemMemory()->SlotValue(slot)), size_t(kValueSize - 1));
+    EXPECT_LE(std::strlen(game->systemMemory.SlotName(slot)), size_t(kNameSize - 1));
+    EXPECT_LE(std::strlen(game->systemMemory.SlotValue(slot)), size_t(kValueSize - 1));
   }
 }
 
 TEST_F(SystemDataTest, ANameLongerThan87BytesIsRefused) {
-  ReadSystemData("sys.dat");  // missing: the name is remembered all the same
+  ReadSystemData(*game, "sys.dat");  // missing: the name is remembered all the same
   const std::string name(88, 'n');
-  SystemMemory()->SetFlag(1002);
-  EXPECT_FALSE(ReadSystemData(name.c_str()));
+  game->systemMemory.SetFlag(1002);
+  EXPECT_FALSE(ReadSystemData(*game, name.c_str()));
   EXPECT_TRUE(SystemFlag(1002));  // nothing was read or cleared
-  EXPECT_STREQ(SystemDataName(), "sys.dat");
-  ReadSystemData(std::string(87, 'n').c_str());
-  EXPECT_EQ(std::strlen(SystemDataName()), 87u);
+  EXPECT_STREQ(game->systemDataName, "sys.dat");
+  ReadSystemData(*game, std::string(87, 'n').c_str());
+  EXPECT_EQ(std::strlen(game->systemDataName), 87u);
 }

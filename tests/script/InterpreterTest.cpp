@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 
 #include "platform/MessageQueue.h"
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
-#include "script/EngineHooks.h"
+#include "TestEngine.h"
 #include "script/GameSystem.h"
 #include "script/StringMap.h"
 #include "script/SystemMemory.h"
@@ -23,15 +25,12 @@ class InterpreterTest : public ::testing::Test {
   void SetUp() override {
     ClearMessageBoxHistory();
     ClearMessages();
-    CreateSystemMemory();
     for (int m = 0; m < 3; m++) StringMapByNumber(m)->ClearMap();
-    game = std::make_unique<CGameSystem>();
+    RegisterEngineCommands(commands);
+    game = std::make_unique<CGameSystem>(&commands);
   }
   void TearDown() override {
     game.reset();
-    DestroySystemMemory();
-    EngineHooks() = SEngineHooks();
-    SetSystemDataWriter({});
   }
   // Writes the main script and runs it to its first wait.
   int Start(const std::string& script) {
@@ -45,6 +44,7 @@ class InterpreterTest : public ::testing::Test {
   }
   CGameDir dir;
   CFatalGuard guard;
+  CCommandTable commands;
   std::unique_ptr<CGameSystem> game;
 };
 
@@ -186,19 +186,20 @@ TEST_F(InterpreterTest, WaitsSetTheirCounters) {
   EXPECT_EQ(game->RunScript(), kWaitClickOrTime);
   EXPECT_EQ(game->waitCounter, -1);
   EXPECT_TRUE(game->waitingForInput);
-  int endInputWaits = 0;
-  EngineHooks().endInputWait = [&](CGameSystem&) { endInputWaits++; };
+  // Resuming from the key wait in the story ends the input wait: the voice to replay goes.
+  std::strcpy(game->replayVoice, "voice\\00001.ogg");
   EXPECT_EQ(game->RunScript(), kWaitClickOrTime);
   EXPECT_EQ(game->waitCounter, 500);
-  EXPECT_EQ(endInputWaits, 1);  // resuming from the key wait in the story
+  EXPECT_EQ(game->replayVoice[0], 0);
   // In a system script ("mode" not 0) the wait ends without it.
+  std::strcpy(game->replayVoice, "voice\\00001.ogg");
   game->workMemory.Assign("mode", "1");
   game->RunScript();
-  EXPECT_EQ(endInputWaits, 1);
+  EXPECT_STREQ(game->replayVoice, "voice\\00001.ogg");
 }
 
 TEST_F(InterpreterTest, WaitIsShortenedWhileSkipping) {
-  SystemMemory()->SetFlag(90);
+  game->systemMemory.SetFlag(90);
   EXPECT_EQ(Start(Lines({"/WAIT [1000]", "/WAIT", "/SET 'mode' \"1\"", "/WAIT [1000]"})), kWaitTime);
   EXPECT_EQ(game->waitCounter, 200);
   game->RunScript();
@@ -209,7 +210,7 @@ TEST_F(InterpreterTest, WaitIsShortenedWhileSkipping) {
 
 TEST_F(InterpreterTest, AutopilotTimeline) {
   uint32_t now = 5000;
-  EngineHooks().tickCount = [&] { return now; };
+  game->services.tickCount = [&] { return now; };
   EXPECT_EQ(Start(Lines({"/AUTOPILOT", "/AUTOWAIT [1000]", "/AUTOWAIT [3000]", "/AUTOPILOT [0]", "/AUTOWAIT"})),
             kWaitTime);
   EXPECT_TRUE(game->autopilot);
@@ -219,12 +220,12 @@ TEST_F(InterpreterTest, AutopilotTimeline) {
   EXPECT_EQ(game->waitCounter, 3000);
   // Off the autopilot AUTOWAIT is MESWAIT without time (the message window's handler).
   int meswaitNumber = 0;
-  CommandHandler old = ReplaceCommandHandler(kCmdMeswait, [](CGameSystem& g) {
+  CommandHandler old = commands.Replace(kCmdMeswait, [](CGameSystem& g) {
     g.workMemory.AssignInt("mw", g.Params().number);
     return int(kWaitMessage);
   });
   EXPECT_EQ(game->RunScript(), kWaitMessage);
-  ReplaceCommandHandler(kCmdMeswait, old);
+  commands.Replace(kCmdMeswait, old);
   meswaitNumber = game->workMemory.GetInt("mw");
   EXPECT_EQ(meswaitNumber, -1);
   EXPECT_FALSE(game->autopilot);
@@ -265,12 +266,12 @@ TEST_F(InterpreterTest, TextRegister) {
 }
 
 TEST_F(InterpreterTest, SystemVariables) {
-  int writes = 0;
-  SetSystemDataWriter([&] { writes++; });
+  std::strcpy(game->systemDataName, "sys.dat");
   Start(Lines({"/SYSSET 'speed' [5]", "/SYSGET 'speed'", "/SET 'r1' \"$ret\"", "/SYSSET [1005]", "/SYSGET [1005]",
                "/SET 'r2' \"$ret\"", "/SYSRESET [1005]", "/SYSGET [1005]", "/SET 'r3' \"$ret\"", "/SYSSET '90' [1]",
-               "/SYSRESET '90'", "/SYSSET [1]", "/SYSSET 'k' [7]", "/SYSRESET 'k'", "/SYSSET", "/KEYWAIT"}));
-  CSystemMemory* system = SystemMemory();
+               "/SYSRESET '90'", "/SYSSET [1]", "/SYSSET 'k' [7]", "/SYSRESET 'k'", "/SYSSET", "/KEYWAIT",
+               "/SYSRESET [1]", "/KEYWAIT"}));
+  CSystemMemory* system = &game->systemMemory;
   EXPECT_STREQ(system->GetValue("speed"), "5");
   EXPECT_EQ(Var("r1"), "5");
   EXPECT_EQ(Var("r2"), "1");
@@ -278,7 +279,14 @@ TEST_F(InterpreterTest, SystemVariables) {
   EXPECT_FALSE(system->TestFlag(90));
   EXPECT_EQ(system->GetInt("k"), 7);
   EXPECT_TRUE(system->TestFlag(1));  // the slot index of 'k' (1) is no flag number
-  EXPECT_EQ(writes, 6);              // every SYSSET writes, SYSRESET never
+  // Every SYSSET writes the system data file: it holds the memory as the last one left it.
+  uint8_t image[CSystemMemory::kImageSize];
+  system->SaveImage(image);
+  EXPECT_EQ(dir.Read("sys.dat"), std::string(reinterpret_cast<char*>(image), sizeof image));
+  // SYSRESET never writes: the file keeps flag 1.
+  game->RunScript();
+  EXPECT_FALSE(system->TestFlag(1));
+  EXPECT_EQ(dir.Read("sys.dat"), std::string(reinterpret_cast<char*>(image), sizeof image));
 }
 
 TEST_F(InterpreterTest, AliasesAndPathMacros) {
@@ -310,14 +318,16 @@ TEST_F(InterpreterTest, MapCapacities) {
 }
 
 TEST_F(InterpreterTest, SystemTexts) {
-  const uint8_t* noSlot = nullptr;
-  uint8_t block[144] = {};
+  // Slot 3 holds a snapshot whose state block lies 10 bytes in.
+  auto bytes = std::make_unique<uint8_t[]>(10 + 144);
+  std::memset(bytes.get(), 0, 10 + 144);
+  uint8_t* block = bytes.get() + 10;
   std::memcpy(block + 78, "2024/05/06 07:08", 16);
   std::memcpy(block + 110, "Chapter 2", 9);
-  EngineHooks().snapshotStateBlock = [&](int32_t slot) { return slot == 3 ? block : noSlot; };
-  EngineHooks().localTime = [] { return SLocalTime{2001, 2, 3, 4, 5}; };
-  EngineHooks().windowsVersionCode = [] { return 10; };
-  EngineHooks().directXMajor = [] { return 9; };
+  game->slots.Set(3, std::move(bytes), 10 + 144, 10);
+  game->services.localTime = [] { return SLocalTime{2001, 2, 3, 4, 5}; };
+  game->services.windowsVersionCode = [] { return 10; };
+  game->services.directXMajor = [] { return 9; };
   Start(Lines({"/GETSYSTEXT 'coment' [5]", "/GETSYSTEXT 'savetime' [5]", "/GETSYSTEXT 'SAVETIME' [3]",
                "/GETSYSTEXT 'coment' [3]", "/GETSYSTEXT 'nowtime'", "/GETSYSTEXT 'os'", "/SET 'os' \"$ret\"",
                "/GETSYSTEXT 'os' <BG>", "/GETSYSTEXT 'directx'", "/GETSYSTEXT 'other'", "/KEYWAIT"}));
@@ -328,7 +338,7 @@ TEST_F(InterpreterTest, SystemTexts) {
 
 TEST_F(InterpreterTest, LayerResolution) {
   int32_t slots[2] = {};
-  CommandHandler old = ReplaceCommandHandler(kCmdDispon, [](CGameSystem& g) {
+  CommandHandler old = commands.Replace(kCmdDispon, [](CGameSystem& g) {
     g.workMemory.AssignInt("l1", g.LayerSlot1());
     g.workMemory.AssignInt("l2", g.LayerSlot2());
     return int(kWaitClickOrTime);
@@ -347,7 +357,7 @@ TEST_F(InterpreterTest, LayerResolution) {
   game->RunScript();
   EXPECT_EQ(game->workMemory.GetInt("l1"), 4);  // the default stands in for absent targets
   EXPECT_EQ(game->workMemory.GetInt("l2"), 4);
-  ReplaceCommandHandler(kCmdDispon, old);
+  commands.Replace(kCmdDispon, old);
 }
 
 TEST_F(InterpreterTest, UnknownLabelIsFatal) {
@@ -395,7 +405,7 @@ TEST_F(InterpreterTest, PositionRecordRoundTrip) {
   EXPECT_EQ(Var("resumed"), "1");
   game->workMemory.Assign("resumed", "0");
   // A fresh engine restored from the record goes on where it was saved.
-  auto other = std::make_unique<CGameSystem>();
+  auto other = std::make_unique<CGameSystem>(EngineCommands());
   EXPECT_EQ(other->scenario->RestorePosition(record.get(), length), 1204u);
   EXPECT_EQ(other->scenario->FrameIndex(), 1);
   EXPECT_EQ(other->scenario->CurrentFrame().command, 3);
@@ -442,20 +452,14 @@ TEST_F(InterpreterTest, StateBlock) {
 
 TEST_F(InterpreterTest, EveryIdHasExactlyOneHandler) {
   for (int32_t id = 0; id < kCommandIdCount; id++) {
-    EXPECT_EQ(CommandRegistrationCount(id), 1) << id;
-    EXPECT_NE(FindCommandHandler(id), nullptr) << id;
+    EXPECT_EQ(commands.RegistrationCount(id), 1) << id;
+    EXPECT_NE(commands.Find(id), nullptr) << id;
   }
-  // The commands of the script engine itself never sit in the scaffolding list.
-  for (int32_t id : {kCmdIf, kCmdElse, kCmdJump, kCmdCall, kCmdReturn, kCmdEnd, kCmdWait, kCmdKeywait, kCmdAutopilot,
-                     kCmdAutowait, kCmdExit, kCmdShellexec, kCmdSystemboot, kCmdGetsystext, kCmdSet, kCmdAdd, kCmdSub,
-                     kCmdSetflag, kCmdResetflag, kCmdResettext, kCmdAddtext, kCmdSysset, kCmdSysreset, kCmdSysget,
-                     kCmdAliasinit, kCmdAliasset, kCmdAliasget, kCmdArchive, kCmdOpenarchive})
-    EXPECT_FALSE(IsScaffolded(id)) << id;
 }
 
 TEST_F(InterpreterTest, TimerIsHeldWhileCommandsRun) {
   std::vector<uint32_t> messages;
-  EngineHooks().setTimerMessage = [&](uint32_t m) { messages.push_back(m); };
+  game->services.setTimerMessage = [&](uint32_t m) { messages.push_back(m); };
   Start(Lines({"/KEYWAIT"}));
   EXPECT_EQ(messages, (std::vector<uint32_t>{0, kWmTimer}));
 }
@@ -464,7 +468,7 @@ TEST_F(InterpreterTest, SoundCommandsGoToTheSoundSubsystem) {
   // Without a sound system the commands still keep the channel state in the variables.
   Start(Lines({"/SET 'bgm' \"7\"", "/SOUNDSTOP <BGM>", "/MASTERVOLUME <SE> [40]", "/KEYWAIT"}));
   EXPECT_EQ(Var("bgm"), "-1");
-  EXPECT_EQ(SystemMemory()->GetInt("mvs"), 40);
+  EXPECT_EQ(game->systemMemory.GetInt("mvs"), 40);
   EXPECT_EQ(game->waitKind, kWaitClickOrTime);
 }
 

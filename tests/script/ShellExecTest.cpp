@@ -10,6 +10,7 @@
 
 #include "platform/Process.h"
 #include "script/GameSystem.h"
+#include "TestEngine.h"
 #include "script/StringMap.h"
 #include "script/SystemMemory.h"
 #include "TestUtil.h"
@@ -46,12 +47,10 @@ TEST(SplitParametersTest, Table) {
 class ShellExecTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CreateSystemMemory();
-    game = std::make_unique<CGameSystem>();
+    game = std::make_unique<CGameSystem>(EngineCommands());
   }
   void TearDown() override {
     game.reset();
-    DestroySystemMemory();
     SetDocumentOpener("");
   }
   CGameDir dir;

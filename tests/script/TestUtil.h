@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/MessageBox.h"
@@ -45,6 +46,11 @@ class CGameDir {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+  }
+  // The whole file, or "" when it cannot be read.
+  std::string Read(const std::string& relative) const {
+    std::ifstream in(std::filesystem::path(dir) / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::string Path() const { return dir; }
 

@@ -5,7 +5,7 @@
 #include "ServicesFixture.h"
 #include "script/StringMap.h"
 #include "script/SystemMemory.h"
-#include "services/MaleSpeakers.h"
+#include "script/MaleSpeakers.h"
 #include "services/MessageCommands.h"
 
 namespace {
@@ -70,14 +70,14 @@ TEST_F(BacklogTest, CountsOutsideTheLogGiveNothing) {
     DrawLogCommand(*game, &Page(24), n);
     EXPECT_EQ(Var("ret"), 0);
     EXPECT_FALSE(Page(24).style.HasText());
-    LogVoiceCommand(n);  // nothing to play: harmless
+    LogVoiceCommand(*game, n);  // nothing to play: harmless
   }
   EXPECT_STREQ(game->TextRegister(), "");
 }
 
 TEST_F(BacklogTest, InitlogEmptiesTheLog) {
   AddLines(5);
-  InitLogCommand();
+  InitLogCommand(*game);
   EXPECT_EQ(backlog->Newest(), -1);
   EXPECT_EQ(backlog->Oldest(), -1);
   EXPECT_EQ(backlog->Current(), -1);

@@ -63,7 +63,7 @@ TEST_F(MessageFlowTest, WaitsRegisterTheWholeScreenAndEndingThemClearsIt) {
   EXPECT_EQ(r.right, 800);
   EXPECT_EQ(r.bottom, 600);
   strcpy(game->replayVoice, "voice\\00001.ogg");
-  EndInputWait(*game);
+  game->EndInputWait();
   EXPECT_EQ(input.RegionWord(1), 0u);
   EXPECT_EQ(game->replayVoice[0], 0);
   EXPECT_EQ(game->waitCounter, 0);
@@ -71,7 +71,7 @@ TEST_F(MessageFlowTest, WaitsRegisterTheWholeScreenAndEndingThemClearsIt) {
 }
 
 TEST_F(MessageFlowTest, SkipEndsEachWaitOnTheNextTick) {
-  SystemMemory()->SetFlag(90);
+  game->systemMemory.SetFlag(90);
   StartTwoLines();
   EXPECT_EQ(game->waitKind, kWaitClickOrTime);  // MESWAIT waits 40 ms while skipping
   EXPECT_EQ(game->waitCounter, 40);
@@ -86,8 +86,8 @@ TEST_F(MessageFlowTest, SkipEndsEachWaitOnTheNextTick) {
 
 TEST_F(MessageFlowTest, SkipStopsAtAnUnreadLineWhenOnlyReadTextIsSkipped) {
   SetSystem("kidoku", 1);
-  SystemMemory()->SetFlag(90);
-  SystemMemory()->SetFlag(1001);  // line 1 was read in an earlier session
+  game->systemMemory.SetFlag(90);
+  game->systemMemory.SetFlag(1001);  // line 1 was read in an earlier session
   StartTwoLines();
   EXPECT_TRUE(SystemFlag(90));
   EXPECT_EQ(TicksUntilRun(5), 1);
@@ -100,7 +100,7 @@ TEST_F(MessageFlowTest, SkipStopsAtAnUnreadLineWhenOnlyReadTextIsSkipped) {
 
 TEST_F(MessageFlowTest, SkipGoesOnThroughUnreadLinesWithoutKidoku) {
   SetSystem("kidoku", 0);
-  SystemMemory()->SetFlag(90);
+  game->systemMemory.SetFlag(90);
   StartTwoLines();
   EXPECT_EQ(TicksUntilRun(5), 1);
   EXPECT_TRUE(SystemFlag(90));
@@ -135,9 +135,9 @@ TEST_F(MessageFlowTest, AutoReadAdvancesAfterTheIdleThreshold) {
     ASSERT_FALSE(backlog->window.IsRevealing());
     if (c.voiced) {
       // The voice sounds for a while: nothing counts until its end is notified.
-      SetVoicePlaying(true);
+      SetVoicePlaying(*game, true);
       EXPECT_EQ(TicksUntilRun(300), -1);
-      SetVoicePlaying(false);
+      SetVoicePlaying(*game, false);
     }
     EXPECT_EQ(TicksUntilRun(400), c.ticksAfterPrint);
     EXPECT_EQ(Var("after"), 1);
@@ -157,7 +157,7 @@ TEST_F(MessageFlowTest, SkipKeysSetTheIdleCountHighSoAutoReadMovesOnAtOnce) {
   SetSystem("speed", 100);
   StartTwoLines();
   Tick();
-  SetBacklogIdleTicks(999999999);
+  SetBacklogIdleTicks(*game, 999999999);
   EXPECT_EQ(TicksUntilRun(2), 1);
 }
 
@@ -202,9 +202,9 @@ TEST_F(MessageFlowTest, MessageWindowShowsItsButtonsByTheModes) {
     SetSystem("alpha", c.alpha);
     SetSystem("auto", c.autoRead);
     if (c.skip)
-      SystemMemory()->SetFlag(90);
+      game->systemMemory.SetFlag(90);
     else
-      SystemMemory()->ClearFlag(90);
+      game->systemMemory.ClearFlag(90);
     ShowMessageWindow(*game, true);
     EXPECT_EQ(window.surfaces[0].alpha, c.windowAlpha);  // 2 x (alpha + 14), 8 bits kept
     for (int id = kLayerSaveButton; id <= kLayerBacklogButton; ++id) {

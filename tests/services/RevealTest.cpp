@@ -70,7 +70,7 @@ TEST_F(RevealTest, SpeedZeroStillRevealsOneCharacterATick) {
 }
 
 TEST_F(RevealTest, SkipAndOlderEntriesDraw255CharactersAStep) {
-  SystemMemory()->SetFlag(90);
+  game->systemMemory.SetFlag(90);
   SetSystem("speed", 0);
   StartLine();
   EXPECT_EQ(backlog->window.revealed, 255);
@@ -89,7 +89,7 @@ TEST_F(RevealTest, ForcedStepCompletesAndPostsTextDone) {
   SMessage m;
   ASSERT_TRUE(PeekMessage(m));
   EXPECT_EQ(m.id, uint32_t(MsgTextDone));
-  EXPECT_EQ(m.wParam, reinterpret_cast<uintptr_t>(backlog.get()));
+  EXPECT_EQ(m.wParam, reinterpret_cast<uintptr_t>(backlog));
   // Nothing is left to reveal: further steps draw nothing.
   EXPECT_FALSE(backlog->RevealStep(false));
 }
@@ -130,7 +130,7 @@ TEST_F(RevealTest, WaitIconBlinksBehindTheLastCharacterWithItsAutoImage) {
     // 30 full-width characters at size 22 on one line: the pen stands at x 660, y 0.
     EXPECT_EQ(icon.x, 0 + 39 + 660);
     EXPECT_EQ(icon.y, 400 + 35 + 0 - 6);
-    EndInputWait(*game);
+    game->EndInputWait();
     EXPECT_EQ(icon.surfaces[0].alpha, 0);
     EXPECT_EQ(icon.motionMode, MotionNone);
   }

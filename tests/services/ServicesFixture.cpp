@@ -9,17 +9,9 @@
 #include "platform/MessageQueue.h"
 #include "platform/Sjis.h"
 #include "resources/Archive.h"
-#include "script/EngineHooks.h"
 #include "script/StringMap.h"
 #include "script/SystemMemory.h"
-#include "services/ServiceHooks.h"
 #include "services/SystemModes.h"
-
-namespace {
-
-SEngineHooks gSavedHooks;
-
-}  // namespace
 
 std::string Sjis(const char* utf8) { return Utf8ToSjis(utf8); }
 std::string Utf8(const char* sjis) { return sjis ? SjisToUtf8(sjis) : std::string("(null)"); }
@@ -36,7 +28,6 @@ void CServicesTest::SetUp() {
   ClearMessageBoxHistory();
   ClearMounts();
   SpeakerMap().ClearMap();
-  CreateSystemMemory();
   SetSystem("speed", 50);
   SetSystem("timeout", 0);
   SetSystem("alpha", 100);
@@ -44,33 +35,12 @@ void CServicesTest::SetUp() {
   SetSystem("fvoice", 1);
   SetSystem("auto", 0);
 
-  gSavedHooks = EngineHooks();
-  EngineHooks().endInputWait = EndInputWait;
-  EngineHooks().registerScreenRegion = [this](CGameSystem&) {
-    input.SetRegion(1, SRegionRect{0, 0, 800, 600}, 1);
-  };
-  ServiceHooks() = SServiceHooks();
-
-  game = std::make_unique<CGameSystem>();
-  for (int i = 1; i <= kLayerCount; ++i) {
-    owned[i] = std::make_unique<CLayer>(i);
-    game->layers[i] = owned[i].get();
-  }
-  input.Reset();
-  SetModesInput(&input);
-  backlog = std::make_unique<CBacklog>();
-  backlog->Attach(game.get());
-  SetMainBacklog(backlog.get());
+  game->backlog = std::make_unique<CBacklog>();
+  backlog = game->backlog.get();
+  backlog->Attach(game);
 }
 
 void CServicesTest::TearDown() {
-  SetMainBacklog(nullptr);
-  SetModesInput(nullptr);
-  backlog.reset();
-  game.reset();
-  EngineHooks() = gSavedHooks;
-  ServiceHooks() = SServiceHooks();
-  DestroySystemMemory();
   SpeakerMap().ClearMap();
   ClearMessages();
   std::filesystem::current_path(oldDir);
@@ -120,9 +90,9 @@ bool CServicesTest::RightClick(int x, int y) {
   return true;
 }
 
-void CServicesTest::SetSystem(const char* name, int value) { SystemMemory()->AssignInt(name, value); }
-int CServicesTest::SystemValue(const char* name) const { return SystemMemory()->GetInt(name); }
-bool CServicesTest::SystemFlag(int flag) const { return SystemMemory()->TestFlag(flag); }
+void CServicesTest::SetSystem(const char* name, int value) { game->systemMemory.AssignInt(name, value); }
+int CServicesTest::SystemValue(const char* name) const { return game->systemMemory.GetInt(name); }
+bool CServicesTest::SystemFlag(int flag) const { return game->systemMemory.TestFlag(flag); }
 
 CLayer& CServicesTest::Picture(int slot, int k, int w, int h) {
   CLayer& layer = *game->layers[slot];

@@ -1,6 +1,6 @@
 #pragma once
-// An engine as the shell holds it, without a window: the system memory, a CGameSystem with its
-// 50 layers, the input state, the backlog and the message commands registered. Scripts are
+// An engine as the shell holds it, without a window: the engine object with its system memory,
+// 50 layers, input state and backlog, and the engine's command table. Scripts are
 // written (UTF-8 here, Shift-JIS on disk) into a scratch game directory, which is the current
 // directory while a test runs.
 
@@ -11,9 +11,10 @@
 #include <string>
 
 #include "layers/Layer.h"
-#include "platform/InputState.h"
+#include "script/InputState.h"
 #include "script/GameSystem.h"
-#include "services/Backlog.h"
+#include "script/Backlog.h"
+#include "TestEngine.h"
 
 class CServicesTest : public ::testing::Test {
  protected:
@@ -48,10 +49,10 @@ class CServicesTest : public ::testing::Test {
 
   std::string dir;
   std::string oldDir;
-  std::unique_ptr<CGameSystem> game;
-  std::unique_ptr<CLayer> owned[kLayerCount + 1];
-  CInputState input;
-  std::unique_ptr<CBacklog> backlog;
+  CTestEngine engine;
+  CGameSystem* const game = engine.game.get();
+  CInputState& input = game->input;
+  CBacklog* backlog = nullptr;
 };
 
 std::string Sjis(const char* utf8);

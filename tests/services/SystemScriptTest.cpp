@@ -6,7 +6,7 @@
 #include "layers/MessageWindow.h"
 #include "script/SystemMemory.h"
 #include "services/MessageCommands.h"
-#include "services/ServiceHooks.h"
+#include "../buttons/ButtonFixture.h"
 #include "services/SystemModes.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST_F(SystemScriptTest, RightClickOnAMessageRunsTheHideScriptAndSystemModeWaits
   StartWaiting();
   Picture(kLayerMesWin, 0, 800, 200);
   ShowMessageWindow(*game, true);
-  SystemMemory()->SetFlag(90);
+  game->systemMemory.SetFlag(90);
   EXPECT_TRUE(RightClick());
   EXPECT_EQ(Var("mode"), 1);
   EXPECT_EQ(Var("exec"), kExecCancel);
@@ -132,8 +132,8 @@ TEST_F(SystemScriptTest, RightClickOutsideAClickWaitDoesNothing) {
 
 TEST_F(SystemScriptTest, ClickOnABoundButtonRunsItsScript) {
   StartWaiting();
+  MakeTestButton(*game->layers[30], 300, 250, 200, 100);  // under the click
   std::strcpy(game->layers[30]->bindName, "scx\\S_SHORT_HIDE.scx");
-  ServiceHooks().clickScan = [](CGameSystem&, int, int) { return 30; };
   EXPECT_TRUE(Click());
   EXPECT_EQ(Var("mode"), 1);
   EXPECT_EQ(game->scenario->FrameIndex(), 1);
@@ -146,14 +146,14 @@ TEST_F(SystemScriptTest, ClickOnABoundButtonRunsItsScript) {
 TEST_F(SystemScriptTest, ChoiceClicksTakeOnlyChoiceLayers) {
   StartWaiting();
   game->SetWaitKind(kWaitChoice);
-  static int hit = 0;
-  ServiceHooks().clickScan = [](CGameSystem&, int, int) { return hit; };
-  for (int k : {0, 4, 9}) {
-    hit = k;
-    EXPECT_FALSE(OnClick(*game)) << k;
-  }
-  hit = 7;
-  EXPECT_TRUE(OnClick(*game));
+  // Only layer k (none for 0) is a button under the click.
+  auto clickOn = [&](int k) {
+    for (int n : {4, 7, 9}) game->layers[n]->Reset(LayerPlain);
+    if (k) MakeTestButton(*game->layers[k], 300, 250, 200, 100);
+    return Click();
+  };
+  for (int k : {0, 4, 9}) EXPECT_FALSE(clickOn(k)) << k;
+  EXPECT_TRUE(clickOn(7));
   EXPECT_EQ(Var("answer"), 2);
 }
 
@@ -189,7 +189,7 @@ TEST_F(SystemScriptTest, SkipAndAutoReadChangeOnlyInTheStoryOutsideChoices) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " kind " << c.waitKind);
     game->workMemory.Assign("mode", c.mode);
     game->waitKind = uint8_t(c.waitKind);
-    SystemMemory()->ClearFlag(90);
+    game->systemMemory.ClearFlag(90);
     SetSystem("auto", 0);
     SetSkip(*game, true);
     SetAutoRead(*game, true);

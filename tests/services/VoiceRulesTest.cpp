@@ -18,13 +18,16 @@ class VoiceRulesTest : public CServicesTest {
                           "mkdir -p voice && oggenc -Q -o voice/00001.ogg tone.wav"),
               0);
     output = std::make_unique<CAudioVirtualOutput>();
-    sound = StartSoundSystem(100, 100, 100);
+    for (const char* name : {"mvv", "mvb", "mvs"}) game->systemMemory.AssignInt(name, 100);
+    game->StartSound();
+    sound = game->sound.get();
     ASSERT_TRUE(sound && sound->IsAvailable());
     WriteFile("speakers.txt", Sjis("【湊】\r\n"));
     backlog->LoadMaleSpeakers(kMaleSpeakersFile);
   }
   void TearDown() override {
-    DestroySoundSystem();
+    game->soundCommands.Attach(nullptr);
+    game->sound.reset();
     output.reset();
     CServicesTest::TearDown();
   }
@@ -55,9 +58,9 @@ TEST_F(VoiceRulesTest, SettingsDecideByTheSpeaker) {
     SetSystem("mvoice", c.mvoice);
     SetSystem("fvoice", c.fvoice);
     if (c.skip)
-      SystemMemory()->SetFlag(90);
+      game->systemMemory.SetFlag(90);
     else
-      SystemMemory()->ClearFlag(90);
+      game->systemMemory.ClearFlag(90);
     backlog->window.voicePlaying = !c.plays;
     const std::string speaker = Sjis(c.speaker);
     backlog->AddMessage("a", 1, speaker.c_str(), "voice\\00001.ogg");

@@ -35,14 +35,18 @@ class SoundCommandsTest : public CSoundFixtureDir {
     MakeOgg("voice/00012.ogg", 44100, 1, 0.5, 440);
   }
   void TearDown() override {
-    DestroySoundSystem();
+    commands->Attach(nullptr);
+    soundSystem.reset();
     output.reset();
     ClearMessages();
     CSoundFixtureDir::TearDown();
   }
   CSoundSystem* Boot() {
     output = std::make_unique<CAudioVirtualOutput>();
-    return StartSoundSystem(100, 100, 100);
+    soundSystem = std::make_unique<CSoundSystem>();
+    soundSystem->Create(100, 100, 100);
+    commands->Attach(soundSystem.get());
+    return soundSystem.get();
   }
   bool Run(int id, int channel = kOmitted, int number = kOmitted, int a = kOmitted,
            int b = kOmitted, const char* file = nullptr) {
@@ -54,7 +58,7 @@ class SoundCommandsTest : public CSoundFixtureDir {
   }
   std::string FileOf(int channel) {
     SSoundChannelState state;
-    GetSoundSystem()->GetChannelState(channel, state);
+    soundSystem.get()->GetChannelState(channel, state);
     return state.file;
   }
 
@@ -62,6 +66,7 @@ class SoundCommandsTest : public CSoundFixtureDir {
   std::map<std::string, int32_t> system;
   std::unique_ptr<CSoundCommands> commands;
   std::unique_ptr<CAudioVirtualOutput> output;
+  std::unique_ptr<CSoundSystem> soundSystem;
 };
 
 using Vec = std::vector<int>;
@@ -215,13 +220,13 @@ TEST_F(SoundCommandsTest, ChannelsOutsideTheFourAndOtherCommandsDoNothing) {
   }
   EXPECT_TRUE(work.empty());
   EXPECT_TRUE(system.empty());
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(GetSoundSystem()->IsActive(i));
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(soundSystem.get()->IsActive(i));
   EXPECT_FALSE(Run(77));
   EXPECT_FALSE(Run(97));
 }
 
 TEST_F(SoundCommandsTest, BeforeTheSoundSystemExistsOnlyTheVariablesChange) {
-  ASSERT_EQ(GetSoundSystem(), nullptr);
+  ASSERT_EQ(soundSystem.get(), nullptr);
   Run(kBgmPlay, kOmitted, 3);
   Run(kSoundPlay, 2, 1);
   EXPECT_TRUE(work.empty()) << "playing does nothing at all";
@@ -231,13 +236,13 @@ TEST_F(SoundCommandsTest, BeforeTheSoundSystemExistsOnlyTheVariablesChange) {
   EXPECT_EQ(system["mvb"], 50);
   Run(kSoundFadeOut, 3);
   EXPECT_EQ(Vars("env", "evol", "eloop"), (Vec{-1, 0, 0}));
-  SilenceVoice();
+  SilenceVoice(soundSystem.get());
 }
 
 TEST_F(SoundCommandsTest, SilenceVoiceStopsTheVoiceOnTheNextTick) {
   CSoundSystem* sound = Boot();
   Run(kFilePlay, 0, kOmitted, kOmitted, kOmitted, "voice\\00012.ogg");
-  SilenceVoice();
+  SilenceVoice(soundSystem.get());
   EXPECT_EQ(sound->Channel(0)->CurrentVolume(), 1);
   sound->FadeTick();
   EXPECT_FALSE(sound->IsActive(0));

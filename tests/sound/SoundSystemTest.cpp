@@ -24,11 +24,13 @@ class SoundSystemTest : public CSoundFixtureDir {
     ClearMessages();
     output = std::make_unique<CAudioVirtualOutput>();
     output->SetCapture(true);
-    sound = StartSoundSystem(100, 100, 100);
-    ASSERT_TRUE(sound && sound->IsAvailable());
+    system = std::make_unique<CSoundSystem>();
+    system->Create(100, 100, 100);
+    sound = system.get();
+    ASSERT_TRUE(sound->IsAvailable());
   }
   void TearDown() override {
-    DestroySoundSystem();
+    system.reset();
     output.reset();
     ClearMessages();
     CSoundFixtureDir::TearDown();
@@ -48,6 +50,7 @@ class SoundSystemTest : public CSoundFixtureDir {
   std::vector<int16_t> Left() const { return LeftOf(output->Captured()); }
 
   std::unique_ptr<CAudioVirtualOutput> output;
+  std::unique_ptr<CSoundSystem> system;
   CSoundSystem* sound = nullptr;
 };
 
@@ -64,7 +67,7 @@ TEST_F(SoundSystemTest, ChannelThreadsAnnounceTheirStartAndEnd) {
     EXPECT_TRUE(channels[i]->HasBuffer());
     EXPECT_EQ(channels[i]->SegmentSize(), i == 1 ? 44100 : 22050);
   }
-  DestroySoundSystem();
+  system.reset();
   sound = nullptr;
   SMessage m;
   int ended = 0;

@@ -9,7 +9,7 @@
 #include "platform/VirtualKeys.h"
 #include "script/CommandsTextEntry.h"
 #include "script/Dispatcher.h"
-#include "script/EngineHooks.h"
+#include "TestEngine.h"
 #include "services/SaveLoad.h"
 #include "textentry/NameDialog.h"
 #include "textentry/TextEntry.h"
@@ -37,19 +37,13 @@ class TextEntryCommandsTest : public CServicesTest {
  protected:
   void SetUp() override {
     CServicesTest::SetUp();
-    CreateSnapshotSlots();
-    EngineHooks().localTime = TestTime;
-    entry.Create();
-    SetMainTextEntry(&entry);
-    SetMainNameDialog(&dialog);
+    game->services.localTime = TestTime;
+    game->textEntry = std::make_unique<CTextEntry>();
+    game->textEntry->Create();
+    game->nameDialog = std::make_unique<CNameDialog>();
   }
-  void TearDown() override {
-    SetMainTextEntry(nullptr);
-    SetMainNameDialog(nullptr);
-    EngineHooks().localTime = nullptr;
-    DestroySnapshotSlots();
-    CServicesTest::TearDown();
-  }
+  CTextEntry& Entry() { return *game->textEntry; }
+  CNameDialog& Dialog() { return *game->nameDialog; }
   void RunLines(std::initializer_list<const char*> lines) {
     Script("main.scx", lines);
     Start("main.scx");
@@ -67,38 +61,35 @@ class TextEntryCommandsTest : public CServicesTest {
     return layer;
   }
 
-  CTextEntry entry;
-  CNameDialog dialog;
 };
 
 }  // namespace
 
 TEST_F(TextEntryCommandsTest, TheCommandsHaveLeftTheScaffolding) {
   for (int32_t id : {108, 109, 110, 111, 112, 113, 114, 138}) {
-    EXPECT_FALSE(IsScaffolded(id)) << id;
-    EXPECT_EQ(CommandRegistrationCount(id), 1) << id;
+    EXPECT_EQ(engine.commands.RegistrationCount(id), 1) << id;
   }
 }
 
 TEST_F(TextEntryCommandsTest, TheRectangleFormTakesPlaceSizeLimitAndText) {
   RunLines({"/EDITOPEN {10,20,300,40} [6] 'Aki'", "/WAIT [100000]"});
-  EXPECT_TRUE(entry.Shown());
-  EXPECT_TRUE(entry.Focused());
-  EXPECT_EQ(entry.Placement().left, 10);
-  EXPECT_EQ(entry.Placement().top, 20);
-  EXPECT_EQ(entry.Placement().Width(), 300);
-  EXPECT_EQ(entry.Placement().Height(), 40);
-  EXPECT_EQ(entry.Limit(), 6u);
-  EXPECT_STREQ(entry.EntryText(), "Aki");
-  EXPECT_FALSE(entry.hasFont);
+  EXPECT_TRUE(Entry().Shown());
+  EXPECT_TRUE(Entry().Focused());
+  EXPECT_EQ(Entry().Placement().left, 10);
+  EXPECT_EQ(Entry().Placement().top, 20);
+  EXPECT_EQ(Entry().Placement().Width(), 300);
+  EXPECT_EQ(Entry().Placement().Height(), 40);
+  EXPECT_EQ(Entry().Limit(), 6u);
+  EXPECT_STREQ(Entry().EntryText(), "Aki");
+  EXPECT_FALSE(Entry().hasFont);
 }
 
 TEST_F(TextEntryCommandsTest, WithoutANumberFourCharactersFitAndTheRegisterIsTheText) {
   RunLines({"/ADDTEXT Reg", "/EDITOPEN {0,0,100,20}", "/WAIT [100000]"});
-  EXPECT_EQ(entry.Limit(), 4u);
-  EXPECT_STREQ(entry.EntryText(), "Reg");
-  entry.TypeText("abc");
-  EXPECT_STREQ(entry.EntryText(), "Rega");
+  EXPECT_EQ(Entry().Limit(), 4u);
+  EXPECT_STREQ(Entry().EntryText(), "Reg");
+  Entry().TypeText("abc");
+  EXPECT_STREQ(Entry().EntryText(), "Rega");
 }
 
 TEST_F(TextEntryCommandsTest, OverALayerTheBoxTakesItsTextAreaStyleAndText) {
@@ -108,39 +99,39 @@ TEST_F(TextEntryCommandsTest, OverALayerTheBoxTakesItsTextAreaStyleAndText) {
   layer.style.SetText("Old");
   const Rect area = layer.ScreenRect(kLayerTextImage);
   RunLines({"/EDITOPEN <20>", "/WAIT [100000]"});
-  ASSERT_TRUE(entry.Shown());
-  EXPECT_EQ(entry.Placement().left, area.left);
-  EXPECT_EQ(entry.Placement().top, area.top);
-  EXPECT_EQ(entry.Placement().Width(), area.Width());
-  EXPECT_EQ(entry.Limit(), size_t(area.Width() / 20 * 2));
-  EXPECT_TRUE(entry.hasFont);
-  EXPECT_STREQ(entry.fontDesc.faceName, "Mincho");
-  EXPECT_EQ(entry.fontDesc.height, 20);
-  EXPECT_EQ(entry.fontDesc.weight, kFontWeightBold);
-  EXPECT_STREQ(entry.EntryText(), "Old");
+  ASSERT_TRUE(Entry().Shown());
+  EXPECT_EQ(Entry().Placement().left, area.left);
+  EXPECT_EQ(Entry().Placement().top, area.top);
+  EXPECT_EQ(Entry().Placement().Width(), area.Width());
+  EXPECT_EQ(Entry().Limit(), size_t(area.Width() / 20 * 2));
+  EXPECT_TRUE(Entry().hasFont);
+  EXPECT_STREQ(Entry().fontDesc.faceName, "Mincho");
+  EXPECT_EQ(Entry().fontDesc.height, 20);
+  EXPECT_EQ(Entry().fontDesc.weight, kFontWeightBold);
+  EXPECT_STREQ(Entry().EntryText(), "Old");
 }
 
 TEST_F(TextEntryCommandsTest, OverALayerWithoutATextAreaNothingHappens) {
   RunLines({"/EDITOPEN <21>", "/WAIT [100000]"});
-  EXPECT_FALSE(entry.Shown());
-  EXPECT_TRUE(entry.Placement().IsEmpty());
+  EXPECT_FALSE(Entry().Shown());
+  EXPECT_TRUE(Entry().Placement().IsEmpty());
 }
 
 TEST_F(TextEntryCommandsTest, EditfontAndEditclose) {
   RunLines({"/EDITOPEN {0,0,100,20}", "/EDITFONT 'Serif' [28] (0,1)", "/EDITCLOSE", "/WAIT [100000]"});
-  EXPECT_TRUE(entry.hasFont);
-  EXPECT_STREQ(entry.fontDesc.faceName, "Serif");
-  EXPECT_EQ(entry.fontDesc.height, 28);
-  EXPECT_EQ(entry.fontDesc.weight, kFontWeightNormal);
-  EXPECT_EQ(entry.fontDesc.italic, 1);
-  EXPECT_FALSE(entry.Shown());
-  EXPECT_FALSE(entry.Focused());
+  EXPECT_TRUE(Entry().hasFont);
+  EXPECT_STREQ(Entry().fontDesc.faceName, "Serif");
+  EXPECT_EQ(Entry().fontDesc.height, 28);
+  EXPECT_EQ(Entry().fontDesc.weight, kFontWeightNormal);
+  EXPECT_EQ(Entry().fontDesc.italic, 1);
+  EXPECT_FALSE(Entry().Shown());
+  EXPECT_FALSE(Entry().Focused());
 }
 
 TEST_F(TextEntryCommandsTest, ReturnInTheOpenBoxReportsCmdEditAndTheScriptGoesOn) {
   RunLines({"/EDITOPEN {0,0,100,20} [10]", "/WAIT [100000]", "/EDITGET", "/SET 'typed' \"$ret\"",
             "/SET 'edit' \"$exec\"", "/WAIT [100000]"});
-  entry.TypeText("Ren");
+  Entry().TypeText("Ren");
   ReportEntryReturn(*game);
   EXPECT_EQ(Var("exec"), 55);
   Run();
@@ -189,11 +180,11 @@ TEST_F(TextEntryCommandsTest, AtcdateWithAnEmptySlotAndALayerDrawsTheLocalTime) 
 TEST_F(TextEntryCommandsTest, ASlotGivesItsCommentAndDate) {
   CLayer& layer = TextLayer(24, 0, 0, 200, 20, 16);
   RunLines({"/SAVEDATA [2]", "/WAIT [100000]"});
-  ASSERT_NE(SlotStateBlock(2), nullptr);
-  const std::string slotDate(reinterpret_cast<const char*>(SlotStateBlock(2) + kStateDateOffset));
-  SetCommentText(*game, "kept");
+  ASSERT_NE(game->slots.StateBlock(2), nullptr);
+  const std::string slotDate(reinterpret_cast<const char*>(game->slots.StateBlock(2) + kStateDateOffset));
+  game->SetCommentText("kept");
   uint32_t length = 0;
-  uint8_t* bytes = MutableSlot(2, &length);
+  uint8_t* bytes = game->slots.Mutable(2, &length);
   ASSERT_NE(bytes, nullptr);
   SSnapshotView view;
   ASSERT_TRUE(ParseSnapshot(bytes, length, view));
@@ -208,16 +199,16 @@ TEST_F(TextEntryCommandsTest, ASlotGivesItsCommentAndDate) {
 
 TEST_F(TextEntryCommandsTest, EntryEditsNameAndTheScriptWaitsForIt) {
   RunLines({"/SET 'name' \"Yu\"", "/ENTRY (50,60)", "/SET 'after' \"$name\"", "/WAIT [100000]"});
-  ASSERT_TRUE(dialog.IsOpen());
-  EXPECT_EQ(dialog.Text(), "Yu");
-  EXPECT_EQ(dialog.Placement().left, 50);
-  EXPECT_EQ(dialog.Placement().top, 60);
+  ASSERT_TRUE(Dialog().IsOpen());
+  EXPECT_EQ(Dialog().Text(), "Yu");
+  EXPECT_EQ(Dialog().Placement().left, 50);
+  EXPECT_EQ(Dialog().Placement().top, 60);
   EXPECT_EQ(Value("after"), "");
   EXPECT_FALSE(Tick());  // ticks do not end it
-  EXPECT_EQ(dialog.KeyDown(kVkEscape), NameKeyHandled);
-  EXPECT_TRUE(dialog.IsOpen());
-  dialog.TypeText("ki");
-  ASSERT_EQ(dialog.KeyDown(kVkReturn), NameKeyDone);
+  EXPECT_EQ(Dialog().KeyDown(kVkEscape), NameKeyHandled);
+  EXPECT_TRUE(Dialog().IsOpen());
+  Dialog().TypeText("ki");
+  ASSERT_EQ(Dialog().KeyDown(kVkReturn), NameKeyDone);
   CompleteNameEntry(*game);
   Run();
   EXPECT_EQ(Value("name"), "Yuki");
@@ -226,18 +217,18 @@ TEST_F(TextEntryCommandsTest, EntryEditsNameAndTheScriptWaitsForIt) {
 
 TEST_F(TextEntryCommandsTest, EntryWithoutANameStartsEmptyAndKeepsFifteenBytes) {
   RunLines({"/ENTRY (0,0)", "/WAIT [100000]"});
-  ASSERT_TRUE(dialog.IsOpen());
-  EXPECT_EQ(dialog.Text(), "");
-  dialog.TypeText("ありがとうございます");
-  dialog.KeyDown(kVkReturn);
+  ASSERT_TRUE(Dialog().IsOpen());
+  EXPECT_EQ(Dialog().Text(), "");
+  Dialog().TypeText("ありがとうございます");
+  Dialog().KeyDown(kVkReturn);
   CompleteNameEntry(*game);
   // Seven two-byte characters are 14 bytes; the eighth would pass the 15 a value holds.
   EXPECT_EQ(Value("name"), Utf8ToSjis("ありがとうござ"));
 }
 
 TEST_F(TextEntryCommandsTest, WithoutTheShellsBoxTheCommandsDoNothing) {
-  SetMainTextEntry(nullptr);
-  SetMainNameDialog(nullptr);
+  game->textEntry.reset();
+  game->nameDialog.reset();
   RunLines({"/EDITOPEN {0,0,100,20}", "/ENTRY (0,0)", "/EDITGET", "/SET 'done' \"1\"", "/WAIT [100000]"});
   EXPECT_EQ(Value("done"), "1");
   EXPECT_EQ(Value("exec"), "0");

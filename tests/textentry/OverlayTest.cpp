@@ -25,15 +25,8 @@ class OverlayTest : public ::testing::Test {
     ASSERT_TRUE(screen.Create(800, 600));
     screen.Fill(kBackground);
     entry.Create();
-    SetMainTextEntry(&entry);
-    SetMainNameDialog(&dialog);
   }
-  void TearDown() override {
-    ForgetEntryOverlay();
-    SetMainTextEntry(nullptr);
-    SetMainNameDialog(nullptr);
-  }
-  bool Update() { return UpdateScreenWithEntry(&screen, layers, false); }
+  bool Update() { return overlay.Update(&screen, layers, false, &entry, &dialog); }
   uint32_t At(int x, int y) const { return *screen.PixelRow(x, y); }
   int CountNot(uint32_t colour, const Rect& r) const {
     int n = 0;
@@ -46,6 +39,7 @@ class OverlayTest : public ::testing::Test {
   CLayer* layers[kLayerCount + 1] = {};
   CTextEntry entry;
   CNameDialog dialog;
+  CEntryOverlay overlay;
 };
 
 }  // namespace

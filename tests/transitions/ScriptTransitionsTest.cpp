@@ -13,6 +13,7 @@
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
 #include "services/SystemModes.h"
+#include "TestEngine.h"
 
 namespace {
 
@@ -21,21 +22,12 @@ constexpr int kTmp = 4;
 class ScriptTransitions : public ::testing::Test {
  protected:
   void SetUp() override {
-    CreateSystemMemory();
-    game = std::make_unique<CGameSystem>();
-    for (int i = 1; i <= kLayerCount; ++i) {
-      owned[i] = std::make_unique<CLayer>(i);
-      game->layers[i] = owned[i].get();
-    }
+    game = std::make_unique<CGameSystem>(EngineCommands());
     ClearMessageBoxHistory();
     folder.WritePicture("bg/room.bmp", 800, 600, 0x806040);
     folder.WritePicture("chr/a.bmp", 100, 300, 0xFF0000);
   }
-  void TearDown() override {
-    for (int i = 1; i <= kLayerCount; ++i) game->layers[i] = nullptr;
-    game.reset();
-    DestroySystemMemory();
-  }
+  void TearDown() override { game.reset(); }
   void Run(std::initializer_list<const char*> lines) {
     std::string text;
     for (const char* line : lines) text += std::string(line) + "\r\n";
@@ -53,7 +45,6 @@ class ScriptTransitions : public ::testing::Test {
 
   CGameFolder folder;
   std::unique_ptr<CGameSystem> game;
-  std::unique_ptr<CLayer> owned[kLayerCount + 1];
 };
 
 TEST(TransitionRegistration, EveryCommandHasItsOwnHandler) {
@@ -62,9 +53,8 @@ TEST(TransitionRegistration, EveryCommandHasItsOwnHandler) {
                          kCmdExfadeout, kCmdExfade,    kCmdBlur,        kCmdStop,        kCmdChange,
                          kCmdDisolve,   kCmdCross,     kCmdChrin,       kCmdChrout};
   for (int32_t id : ids) {
-    EXPECT_NE(FindCommandHandler(id), nullptr) << id;
-    EXPECT_FALSE(IsScaffolded(id)) << id;
-    EXPECT_EQ(CommandRegistrationCount(id), 1) << id;
+    EXPECT_NE(EngineCommands()->Find(id), nullptr) << id;
+    EXPECT_EQ(EngineCommands()->RegistrationCount(id), 1) << id;
   }
 }
 

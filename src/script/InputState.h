@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/Rect.h"
+
 enum EInputEvent : int32_t {
   EventNone = 0,
   EventMove = 1,
@@ -15,12 +17,6 @@ enum EInputEvent : int32_t {
   EventLeftDown = 5,
 };
 
-struct SRegionRect {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
-};
 
 class CInputState {
  public:

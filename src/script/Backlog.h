@@ -8,10 +8,12 @@
 #include <cstdint>
 
 #include "layers/MessageWindow.h"
-#include "services/MaleSpeakers.h"
+#include "script/MaleSpeakers.h"
 
 class CGameSystem;
 class CLayer;
+class CSoundSystem;
+class CSystemMemory;
 
 constexpr int kBacklogEntries = 100;
 constexpr size_t kBacklogTextSize = 256;  // 255 bytes and the NUL
@@ -28,7 +30,8 @@ class CBacklog {
   CBacklog& operator=(const CBacklog&) = delete;
 
   // The engine whose settings and layers the backlog uses: message layer 9, name layer 10,
-  // wait-icon layer 12. Without one there are no layers and skip is system flag 90 alone.
+  // wait-icon layer 12, its system memory and its sound system. Without one there are no
+  // layers, no settings and no sound.
   void Attach(CGameSystem* game);
   void SetLayers(CLayer* message, CLayer* name, CLayer* waitIcon);
 
@@ -77,6 +80,9 @@ class CBacklog {
   // The absolute number of entry n (-1: current), or -1 when it is not held.
   int64_t Resolve(int64_t n) const;
   bool IsSkipping() const;
+  const CSystemMemory* System() const;
+  int32_t SystemInt(const char* name) const;
+  CSoundSystem* Sound() const;
 
   CGameSystem* game = nullptr;
   char text[kBacklogEntries][kBacklogTextSize];
@@ -90,6 +96,3 @@ class CBacklog {
   mutable char displayBuffer[kBacklogTextSize] = {};
 };
 
-// The process's backlog (owned by the application shell); null while none exists.
-CBacklog* MainBacklog();
-void SetMainBacklog(CBacklog* backlog);

@@ -1,4 +1,4 @@
-#include "platform/InputState.h"
+#include "script/InputState.h"
 
 namespace {
 

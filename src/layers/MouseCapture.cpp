@@ -1,12 +1,8 @@
-#include "platform/MouseCapture.h"
+#include "layers/MouseCapture.h"
 
 #include <algorithm>
 
 #include "platform/Window.h"
-
-namespace {
-CMouseCapture* g_mouseCapture = nullptr;
-}  // namespace
 
 void CMouseCapture::Capture(const SRegionRect* clipRect) {
   if (clipRect) {
@@ -40,5 +36,3 @@ void CMouseCapture::Clamp(int& x, int& y) const {
   SetCursorPosition(x, y);
 }
 
-CMouseCapture* MainMouseCapture() { return g_mouseCapture; }
-void SetMainMouseCapture(CMouseCapture* capture) { g_mouseCapture = capture; }

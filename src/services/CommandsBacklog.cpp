@@ -8,8 +8,8 @@
 
 namespace {
 
-int CommandInitlog(CGameSystem&) {
-  InitLogCommand();
+int CommandInitlog(CGameSystem& game) {
+  InitLogCommand(game);
   return kWaitRun;
 }
 
@@ -24,7 +24,7 @@ int CommandGetlogname(CGameSystem& game) {
 }
 
 int CommandLogvoice(CGameSystem& game) {
-  LogVoiceCommand(game.Params().number);
+  LogVoiceCommand(game, game.Params().number);
   return kWaitRun;
 }
 
@@ -35,10 +35,10 @@ int CommandDrawlog(CGameSystem& game) {
 
 }  // namespace
 
-void RegisterBacklogCommands() {
-  RegisterCommand(kCmdInitlog, CommandInitlog);
-  RegisterCommand(kCmdGetlog, CommandGetlog);
-  RegisterCommand(kCmdGetlogname, CommandGetlogname);
-  RegisterCommand(kCmdLogvoice, CommandLogvoice);
-  RegisterCommand(kCmdDrawlog, CommandDrawlog);
+void RegisterBacklogCommands(CCommandTable& table) {
+  table.Register(kCmdInitlog, CommandInitlog);
+  table.Register(kCmdGetlog, CommandGetlog);
+  table.Register(kCmdGetlogname, CommandGetlogname);
+  table.Register(kCmdLogvoice, CommandLogvoice);
+  table.Register(kCmdDrawlog, CommandDrawlog);
 }

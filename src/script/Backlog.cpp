@@ -1,4 +1,4 @@
-#include "services/Backlog.h"
+#include "script/Backlog.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,12 +18,6 @@ constexpr int kSkipFlag = 90;
 const char kNameOpen[] = "\x81\x79";
 const char kNameClose[] = "\x81\x7a";
 
-CBacklog* gMainBacklog = nullptr;
-
-int32_t SystemInt(const char* name) {
-  const CSystemMemory* system = SystemMemory();
-  return system ? system->GetInt(name) : 0;
-}
 
 void StoreCut(char* field, size_t size, const char* value) {
   if (!value) value = "";
@@ -32,9 +26,6 @@ void StoreCut(char* field, size_t size, const char* value) {
 }
 
 }  // namespace
-
-CBacklog* MainBacklog() { return gMainBacklog; }
-void SetMainBacklog(CBacklog* backlog) { gMainBacklog = backlog; }
 
 CBacklog::CBacklog() {
   window.owner = reinterpret_cast<uintptr_t>(this);
@@ -128,16 +119,21 @@ int32_t CBacklog::GetReadMark(int32_t n) const {
   return k < 0 ? 0 : readMark[k % kBacklogEntries];
 }
 
-bool CBacklog::IsSkipping() const {
-  if (game) return game->IsSkipping();
-  const CSystemMemory* system = SystemMemory();
-  return system && system->TestFlag(kSkipFlag);
+bool CBacklog::IsSkipping() const { return game && game->IsSkipping(); }
+
+const CSystemMemory* CBacklog::System() const { return game ? &game->systemMemory : nullptr; }
+
+int32_t CBacklog::SystemInt(const char* name) const {
+  const CSystemMemory* system = System();
+  return system ? system->GetInt(name) : 0;
 }
+
+CSoundSystem* CBacklog::Sound() const { return game ? game->sound.get() : nullptr; }
 
 bool CBacklog::ShowEntry(int32_t n, bool reveal, bool withVoice, bool withName) {
   if (!IsHeld(n)) return false;
   window.ShowLine(GetText(n), reveal);
-  if (CSoundSystem* sound = GetSoundSystem()) sound->Stop(kChannelVoice);
+  if (CSoundSystem* sound = Sound()) sound->Stop(kChannelVoice);
   window.ShowName(withName ? GetSpeakerDisplay(n) : nullptr);
 
   bool play = false;
@@ -157,7 +153,7 @@ bool CBacklog::ShowEntry(int32_t n, bool reveal, bool withVoice, bool withName) 
 bool CBacklog::PlayEntryVoice(int32_t n) {
   const char* file = GetVoice(n);
   if (!file) return false;
-  CSoundSystem* sound = GetSoundSystem();
+  CSoundSystem* sound = Sound();
   return sound && sound->Play(kChannelVoice, file, 1, 100);
 }
 
@@ -169,7 +165,7 @@ void CBacklog::OnVoiceState(intptr_t state) {
 }
 
 bool CBacklog::RevealStep(bool force) {
-  const CSystemMemory* system = SystemMemory();
+  const CSystemMemory* system = System();
   SRevealSettings settings;
   settings.speed = SystemInt("speed");
   settings.fastForward = current != newest || (system && system->TestFlag(kSkipFlag));

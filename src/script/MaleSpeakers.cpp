@@ -1,4 +1,4 @@
-#include "services/MaleSpeakers.h"
+#include "script/MaleSpeakers.h"
 
 #include <cstdint>
 #include <cstring>

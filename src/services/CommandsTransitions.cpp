@@ -22,8 +22,7 @@ STransitionScene Scene(CGameSystem& g) {
   scene.layers = g.layers;
   scene.screen = &g.screen;
   scene.maskWipe = g.maskWipe.get();
-  const CSystemMemory* system = SystemMemory();
-  scene.effectOn = system && system->GetInt("effect") != 0;
+  scene.effectOn = g.systemMemory.GetInt("effect") != 0;
   scene.skipping = g.IsSkipping();
   scene.storyMode = g.workMemory.GetInt("mode") == 0;
   scene.context = &g;
@@ -78,24 +77,24 @@ int ExFade(CGameSystem& g) { return Result(ExFadeCommand(Scene(g), g.Layer1(), g
 
 }  // namespace
 
-void RegisterTransitionCommands() {
-  RegisterCommand(kCmdFadeout, FadeOut);
-  RegisterCommand(kCmdFadein, FadeIn);
-  RegisterCommand(kCmdFadewait, FadeWait);
-  RegisterCommand(kCmdBlackfadein, BlackFadeIn);
-  RegisterCommand(kCmdBlackfadeout, BlackFadeOut);
-  RegisterCommand(kCmdWhitefadein, WhiteFadeIn);
-  RegisterCommand(kCmdWhitefadeout, WhiteFadeOut);
-  RegisterCommand(kCmdShake, Shake);
-  RegisterCommand(kCmdTateyure, Tateyure);
-  RegisterCommand(kCmdAllfadeout, AllFadeOut);
-  RegisterCommand(kCmdExfadeout, ExFadeOut);
-  RegisterCommand(kCmdExfade, ExFade);
-  RegisterCommand(kCmdBlur, Blur);
-  RegisterCommand(kCmdStop, Stop);
-  RegisterCommand(kCmdChange, Change);
-  RegisterCommand(kCmdDisolve, Disolve);
-  RegisterCommand(kCmdCross, CrossPicture);
-  RegisterCommand(kCmdChrin, ChrIn);
-  RegisterCommand(kCmdChrout, ChrOut);
+void RegisterTransitionCommands(CCommandTable& table) {
+  table.Register(kCmdFadeout, FadeOut);
+  table.Register(kCmdFadein, FadeIn);
+  table.Register(kCmdFadewait, FadeWait);
+  table.Register(kCmdBlackfadein, BlackFadeIn);
+  table.Register(kCmdBlackfadeout, BlackFadeOut);
+  table.Register(kCmdWhitefadein, WhiteFadeIn);
+  table.Register(kCmdWhitefadeout, WhiteFadeOut);
+  table.Register(kCmdShake, Shake);
+  table.Register(kCmdTateyure, Tateyure);
+  table.Register(kCmdAllfadeout, AllFadeOut);
+  table.Register(kCmdExfadeout, ExFadeOut);
+  table.Register(kCmdExfade, ExFade);
+  table.Register(kCmdBlur, Blur);
+  table.Register(kCmdStop, Stop);
+  table.Register(kCmdChange, Change);
+  table.Register(kCmdDisolve, Disolve);
+  table.Register(kCmdCross, CrossPicture);
+  table.Register(kCmdChrin, ChrIn);
+  table.Register(kCmdChrout, ChrOut);
 }

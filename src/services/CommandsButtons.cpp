@@ -1,5 +1,5 @@
 // The button, bar and choice commands on the parsed parameters, and the keyboard focus.
-#include "script/CommandsButtons.h"
+#include "services/CommandsButtons.h"
 
 #include <algorithm>
 
@@ -8,58 +8,24 @@
 #include "layers/ButtonFrame.h"
 #include "layers/Layer.h"
 #include "layers/Question.h"
-#include "platform/InputState.h"
+#include "script/InputState.h"
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
-#include "script/EngineHooks.h"
 #include "script/GameSystem.h"
-#include "script/SystemMemory.h"
+#include "services/SystemModes.h"
 
 namespace {
 
 constexpr uint8_t kNoFocus = 255;
-constexpr int kSkipFlag = 90;
-
-CInputState* Input() {
-  SButtonHooks& hooks = ButtonHooks();
-  return hooks.inputState ? hooks.inputState() : nullptr;
-}
-
-// The engine's pointer; (-1, -1) while there is none.
-void Pointer(int32_t& x, int32_t& y) {
-  const CInputState* input = Input();
-  x = input ? input->x : -1;
-  y = input ? input->y : -1;
-}
 
 Rect BoxRect(const int32_t box[4]) { return Rect{box[0], box[1], box[2], box[3]}; }
 
-bool StoryMayChangeModes(CGameSystem& game) {
-  return game.workMemory.GetInt("mode") == 0 && game.waitKind != kWaitChoice;
-}
-
-void SkipOff(CGameSystem& game) {
-  if (ButtonHooks().setSkip) {
-    ButtonHooks().setSkip(game, false);
-  } else if (CSystemMemory* system = SystemMemory(); system && StoryMayChangeModes(game)) {
-    system->ClearFlag(kSkipFlag);
-  }
-}
-
-void AutoReadOff(CGameSystem& game) {
-  if (ButtonHooks().setAutoRead) {
-    ButtonHooks().setAutoRead(game, false);
-  } else if (CSystemMemory* system = SystemMemory(); system && StoryMayChangeModes(game)) {
-    system->Assign("auto", "0");
-  }
-}
 
 int CommandCreatebutton(CGameSystem& game) {
   CLayer* layer = game.Layer1();
   if (!layer) return kWaitRun;
   const CommandParams& p = game.Params();
-  int32_t px, py;
-  Pointer(px, py);
+  const int32_t px = game.input.x, py = game.input.y;
   CreateButton(*layer, p.string, p.number, BoxRect(p.box), p.body, p.posX, p.posY, px, py);
   return kWaitRun;
 }
@@ -71,8 +37,7 @@ int CommandSetbutton(CGameSystem& game) {
 
 int CommandChangebutton(CGameSystem& game) {
   if (CLayer* layer = game.Layer1()) {
-    int32_t px, py;
-    Pointer(px, py);
+    const int32_t px = game.input.x, py = game.input.y;
     ChangeButton(*layer, game.Params().number, px, py);
   }
   return kWaitRun;
@@ -97,7 +62,8 @@ int CommandButtonrange(CGameSystem& game) {
 int CommandFocusbutton(CGameSystem& game) {
   if (game.Params().target1 == -1) return kWaitRun;
   FocusButton(game, game.LayerSlot1());
-  if (ButtonHooks().focusMainWindow) ButtonHooks().focusMainWindow();
+  // The keyboard goes to the main window.
+  if (game.textEntry) game.textEntry->DropFocus();
   return kWaitRun;
 }
 
@@ -123,15 +89,13 @@ int CommandSetquestion(CGameSystem& game) {
 
 int CommandQuestion(CGameSystem& game) {
   const int32_t n = game.Params().number;
-  SkipOff(game);
-  AutoReadOff(game);
+  SetSkip(game, false);
+  SetAutoRead(game, false);
   LayOutChoices(game.layers, n);
   // Nothing offered, nothing to wait for: a choice wait without choices would never end.
   if (n < 1) return kWaitRun;
-  if (EngineHooks().registerScreenRegion) {
-    EngineHooks().registerScreenRegion(game);
-  } else if (CInputState* input = Input()) {
-    input->SetRegion(1, SRegionRect{0, 0, game.screen.width, game.screen.height}, 1);
+  {
+    game.input.SetRegion(1, SRegionRect{0, 0, 800, 600}, 1);
   }
   return kWaitChoice;
 }
@@ -170,13 +134,8 @@ const SButtonCommand kButtonCommands[] = {
 
 }  // namespace
 
-SButtonHooks& ButtonHooks() {
-  static SButtonHooks hooks;
-  return hooks;
-}
-
 SButtonRange GameButtonRange(CGameSystem& game) {
-  return MakeButtonRange(game.layers, game.buttonRangeStart, game.buttonRangeEnd);
+  return MakeButtonRange(game.layers, game.buttonRangeStart, game.buttonRangeEnd, &game.mouseCapture);
 }
 
 bool FocusButton(CGameSystem& game, int n) {
@@ -186,11 +145,9 @@ bool FocusButton(CGameSystem& game, int n) {
   const int rank = HotButtonRank(GameButtonRange(game), n);
   game.focusRank = rank < 0 || rank >= kNoFocus ? kNoFocus : uint8_t(rank);
   OnMouseMove(layer, layer.x, layer.y);
-  if (CInputState* input = Input()) {
-    // The engine's pointer moves to the button; the system cursor stays where it is.
-    input->event = EventNone;
-    input->OnMove(layer.x, layer.y);
-  }
+  // The engine's pointer moves to the button; the system cursor stays where it is.
+  game.input.event = EventNone;
+  game.input.OnMove(layer.x, layer.y);
   game.workMemory.AssignInt("x", layer.x);
   game.workMemory.AssignInt("y", layer.y);
   return true;
@@ -215,15 +172,11 @@ int FocusedButtonAt(CGameSystem& game, int& x, int& y) {
 }
 
 void PressButton(CGameSystem& game, int layer, int x, int y) {
-  if (layer >= 1 && layer <= kLayerCount && game.layers[layer]) OnMouseDown(*game.layers[layer], x, y);
+  if (layer >= 1 && layer <= kLayerCount && game.layers[layer]) OnMouseDown(*game.layers[layer], x, y, &game.mouseCapture);
 }
 
-void RegisterButtonCommands() {
+void RegisterButtonCommands(CCommandTable& table) {
   InstallFramePanelMaker();
-  for (const SButtonCommand& c : kButtonCommands) RegisterCommand(c.id, c.handler);
+  for (const SButtonCommand& c : kButtonCommands) table.Register(c.id, c.handler);
 }
 
-void InstallButtonCommands() {
-  InstallFramePanelMaker();
-  for (const SButtonCommand& c : kButtonCommands) ReplaceCommandHandler(c.id, c.handler);
-}

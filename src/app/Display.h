@@ -25,12 +25,6 @@ class CDisplay {
 // The client size of the settings "winx" and "winy": 0 stands for 800 and 600.
 void ClientSizeFromSettings(int winx, int winy, int& width, int& height);
 
-// The process-wide controller: created by the start script (SYSTEMBOOT 'screen'), destroyed by
-// the shutdown. A failed creation destroys the main window, which ends the program.
-CDisplay* MainDisplay();
-bool CreateDisplay(int width, int height, bool full);
-void DestroyDisplay();
-
-// SCREENMODE [n]: -1 when nothing happens; otherwise the value the setting "full" takes
-// (whether or not the switch itself succeeded).
-int ScreenModeCommand(int n);
+// SCREENMODE [n] on a controller: -1 when nothing happens; otherwise the value the setting
+// "full" takes (whether or not the switch itself succeeded).
+int ScreenModeCommand(CDisplay& display, int n);

@@ -65,16 +65,16 @@ int CommandMesskip(CGameSystem& game) {
 
 }  // namespace
 
-void RegisterMessageCommands() {
-  RegisterCommand(kCmdMes, CommandMes);
-  RegisterCommand(kCmdMeswait, CommandMeswait);
-  RegisterCommand(kCmdMescls, CommandMescls);
-  RegisterCommand(kCmdCreatemeswin, CommandCreatemeswin);
-  RegisterCommand(kCmdSettextarea, CommandSettextarea);
-  RegisterCommand(kCmdSettextalign, CommandSettextalign);
-  RegisterCommand(kCmdSetfont, CommandSetfont);
-  RegisterCommand(kCmdSettextedge, CommandSettextedge);
-  RegisterCommand(kCmdSettextcolor, CommandSettextcolor);
-  RegisterCommand(kCmdSystemmode, CommandSystemmode);
-  RegisterCommand(kCmdMesskip, CommandMesskip);
+void RegisterMessageCommands(CCommandTable& table) {
+  table.Register(kCmdMes, CommandMes);
+  table.Register(kCmdMeswait, CommandMeswait);
+  table.Register(kCmdMescls, CommandMescls);
+  table.Register(kCmdCreatemeswin, CommandCreatemeswin);
+  table.Register(kCmdSettextarea, CommandSettextarea);
+  table.Register(kCmdSettextalign, CommandSettextalign);
+  table.Register(kCmdSetfont, CommandSetfont);
+  table.Register(kCmdSettextedge, CommandSettextedge);
+  table.Register(kCmdSettextcolor, CommandSettextcolor);
+  table.Register(kCmdSystemmode, CommandSystemmode);
+  table.Register(kCmdMesskip, CommandMesskip);
 }

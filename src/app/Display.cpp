@@ -1,10 +1,6 @@
-#include "platform/Display.h"
+#include "app/Display.h"
 
 #include "platform/Window.h"
-
-namespace {
-CDisplay* g_display = nullptr;
-}  // namespace
 
 bool CDisplay::Create(int w, int h, bool full) {
   width = w;
@@ -58,35 +54,13 @@ void ClientSizeFromSettings(int winx, int winy, int& width, int& height) {
   height = winy == 0 ? CDisplay::kLogicalHeight : winy;
 }
 
-CDisplay* MainDisplay() { return g_display; }
-
-bool CreateDisplay(int width, int height, bool full) {
-  DestroyDisplay();
-  CDisplay* display = new CDisplay;
-  if (!display->Create(width, height, full)) {
-    delete display;
-    SendMessage(kWmDestroy);
-    DestroyMainWindow();
-    return false;
-  }
-  g_display = display;
-  return true;
-}
-
-void DestroyDisplay() {
-  delete g_display;
-  g_display = nullptr;
-}
-
-int ScreenModeCommand(int n) {
-  CDisplay* display = g_display;
-  if (!display) return -1;
-  if (!display->fullScreen && n == 1) {
-    display->ToggleScreenMode();
+int ScreenModeCommand(CDisplay& display, int n) {
+  if (!display.fullScreen && n == 1) {
+    display.ToggleScreenMode();
     return 1;
   }
-  if (display->fullScreen && n == 0) {
-    display->ToggleScreenMode();
+  if (display.fullScreen && n == 0) {
+    display.ToggleScreenMode();
     return 0;
   }
   return -1;

@@ -2,7 +2,7 @@
 // Mouse capture of the main window, with an optional clip rectangle the pointer is held inside
 // (a bar being dragged keeps the pointer inside its track).
 
-#include "platform/InputState.h"
+#include "graphics/Rect.h"
 
 class CMouseCapture {
  public:
@@ -24,6 +24,3 @@ class CMouseCapture {
   bool captured = false;
 };
 
-// The process-wide capture object, created and destroyed with the services; null when none.
-CMouseCapture* MainMouseCapture();
-void SetMainMouseCapture(CMouseCapture* capture);

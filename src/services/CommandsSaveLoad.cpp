@@ -6,6 +6,7 @@
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
 #include "script/GameSystem.h"
+#include "script/SystemDataFile.h"
 #include "services/SaveLoad.h"
 
 namespace {
@@ -23,7 +24,7 @@ int CommandSamnail(CGameSystem& game) {
 int CommandSavedata(CGameSystem& game) {
   const CommandParams& p = game.Params();
   if (HasFilePair(p)) {
-    if (p.string2[0]) SetCommentText(game, p.string2);
+    if (p.string2[0]) game.SetCommentText(p.string2);
     SaveSlotToFile(game, p.number, SaveFileName(p.posX, p.posY).c_str());
   } else if (p.string[0]) {
     if (p.number == -1)
@@ -39,16 +40,16 @@ int CommandSavedata(CGameSystem& game) {
 int CommandLoaddata(CGameSystem& game) {
   const CommandParams& p = game.Params();
   if (HasFilePair(p)) {
-    const bool loaded = LoadSlotFromFile(p.number, SaveFileName(p.posX, p.posY).c_str());
+    const bool loaded = LoadSlotFromFile(game, p.number, SaveFileName(p.posX, p.posY).c_str());
     game.SetResult(loaded ? p.posX * 10 + p.posY : -1);
     return kWaitRun;
   }
   if (p.string[0]) {
-    LoadSlotFromFile(p.number, p.string);
+    LoadSlotFromFile(game, p.number, p.string);
     return kWaitRun;
   }
   uint32_t length = 0;
-  const uint8_t* bytes = GetSlot(p.number, &length);
+  const uint8_t* bytes = game.slots.Get(p.number, &length);
   if (!bytes || !RestoreSnapshot(game, bytes, length, true, true, true)) return kWaitRun;
   if (game.waitKind == kWaitChoice) return kWaitChoice;
   // The command that was waiting when the snapshot was taken runs again. At the first command
@@ -65,13 +66,13 @@ int CommandScandata(CGameSystem& game) {
   if (CLayer* layer = game.Layer1())
     ScanSlotIntoLayer(game, *layer, n);
   else
-    game.SetResult(GetSlot(n) ? 1 : 0);
+    game.SetResult(game.slots.Get(n) ? 1 : 0);
   return kWaitRun;
 }
 
 int CommandRestore(CGameSystem& game) {
   uint32_t length = 0;
-  if (const uint8_t* bytes = GetSlot(game.Params().number, &length))
+  if (const uint8_t* bytes = game.slots.Get(game.Params().number, &length))
     RestoreSnapshot(game, bytes, length, false, true, false);
   return kWaitRun;
 }
@@ -83,18 +84,18 @@ int CommandRebuild(CGameSystem& game) {
 }
 
 int CommandReadsysdat(CGameSystem& game) {
-  game.SetResult(ReadSystemData(game.Params().string) ? 1 : 0);
+  game.SetResult(ReadSystemData(game, game.Params().string) ? 1 : 0);
   return kWaitRun;
 }
 
 }  // namespace
 
-void RegisterSaveLoadCommands() {
-  RegisterCommand(kCmdSamnail, CommandSamnail);
-  RegisterCommand(kCmdSavedata, CommandSavedata);
-  RegisterCommand(kCmdLoaddata, CommandLoaddata);
-  RegisterCommand(kCmdScandata, CommandScandata);
-  RegisterCommand(kCmdRestore, CommandRestore);
-  RegisterCommand(kCmdRebuild, CommandRebuild);
-  RegisterCommand(kCmdReadsysdat, CommandReadsysdat);
+void RegisterSaveLoadCommands(CCommandTable& table) {
+  table.Register(kCmdSamnail, CommandSamnail);
+  table.Register(kCmdSavedata, CommandSavedata);
+  table.Register(kCmdLoaddata, CommandLoaddata);
+  table.Register(kCmdScandata, CommandScandata);
+  table.Register(kCmdRestore, CommandRestore);
+  table.Register(kCmdRebuild, CommandRebuild);
+  table.Register(kCmdReadsysdat, CommandReadsysdat);
 }

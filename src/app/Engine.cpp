@@ -1,0 +1,290 @@
+#include "app/Engine.h"
+
+#include "app/Commands.h"
+#include "app/Shell.h"
+#include "app/StateDump.h"
+#include "app/WindowProc.h"
+#include "layers/Compose.h"
+#include "movie/MoviePlayer.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Instance.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
+#include "platform/Window.h"
+#include "platform/WindowsVersion.h"
+#include "resources/Archive.h"
+#include "script/SystemDataFile.h"
+#include "syscheck/DirectX.h"
+
+namespace {
+
+// The one process-wide pointer: the engine the platform's callbacks reach.
+CEngine* g_running = nullptr;
+
+// "Window生成に失敗" (window creation failed)
+const char kTextWindowFailed[] = "Window\x90\xb6\x90\xac\x82\xc9\x8e\xb8\x94\x73";
+
+SLocalTime LocalTimeNow() {
+  SDateTime now;
+  GetLocalTime(now);
+  SLocalTime t;
+  t.year = now.year;
+  t.month = now.month;
+  t.day = now.day;
+  t.hour = now.hour;
+  t.minute = now.minute;
+  return t;
+}
+
+}  // namespace
+
+CEngine* RunningEngine() { return g_running; }
+
+CEngine::CEngine() {
+  RegisterEngineCommands(commands);
+  g_running = this;
+}
+
+CEngine::~CEngine() {
+  DestroyMovie();
+  if (g_running == this) g_running = nullptr;
+}
+
+SEngineServices CEngine::MakeServices() {
+  SEngineServices s;
+  s.setTimerMessage = [this](uint32_t message) {
+    if (timer) timer->SetMessage(message);
+  };
+  // Before the window exists its handle is null: a message sent to it goes nowhere.
+  s.sendToMainWindow = [](uint32_t id, uintptr_t wParam) {
+    if (MainWindowExists()) SendMessage(id, wParam, 0);
+  };
+  s.createDisplay = [this] { CreateDisplay(); };
+  s.acceptDroppedFiles = [] { AcceptDroppedFiles(true); };
+  s.screenMode = [this](int32_t n) { return display ? ScreenModeCommand(*display, n) : -1; };
+  s.startMovie = [this](const char* fileName) { StartMovie(fileName); };
+  s.windowsVersionCode = [] { return static_cast<int32_t>(WindowsVersionCode()); };
+  s.directXMajor = [] { return static_cast<int32_t>(DirectXMajor()); };
+  s.tickCount = [] { return GetTickCount(); };
+  s.localTime = LocalTimeNow;
+  return s;
+}
+
+void CEngine::CreateDisplay() {
+  int width = 0, height = 0;
+  ClientSizeFromSettings(game->systemMemory.GetInt("winx"), game->systemMemory.GetInt("winy"), width, height);
+  const bool full = game->systemMemory.GetInt("full") != 0;
+  display.reset();
+  auto created = std::make_unique<CDisplay>();
+  // A failed creation destroys the main window, which ends the program.
+  if (!created->Create(width, height, full)) {
+    SendMessage(kWmDestroy);
+    DestroyMainWindow();
+    return;
+  }
+  display = std::move(created);
+}
+
+void CEngine::CreateGame() {
+  ClearMounts();
+  game = std::make_unique<CGameSystem>(&commands, MakeServices());
+  MountArchive(kMainArchive);  // without it every file is looked for on disk
+  game->LoadMainScript(kStartScript);
+  // The main window does not exist yet.
+  game->RunScript();
+}
+
+void CEngine::StartServices() {
+  CGameSystem& g = *game;
+  g.backlog = std::make_unique<CBacklog>();
+  // The backlog's three layers: 9 MESWIN, 10 NAMEWIN, 12 WAITICON.
+  g.backlog->Attach(&g);
+  g.backlog->LoadMaleSpeakers(kMaleSpeakersFile);  // speakers.txt of the game; none without it
+  timer = std::make_unique<CMMTimer>();
+  timer->Setup(CMMTimer::kResolutionMs);
+  // The start script is still between its two runs until WM_USER continues it: like any run
+  // of commands it gets no tick meanwhile, or a tick arriving before WM_USER (showing the window
+  // can take longer than 40 ms) would end its first wait and WM_USER would then skip the next
+  // one. The run that WM_USER starts sets the message to WM_TIMER when it returns.
+  timer->SetMessage(0);
+  timer->Start(CMMTimer::kPeriodMs);
+  g.systemMemory.Assign("auto", "0");  // auto-read off
+  g.systemMemory.ClearFlag(90);        // skip off
+  g.textEntry = std::make_unique<CTextEntry>();
+  g.textEntry->Create();
+  g.nameDialog = std::make_unique<CNameDialog>();
+  SetTypedTextSink([](const std::string& utf8) {
+    CEngine* engine = RunningEngine();
+    if (!engine || !engine->game) return false;
+    const CGameSystem& g = *engine->game;
+    const bool focused = (g.nameDialog && g.nameDialog->IsOpen()) || (g.textEntry && g.textEntry->Focused());
+    if (focused) engine->TypeIntoFocus(utf8);
+    return focused;
+  });
+  // The slots start empty with the services.
+  g.slots.Clear();
+}
+
+void CEngine::StopServices() {
+  UnmountAll();
+  if (timer) {
+    timer->Stop();
+    timer.reset();
+  }
+  if (game) {
+    CGameSystem& g = *game;
+    g.soundCommands.Attach(nullptr);
+    g.sound.reset();
+  }
+  display.reset();
+  if (game) {
+    CGameSystem& g = *game;
+    g.backlog.reset();
+    g.mouseCapture.ReleaseIfCaptured();
+  }
+  DestroyMovie();
+  if (game) {
+    CGameSystem& g = *game;
+    g.entryOverlay.Forget();
+    lastEntryState = EntryState();
+    SetTypedTextSink(nullptr);
+    g.nameDialog.reset();
+    g.textEntry.reset();
+    g.slots.Clear();
+  }
+}
+
+void CEngine::DestroyGame() {
+  if (!game) return;
+  WriteSystemData(*game);
+  game.reset();
+}
+
+bool CEngine::StartUp() {
+  CreateGame();
+  // Registering the class cannot fail here; creating the window can.
+  int width = 0, height = 0;
+  ClientSizeFromSettings(game->systemMemory.GetInt("winx"), game->systemMemory.GetInt("winy"), width, height);
+  SetWindowProcedure(WindowProc);
+  if (!CreateMainWindow(width, height, kWindowClass)) {
+    ShowMessageBox(kTextWindowFailed, "error", kMbOk);
+    return false;
+  }
+  // A display created by the start script before the window existed takes effect now.
+  if (display && display->fullScreen) display->SetFullScreenMode();
+  if (!CheckDirectX()) return false;
+  // COM has no counterpart here.
+  StartServices();
+  ShowMainWindow();
+  PostMessage(kWmUser, 0, 0);
+  return true;
+}
+
+void CEngine::RunInterpreter() {
+  if (!game || game->IsRunning()) return;
+  game->RunScript();
+  if (shutdownDeferred) {
+    shutdownDeferred = false;
+    ShutDownAndDestroyWindow();
+  }
+}
+
+void CEngine::ShutDownAndDestroyWindow() {
+  // The player confirmed an exit asked for by a command: the engine is destroyed only once
+  // the interpreter that executed the command has returned.
+  if (game && game->IsRunning()) {
+    shutdownDeferred = true;
+    return;
+  }
+  lastEngineState = ::EngineStateJson(game.get());
+  StopServices();
+  DestroyGame();
+  if (MainWindowExists()) {
+    SendMessage(kWmDestroy);
+    DestroyMainWindow();
+  }
+}
+
+void CEngine::UpdateScreen() {
+  if (!game) return;
+  CGameSystem& g = *game;
+  g.entryOverlay.Update(&g.screen, g.layers, g.maskWipe && g.maskWipe->IsActive(), g.textEntry.get(),
+                        g.nameDialog.get());
+}
+
+void CEngine::PaintScreen() {
+  if (game) Present(game->screen, true);
+}
+
+bool CEngine::MoviePlaying() const { return movie && movie->playing; }
+
+void CEngine::StartMovie(const char* fileName) {
+  DestroyMovie();  // a second MOVIE replaces the first without resuming the script
+  movie = std::make_unique<CMoviePlayer>();
+  // A file without playable video is started all the same: it ends at once.
+  movie->Open(fileName);
+  movie->SetNotify(MsgMovieEvent);
+  // The sound track plays on the sound system's device; without one the movie is silent.
+  CSoundSystem* sound = game ? game->sound.get() : nullptr;
+  if (sound && sound->IsAvailable()) movie->SetSoundDevice(GetAudioDevice());
+  movie->Start();
+}
+
+void CEngine::DestroyMovie() {
+  if (!movie) return;
+  std::unique_ptr<CMoviePlayer> player = std::move(movie);
+  player->Close();
+}
+
+void CEngine::EndMovie() {
+  if (!movie) return;
+  DestroyMovie();
+  // The movie covered the whole window: the game screen comes back in full.
+  PaintScreen();
+}
+
+bool CEngine::MovieEvents() { return movie && !movie->HandleEvents(); }
+
+void CEngine::MovieTick() {
+  if (movie) movie->Advance(static_cast<int>(CMMTimer::kPeriodMs));
+}
+
+void CEngine::ToggleFullScreen() {
+  if (display) {
+    display->ToggleScreenMode();
+  } else {
+    SetMainWindowFullScreen(!MainWindowFullScreen());
+  }
+  PaintScreen();
+}
+
+int CEngine::RunMessageLoop() {
+  for (;;) {
+    PumpWindowEvents();
+    SMessage m;
+    if (PeekMessage(m)) {
+      if (m.id == kWmQuit) return static_cast<int>(m.wParam);
+      WindowProc(m.id, m.wParam, m.lParam);
+      continue;
+    }
+    // Idle: wait up to 10 ms, waking early when the timer posts.
+    WaitMessage(10);
+  }
+}
+
+std::string CEngine::EngineStateJson() const {
+  return game || lastEngineState.empty() ? ::EngineStateJson(game.get()) : lastEngineState;
+}
+
+SEntryDumpState CEngine::EntryState() const {
+  if (!game || !game->textEntry) return lastEntryState;
+  SEntryDumpState s;
+  s.shown = game->textEntry->Shown();
+  s.text = game->textEntry->Text();
+  if (game->nameDialog) {
+    s.dialogOpen = game->nameDialog->IsOpen();
+    s.dialogText = game->nameDialog->Text();
+  }
+  return s;
+}

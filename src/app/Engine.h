@@ -1,0 +1,106 @@
+#pragma once
+// The running engine: the game (CGameSystem, which owns the script, the layers, the memories,
+// the input state, the backlog, the sound system and the text entry box) and what the script
+// library cannot hold itself: the command table, the display controller, the timer and the
+// movie player. The process entry makes one, runs it and destroys it; the platform's callbacks
+// reach it through RunningEngine().
+//
+// Its life follows the process entry: CreateGame (the start script runs to its first wait
+// before the window exists), StartUp (window, system check, StartServices, WM_USER), the
+// message loop, and the shutdown (StopServices, DestroyGame, the window destroyed).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/Display.h"
+#include "platform/Timer.h"
+#include "script/Dispatcher.h"
+#include "script/GameSystem.h"
+
+class CMoviePlayer;
+
+// What the dump shows of the entry box and the name dialog (Shift-JIS texts).
+struct SEntryDumpState {
+  bool shown = false;
+  std::string text;
+  bool dialogOpen = false;
+  std::string dialogText;
+};
+
+class CEngine {
+ public:
+  CEngine();
+  ~CEngine();
+  CEngine(const CEngine&) = delete;
+  CEngine& operator=(const CEngine&) = delete;
+
+  // The engine object with its system memory and layers; the main archive mounted and the
+  // start script run to its first wait (the main window does not exist yet).
+  void CreateGame();
+  // Steps 3 to 9 of the process entry, shared by both builds: false means the process ends
+  // with exit code 0 (the reason has been shown).
+  bool StartUp();
+  void StartServices();
+  void StopServices();
+  // The system data file written, the engine object destroyed.
+  void DestroyGame();
+
+  // Runs the interpreter and, when the player confirmed an exit while it ran, finishes the
+  // shutdown once it has returned. Every caller of RunScript after start-up goes through here.
+  void RunInterpreter();
+  // The two halves of the shutdown, then the window is destroyed (deferred while the
+  // interpreter runs: RunInterpreter completes it).
+  void ShutDownAndDestroyWindow();
+
+  // The changed areas of the layers into the screen surface and the window, with the entry
+  // box and the name dialog over them; and the whole screen (paint).
+  void UpdateScreen();
+  void PaintScreen();
+
+  // The movie player: started by MOVIE, ended by the player or the window procedure.
+  bool MoviePlaying() const;
+  void StartMovie(const char* fileName);
+  void EndMovie();
+  // Lets the player handle its events; true when playback is over.
+  bool MovieEvents();
+  // One timer tick of video time while a movie plays.
+  void MovieTick();
+
+  // Alt+Enter: the display controller's switch, or the window's own before there is one.
+  void ToggleFullScreen();
+
+  // The window build's message loop: until WM_QUIT; returns its exit code.
+  int RunMessageLoop();
+
+  // What the dump shows: the engine's part now, or as it was just before it was destroyed.
+  std::string EngineStateJson() const;
+  SEntryDumpState EntryState() const;
+
+  CGameSystem* Game() const { return game.get(); }
+
+  CCommandTable commands;  // filled from the registration list, before anything runs
+  std::unique_ptr<CGameSystem> game;     // from CreateGame to DestroyGame
+  std::unique_ptr<CDisplay> display;     // from SYSTEMBOOT 'screen' until the services stop
+  std::unique_ptr<CMMTimer> timer;       // while the services run
+  std::unique_ptr<CMoviePlayer> movie;   // while a movie plays
+
+  // The window procedure's state.
+  bool exitConfirmOpen = false;  // the quit question is showing
+  bool mouseBusy = false;        // a mouse message is being handled
+  bool skipKeyHeld = false;      // Shift or Control holds skip on
+  long long handledTicks = 0;    // WM_TIMER ticks handled (headless --max-ticks and dumps)
+
+ private:
+  SEngineServices MakeServices();
+  void CreateDisplay();
+  void DestroyMovie();
+  void TypeIntoFocus(const std::string& utf8);
+
+  bool shutdownDeferred = false;
+  std::string lastEngineState;  // the dump's engine part, kept when the engine is destroyed
+  SEntryDumpState lastEntryState;
+};
+
+// The engine of the process, for the platform's callbacks; null while none runs.
+CEngine* RunningEngine();

@@ -1,0 +1,31 @@
+#pragma once
+// What the engine object reaches above the script library: the timer, the main window, the
+// display controller, drag and drop, the movie player, and the machine's clock and version.
+// The application fills the table once and hands it to the engine when it makes it; an empty
+// entry means the service is not there (a test engine, or before the window exists), and the
+// engine goes on without it.
+
+#include <cstdint>
+#include <functional>
+
+struct SLocalTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0;
+};
+
+struct SEngineServices {
+  // The timer's message while commands run (0) and after (WM_TIMER).
+  std::function<void(uint32_t message)> setTimerMessage;
+  // A message sent (handled at once) to the main window; empty: it is posted to the queue.
+  std::function<void(uint32_t id, uintptr_t wParam)> sendToMainWindow;
+  // SYSTEMBOOT 'screen' and 'dragdrop'.
+  std::function<void()> createDisplay;
+  std::function<void()> acceptDroppedFiles;
+  // SCREENMODE n: the display controller's switch; the new "full" value, or -1 for none.
+  std::function<int(int32_t n)> screenMode;
+  // MOVIE: the player made for the file and started (replacing a playing movie).
+  std::function<void(const char* fileName)> startMovie;
+  std::function<int32_t()> windowsVersionCode;  // 0 when not known
+  std::function<int32_t()> directXMajor;        // 0 when not present
+  std::function<uint32_t()> tickCount;          // milliseconds; a steady clock when empty
+  std::function<SLocalTime()> localTime;        // the machine's local time when empty
+};
