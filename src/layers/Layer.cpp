@@ -133,6 +133,15 @@ Rect CLayer::CollectDirty() const {
     Rect d = s.dirty;
     d.Offset(s.x, s.y);
     r.Union(d);
+    // Changed pixels change the outline and the shadow drawn from them as well.
+    if (s.HasEdge()) {
+      d.Inflate(1);
+      r.Union(d);
+    }
+    if (s.HasShadow()) {
+      d.Offset(kDrawShadowOffset, kDrawShadowOffset);
+      r.Union(d);
+    }
   }
   return r;
 }
