@@ -105,7 +105,7 @@ class CScreenRun {
     transition.skipping = random.Chance(15);
     CLayer* layer = Layer();
     const std::string at = Name(layer);
-    switch (random.Below(21)) {
+    switch (random.Below(24)) {
       case 0: {
         const int32_t n = ImageIndex();
         const char* file = Picture();
@@ -248,6 +248,21 @@ class CScreenRun {
       case 19:
         CombineCommand(layer);
         return "COMBINE " + at;
+      case 20:
+        // Images of different sizes and offsets shown in turn.
+        AnimationCommand(layer);
+        return "ANIMATION " + at;
+      case 21: {
+        const int32_t dx = random.Between(-9, 9), dy = random.Between(-9, 9);
+        AutoMoveCommand(layer, dx, dy);
+        return "AUTOMOVE " + at + " (" + std::to_string(dx) + "," + std::to_string(dy) + ")";
+      }
+      case 22: {
+        const int32_t v = random.Between(-12, 12), top = random.Between(200, 600);
+        const int32_t box[4] = {top, top - 60, top - 160, top - 220};
+        RollCommand(layer, v, X(), top - 10, box);
+        return "ROLL " + at + " [" + std::to_string(v) + "]";
+      }
       default: {
         const int32_t n = random.Between(0, 3), px = X() / 4, py = Y() / 4;
         SetPosCommand(layer, n, px, py);
