@@ -5,6 +5,7 @@
 
 #include "LayerFixture.h"
 #include "layers/Compose.h"
+#include "layers/MessageWindow.h"
 #include "platform/Window.h"
 
 namespace {
@@ -130,6 +131,34 @@ TEST_F(Compose, APictureLeavingItsPlaceIsRedrawnThere) {
     EXPECT_LE(scene.screen.dirty.right, 601);
     EXPECT_EQ(scene.screen.dirty.top, 100);
   }
+}
+
+// Places where a picture left without its area being marked: the frame animation hiding a
+// larger picture for a smaller one, and a message window's text box made again elsewhere (its
+// outlined text image is created anew, which replaced the marking of the old one).
+TEST_F(Compose, AnimationAndTextBoxLeaveNothingBehind) {
+  GivePicture(scene[4], 0, 200, 100, 0xFF00FF00);
+  GivePicture(scene[4], 1, 10, 10, 0xFF0000FF);
+  scene[4].surfaces[1].SetVisible(false);
+  scene[4].motionMode = MotionAnimate;
+  scene[4].motionCount = 2;
+  ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  ASSERT_EQ(PixelAt(scene.screen, 150, 50), 0xFF00FF00u);
+  scene[4].Tick();  // image 1 now
+  ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  EXPECT_EQ(PixelAt(scene.screen, 150, 50), 0xFF204060u);
+  EXPECT_EQ(PixelAt(scene.screen, 5, 5), 0xFF0000FFu);
+
+  const int32_t first[4] = {500, 400, 700, 500}, second[4] = {20, 400, 120, 450};
+  MakeTextSurface(&scene[9], first);
+  scene[9].surfaces[kLayerTextImage].Fill(0xFFFFFFFF);
+  scene[9].SetAlpha(255);
+  ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  ASSERT_EQ(PixelAt(scene.screen, 600, 450), 0xFFFFFFFFu);
+  MakeTextSurface(&scene[9], second);
+  ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  EXPECT_EQ(PixelAt(scene.screen, 600, 450), 0xFF204060u);
+  EXPECT_EQ(PixelAt(scene.screen, 700, 450), 0xFF204060u);  // the outline's column too
 }
 
 TEST_F(Compose, BackgroundFadedOutShowsItsColour) {
