@@ -1,8 +1,10 @@
 // Draws an 800 x 600 32-bit picture onto an 800 x 600 screen with DrawSurface, pixman and SDL.
 // Cases are IMPL/OP/LAYOUT: OP alpha (opacity 255), alpha_scaled (opacity 128), opaque (no
 // per-pixel alpha, opacity 128); LAYOUT noise (per-pixel alpha random over 0, 255 and partial
-// values) or bands (a third transparent, a third opaque, a third partial). memcpy/copy/full
-// copies the same buffer: the bandwidth floor. Items are pixels.
+// values) or bands (thirds from top to bottom: transparent, opaque, partial). Every library
+// draws the same pictures: pixman takes premultiplied pixels, so the source it gets is the
+// premultiplied form of the straight-alpha source the others get (transparent pixels black).
+// memcpy/copy/full copies the same buffer: the bandwidth floor. Items are pixels.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -43,6 +45,17 @@ std::vector<uint32_t> MakePixels(ELayout layout) {
   return px;
 }
 
+// The same pixels with their colour multiplied by their alpha, as pixman's a8r8g8b8 expects.
+std::vector<uint32_t> Premultiplied(std::vector<uint32_t> px) {
+  for (uint32_t& p : px) {
+    const uint32_t a = p >> 24;
+    uint32_t out = a << 24;
+    for (int shift = 0; shift < 24; shift += 8) out |= ((((p >> shift) & 0xFFu) * a + 127) / 255) << shift;
+    p = out;
+  }
+  return px;
+}
+
 std::vector<uint32_t> ScreenPixels() {
   std::vector<uint32_t> px(static_cast<size_t>(kPixels));
   std::mt19937 rng(7);
@@ -73,7 +86,8 @@ void VelmoraCase(benchmark::State& state, EOp op, ELayout layout) {
 }
 
 void PixmanCase(benchmark::State& state, EOp op, ELayout layout) {
-  auto src = MakePixels(layout);
+  // Without per-pixel alpha (x8r8g8b8) the colour is taken as it is.
+  auto src = op == EOp::Opaque ? MakePixels(layout) : Premultiplied(MakePixels(layout));
   auto dst = ScreenPixels();
   const int stride = kWidth * 4;
   pixman_image_t* s = pixman_image_create_bits(

@@ -7,7 +7,10 @@
 #include "graphics/Rect.h"
 #include "graphics/Surface.h"
 
+// The drop shadow lies this many pixels right of and below the picture.
+constexpr int32_t kDrawShadowOffset = 4;
+
 // (dx, dy) is the position of src's layer in dst coordinates (src's own x, y are added); clip,
-// when given, limits drawing to a rectangle of dst (outline and shadow are clipped to dst only).
+// when given, limits all drawing, outline and shadow included, to a rectangle of dst.
 void DrawSurface(CSurface& dst, const CSurface& src, int32_t dx, int32_t dy,
                  const Rect* clip = nullptr);

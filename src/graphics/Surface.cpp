@@ -20,6 +20,11 @@ void WriteBitmapHeader(uint8_t* h, int32_t w, int32_t hgt) {
 
 constexpr std::align_val_t kPixelAlignment{64};
 
+uint64_t NextPixelSerial() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
 void CSurface::SPixelDelete::operator()(uint32_t* p) const {
@@ -44,6 +49,7 @@ void CSurface::Init() {
 void CSurface::Destroy() {
   pixels.reset();
   header.reset();
+  pixelSerial = 0;
   x = y = width = height = 0;
   filterType = 0;
   alpha = 0;
@@ -64,6 +70,7 @@ bool CSurface::Create(int32_t w, int32_t h) {
   WriteBitmapHeader(info.get(), w, h);
   pixels = std::move(buffer);
   header = std::move(info);
+  pixelSerial = NextPixelSerial();
   width = w;
   height = h;
   flags = kFlagAlpha;
@@ -83,6 +90,7 @@ void CSurface::CopyFrom(const CSurface* src) {
     std::memcpy(info.get(), src->header.get(), kSurfaceHeaderSize);
     pixels = std::move(buffer);
     header = std::move(info);
+    pixelSerial = NextPixelSerial();
   }
   x = src->x;
   y = src->y;

@@ -52,6 +52,9 @@ class CSurface {
   bool Create(int32_t w, int32_t h);
   void CopyFrom(const CSurface* src);
   bool HasPixels() const { return pixels != nullptr; }
+  // Tells pixel buffers apart: every buffer made by Create or CopyFrom gets a number of its own
+  // (0 without pixels), so a picture swapped for another is noticed even at the same address.
+  uint64_t PixelSerial() const { return pixelSerial; }
 
   // Address of pixel (x, y) (top-down coordinates), from which count pixels to the right may be
   // used; null when the span is not inside the picture. The next row down lies width pixels lower.
@@ -129,4 +132,5 @@ class CSurface {
 
   std::unique_ptr<uint8_t[]> header;
   PixelBuffer pixels;
+  uint64_t pixelSerial = 0;
 };

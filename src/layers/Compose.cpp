@@ -3,6 +3,14 @@
 #include "layers/Layer.h"
 #include "platform/Window.h"
 
+namespace {
+
+// The background's picture is always drawn opaque (see RenderArea).
+constexpr int kBackgroundLayer = 1;
+constexpr int kBackgroundPicture = 0;
+
+}  // namespace
+
 bool ComposeScreen(CSurface& screen, CLayer* const* layers, bool wipeRunning) {
   if (wipeRunning) return true;
   Rect area;
@@ -15,6 +23,9 @@ bool ComposeScreen(CSurface& screen, CLayer* const* layers, bool wipeRunning) {
       area.Union(r);
     }
     layer->ClearDirty();
+    // Pictures that moved, changed size, visibility, opacity or pixels are redrawn where they
+    // were as well: the screen never keeps a picture that no layer holds.
+    area.Union(layer->TakeDrawChanges(i == kBackgroundLayer ? kBackgroundPicture : -1));
   }
   area.Intersect(screen.Bounds());
   if (area.IsEmpty()) return false;
@@ -23,10 +34,10 @@ bool ComposeScreen(CSurface& screen, CLayer* const* layers, bool wipeRunning) {
 }
 
 void RenderArea(CSurface& screen, CLayer* const* layers, const Rect& area) {
-  if (CLayer* bg = layers[1]) {
+  if (CLayer* bg = layers[kBackgroundLayer]) {
     // The background is opaque, fading towards its colour; the previous background lying over
     // it during a cross-fade blends by its alpha.
-    bg->surfaces[0].SetAlphaChannel(false);
+    bg->surfaces[kBackgroundPicture].SetAlphaChannel(false);
     bg->surfaces[1].SetAlphaChannel(true);
   }
   for (int i = 1; i <= kLayerCount; ++i)

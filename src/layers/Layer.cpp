@@ -44,8 +44,7 @@ void CLayer::Reset(uint8_t type) {
   transition = TransitionNone;
   transitionStep = 0;
   bindName[0] = 0;
-  // The images have no pixels now, so the old screen area is not marked: the screen keeps the
-  // old picture there until that area is next redrawn.
+  // The pictures are gone: the next composition redraws where they were (TakeDrawChanges).
   SetAlpha(0);
 }
 
@@ -134,6 +133,15 @@ Rect CLayer::CollectDirty() const {
     Rect d = s.dirty;
     d.Offset(s.x, s.y);
     r.Union(d);
+    // Changed pixels change the outline and the shadow drawn from them as well.
+    if (s.HasEdge()) {
+      d.Inflate(1);
+      r.Union(d);
+    }
+    if (s.HasShadow()) {
+      d.Offset(kDrawShadowOffset, kDrawShadowOffset);
+      r.Union(d);
+    }
   }
   return r;
 }

@@ -55,6 +55,18 @@ enum : uint8_t {
 constexpr uint8_t kButtonPressed = 5;
 constexpr uint8_t kButtonReset = 255;
 
+// What one image put on the screen at the last composition: where it may have touched pixels
+// (its outline and shadow included) and everything else that decides those pixels. An image
+// that draws nothing has the empty state.
+struct SDrawnImage {
+  Rect area;
+  uint64_t pixelSerial = 0;
+  uint32_t colour = 0;
+  uint8_t flags = 0;
+  uint8_t alpha = 0;
+  bool operator==(const SDrawnImage&) const = default;
+};
+
 class CLayer {
  public:
   CLayer();
@@ -79,6 +91,13 @@ class CLayer {
   void Draw(CSurface& dst, const Rect* clip = nullptr) const;
   Rect CollectDirty() const;
   void ClearDirty();
+  // Screen change tracking of the composition (LayerDrawn.cpp). What image index draws now:
+  // opaque says the composition draws it without its alpha channel (the background's picture).
+  SDrawnImage DrawnState(int index, bool opaque) const;
+  // The screen area of every image whose place, size, visibility, opacity, flags or picture
+  // changed since the last call, old place and new, in screen coordinates; the new states are
+  // kept for the next call. opaqueImage is the image drawn opaque (-1 for none).
+  Rect TakeDrawChanges(int opaqueImage = -1);
   void StopMotion();
   // The image of an index 0 to 3; null otherwise.
   CSurface* Image(int index);
@@ -127,6 +146,9 @@ class CLayer {
   CTextStyle style;
 
  private:
+  // As of the last TakeDrawChanges; not part of the saved record.
+  SDrawnImage drawn[kLayerImageCount];
+
   void TickTransition();
   void TickMotion();
 };

@@ -168,7 +168,7 @@ void SetPosCommand(CLayer* layer, int32_t n, int32_t px, int32_t py) {
     layer->SetPosition(px, py);
     return;
   }
-  // Moves the image inside its layer without marking: it shows at the next redraw there.
+  // Moves the image inside its layer; the composition redraws its old and new place.
   if (CSurface* image = layer->Image(n)) {
     image->x = px;
     image->y = py;

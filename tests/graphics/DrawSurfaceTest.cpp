@@ -122,20 +122,42 @@ TEST_F(DrawSurfaceTest, EdgeAtTopLeftCornerDropsOutsidePixels) {
   EXPECT_EQ(PixelAt(screen, 4, 0), 0xFF00FF00u);  // outline right of the picture
   EXPECT_EQ(PixelAt(screen, 0, 4), 0xFF00FF00u);  // outline below
   EXPECT_EQ(PixelAt(screen, 0, 0), 0xFFFFFFFFu);
-  // The dirty area records the grown rectangle as it is, edge pixels outside included.
-  EXPECT_EQ(screen.dirty.left, -1);
-  EXPECT_EQ(screen.dirty.bottom, 8);
+  // The dirty area is what was drawn: the outline and shadow inside the screen.
+  EXPECT_EQ(screen.dirty, (Rect{0, 0, 8, 8}));
 }
 
-TEST_F(DrawSurfaceTest, SilhouettesIgnoreClipButNotScreenBounds) {
+TEST_F(DrawSurfaceTest, SilhouettesKeepToTheClip) {
   pic.colour = 0xFF00FF00u;
   pic.SetEdge(true);
   Rect clip{0, 0, 6, 20};  // cuts the picture's right part
   DrawSurface(screen, pic, 2, 2, &clip);
-  // The drawn part is columns 2..5; its right outline at x = 6 lies outside clip and is drawn.
-  EXPECT_EQ(PixelAt(screen, 6, 3), 0xFF00FF00u);
+  // The drawn part is columns 2..5; the right outline at x = 6 lies outside clip.
+  EXPECT_EQ(PixelAt(screen, 6, 3), 0xFF808080u);
   EXPECT_EQ(PixelAt(screen, 5, 3), 0xFFFFFFFFu);
-  EXPECT_EQ(PixelAt(screen, 7, 3), 0xFF808080u);
+  EXPECT_EQ(PixelAt(screen, 1, 3), 0xFF00FF00u);
+  EXPECT_LE(screen.dirty.right, 6);
+}
+
+// A picture with outline and half-transparent shadow drawn in pieces, clipped to strips that cut
+// through picture, outline and shadow, gives exactly the pixels of one whole draw.
+TEST_F(DrawSurfaceTest, DrawingInStripsEqualsOneWholeDraw) {
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) pic.SetPixel((x + y) % 2 ? 0x80FF0000u : 0xFFFFFFFFu, x, y);
+  pic.colour = 0xFF0000FFu;
+  pic.alpha = 200;
+  pic.SetEdge(true);
+  pic.SetShadow(true);
+  CSurface whole;
+  ASSERT_TRUE(whole.Create(20, 20));
+  whole.SetAlphaChannel(false);
+  whole.Fill(0xFF808080u);
+  DrawSurface(whole, pic, 5, 6);
+  for (int left = 0; left < 20; left += 3) {
+    const Rect strip{left, 0, left + 3, 20};
+    DrawSurface(screen, pic, 5, 6, &strip);
+  }
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) ASSERT_EQ(PixelAt(screen, x, y), PixelAt(whole, x, y)) << x << "," << y;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "LayerFixture.h"
 #include "layers/Compose.h"
+#include "layers/MessageWindow.h"
 #include "platform/Window.h"
 
 namespace {
@@ -93,9 +94,71 @@ TEST_F(Compose, ScreenIsNotClearedFirst) {
   scene.screen.Fill(0xFF112233);
   scene[2].dirty = Rect{-10, -10, 110, 210};
   ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
-  EXPECT_EQ(scene.screen.dirty, (Rect{290, 90, 410, 310}));
+  // Hiding the background changed its whole area.
+  EXPECT_EQ(scene.screen.dirty, (Rect{0, 0, 800, 600}));
   EXPECT_EQ(PixelAt(scene.screen, 295, 95), 0xFF112233u);
   EXPECT_EQ(PixelAt(scene.screen, 300, 100), 0xFFFF0000u);
+}
+
+// However a picture leaves its place, the next composition redraws that place from the layers
+// below, and only around the old and new place.
+TEST_F(Compose, APictureLeavingItsPlaceIsRedrawnThere) {
+  struct SCase {
+    const char* name;
+    void (*change)(CLayer& layer);
+    int x, y;  // a pixel the picture left
+  };
+  const SCase cases[] = {
+      {"reset", [](CLayer& l) { l.Reset(LayerPlain); }, 350, 200},
+      {"hidden", [](CLayer& l) { l.surfaces[0].SetVisible(false); }, 350, 200},
+      {"image offset", [](CLayer& l) { l.surfaces[0].x = 150; }, 350, 200},
+      {"transparent, then moved", [](CLayer& l) { l.SetAlpha(0); l.SetPosition(500, 100); }, 350, 200},
+      {"smaller picture", [](CLayer& l) { GivePicture(l, 0, 5, 5, 0xFFFF0000); }, 350, 200},
+      {"destroyed", [](CLayer& l) { l.surfaces[0].Destroy(); }, 350, 200},
+      {"alpha without marking", [](CLayer& l) { l.surfaces[0].alpha = 0; }, 350, 200},
+      {"pressed", [](CLayer& l) { l.buttonState = kButtonPressed; }, 300, 100},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GivePicture(scene[2], 0, 100, 200, 0xFFFF0000);
+    scene[2].buttonState = 0;
+    scene[2].SetPosition(300, 100);
+    ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+    ASSERT_EQ(PixelAt(scene.screen, 300, 100), 0xFFFF0000u);
+    c.change(scene[2]);
+    ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+    EXPECT_EQ(PixelAt(scene.screen, c.x, c.y), 0xFF204060u);
+    EXPECT_LE(scene.screen.dirty.right, 601);
+    EXPECT_EQ(scene.screen.dirty.top, 100);
+  }
+}
+
+// Places where a picture left without its area being marked: the frame animation hiding a
+// larger picture for a smaller one, and a message window's text box made again elsewhere (its
+// outlined text image is created anew, which replaced the marking of the old one).
+TEST_F(Compose, AnimationAndTextBoxLeaveNothingBehind) {
+  GivePicture(scene[4], 0, 200, 100, 0xFF00FF00);
+  GivePicture(scene[4], 1, 10, 10, 0xFF0000FF);
+  scene[4].surfaces[1].SetVisible(false);
+  scene[4].motionMode = MotionAnimate;
+  scene[4].motionCount = 2;
+  ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  ASSERT_EQ(PixelAt(scene.screen, 150, 50), 0xFF00FF00u);
+  scene[4].Tick();  // image 1 now
+  ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  EXPECT_EQ(PixelAt(scene.screen, 150, 50), 0xFF204060u);
+  EXPECT_EQ(PixelAt(scene.screen, 5, 5), 0xFF0000FFu);
+
+  const int32_t first[4] = {500, 400, 700, 500}, second[4] = {20, 400, 120, 450};
+  MakeTextSurface(&scene[9], first);
+  scene[9].surfaces[kLayerTextImage].Fill(0xFFFFFFFF);
+  scene[9].SetAlpha(255);
+  ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  ASSERT_EQ(PixelAt(scene.screen, 600, 450), 0xFFFFFFFFu);
+  MakeTextSurface(&scene[9], second);
+  ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  EXPECT_EQ(PixelAt(scene.screen, 600, 450), 0xFF204060u);
+  EXPECT_EQ(PixelAt(scene.screen, 700, 450), 0xFF204060u);  // the outline's column too
 }
 
 TEST_F(Compose, BackgroundFadedOutShowsItsColour) {
