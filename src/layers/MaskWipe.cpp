@@ -18,6 +18,12 @@ constexpr uint32_t kBmpMinimum = 30;
 
 }  // namespace
 
+std::string MaskFileName(int32_t set, int index) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "obj\\mask_%c%02d.bmp", char('A' + set), index);
+  return name;
+}
+
 void CMaskWipe::FreeMasks() {
   for (int i = 0; i < kMaskWipeCount; ++i) {
     masks[i].reset();
@@ -30,10 +36,8 @@ void CMaskWipe::Start(CSurface* wiped, int32_t set, CSurface* from, CSurface* to
   if (!wiped) return;
   FreeMasks();
   for (int i = 0; i < kMaskWipeCount; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof(name), "obj\\mask_%c%02d.bmp", char('A' + set), i);
     uint32_t length = 0;
-    std::unique_ptr<uint8_t[]> file = LoadFile(name, &length);
+    std::unique_ptr<uint8_t[]> file = LoadFile(MaskFileName(set, i).c_str(), &length);
     if (!file) break;
     masks[i] = std::move(file);
     maskLengths[i] = length;

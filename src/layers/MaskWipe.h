@@ -5,10 +5,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "graphics/Surface.h"
 
 constexpr int kMaskWipeCount = 16;
+
+// "obj\mask_%C%02d.bmp": mask number index (0..15) of the set with the letter 'A' + set.
+std::string MaskFileName(int32_t set, int index);
 
 class CMaskWipe {
  public:

@@ -1,17 +1,18 @@
 #include "script/Lint.h"
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Sjis.h"
-#include "resources/Archive.h"
 #include "resources/FileLookup.h"
 #include "script/CommandIds.h"
+#include "script/GameScripts.h"
+#include "script/LineIndex.h"
+#include "script/LintFiles.h"
+#include "script/LintForms.h"
 #include "script/Scenario.h"
 #include "script/StringMap.h"
 #include "script/WorkMemory.h"
@@ -20,151 +21,105 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string UpperKey(const std::string& name) {
-  std::string key = name;
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  std::replace(key.begin(), key.end(), '/', '\\');
-  return key;
+std::string Counted(long n, const char* singular, const char* plural) {
+  return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
-
-bool HasScriptExtension(const std::string& name) {
-  if (name.size() < 4) return false;
-  return UpperKey(name.substr(name.size() - 4)) == ".SCX";
-}
-
-// One script as the engine would load it, indexed without running.
-struct SScript {
-  std::string name;  // engine name (Shift-JIS, backslashes)
-  bool readable = false;
-  std::unique_ptr<uint8_t[]> text;  // as read: indexing cleans a copy
-  uint32_t length = 0;
-  LabelEntry labels[CScenario::kLabelCount];
-};
 
 class CLinter {
  public:
-  explicit CLinter(std::FILE* out) : out(out) {
+  explicit CLinter(std::FILE* out) : out(out), scripts(loader) {
     for (CScenario* s : {&scenario, &loader}) {
       s->workMemory = &memory;
       s->lintMode = true;
     }
   }
 
-  void CollectLooseFiles() {
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(".", fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
-      if (!it->is_regular_file(ec)) continue;
-      std::string relative = it->path().lexically_relative(".").generic_string();
-      if (!HasScriptExtension(relative)) continue;
-      std::replace(relative.begin(), relative.end(), '/', '\\');
-      std::string sjis;
-      AddName(TryUtf8ToSjis(relative, sjis) ? sjis : relative);
-    }
-  }
-
-  void CollectArchives() {
-    ClearMounts();
-    MountArchive("scx.arc");
-    std::error_code ec;
-    std::vector<std::string> archives;
-    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-      std::string name = it->path().filename().string();
-      if (name.size() > 4 && UpperKey(name.substr(name.size() - 4)) == ".ARC" && UpperKey(name) != "SCX.ARC")
-        archives.push_back(name);
-    }
-    std::sort(archives.begin(), archives.end());
-    for (const std::string& name : archives) MountArchive(name.c_str());
-    for (int slot = 0; slot < kArcMountSlots; slot++) {
-      CArcFile* archive = MountedArchive(slot);
-      if (!archive) continue;
-      for (int32_t i = 0; i < archive->entryCount && size_t(i) < archive->entries.size(); i++) {
-        const SArcEntry& entry = archive->Entry(i);
-        if (entry.usable && HasScriptExtension(entry.name)) AddName(entry.name);
-      }
-    }
-  }
-
-  // First pass: read and index every script, and learn the path macros that scripts set.
-  void IndexAll() {
-    AliasMap().ClearMap();
-    for (auto& [key, script] : scripts) {
-      Load(script);
-      if (!script.readable) continue;
-      CScenario& s = loader;
-      for (int32_t i = 0; i < s.CurrentFrame().commandCount; i++) {
-        s.ParseCommand(s.CommandOffset(i), true);
-        const CommandParams& p = s.params;
-        if (p.commandId == kCmdAliasset && (p.target1 == -1 || p.target1 == 0))
-          AliasMap().AddEntry(p.string2, p.string, p.number);
-      }
-    }
-  }
+  CGameScripts& Scripts() { return scripts; }
 
   void CheckAll() {
-    for (auto& [key, script] : scripts) {
+    for (auto& [key, script] : scripts.Listed()) {
       if (!script.readable) {
         Report(script.name, 1, "the script cannot be read");
         continue;
       }
       CScenario& s = scenario;
       s.SetScriptText("lint", script.text.get(), script.length);
-      for (int32_t i = 0; i < s.CurrentFrame().commandCount; i++) {
+      const CLineIndex lines(script.text.get(), script.length);
+      CheckLabels(script, lines);
+      CheckDroppedCommands(script, lines);
+      const int32_t count = s.CurrentFrame().commandCount;
+      std::vector<int32_t> offsets(static_cast<size_t>(count));
+      for (int32_t i = 0; i < count; i++) offsets[size_t(i)] = s.CommandOffset(i);
+      std::map<int32_t, char> slashes;
+      for (const SSlashInForm& slash : FindSlashesInForms(script.text.get(), script.length, offsets))
+        slashes[slash.command] = slash.opener;
+      commands += count;
+      for (int32_t i = 0; i < count; i++) {
         const int32_t offset = s.CommandOffset(i);
         s.ParseCommand(offset, true);
-        const int32_t line = s.LineOfOffset(offset);
+        const int32_t line = lines.LineOf(offset);
         const CommandParams& p = s.params;
+        auto slash = slashes.find(i);
+        if (slash != slashes.end()) {
+          Report(script.name, line,
+                 std::string("a / inside ") + FormDisplay(slash->second) + " starts a new command here: /" +
+                     SjisToUtf8(s.LastCommandName()) + (slash->second == '"' ? " (write folders in file names with \\)" : ""));
+          continue;
+        }
         if (p.commandId < 0) {
           Report(script.name, line, "unknown command /" + SjisToUtf8(s.LastCommandName()));
           continue;
         }
         if (p.commandId == kCmdJump || p.commandId == kCmdCall) CheckTarget(script, line, p.string, p.label);
+        // A command cut short by a '/' in its form names no file as written.
+        if (!slashes.count(i + 1))
+          CheckNamedFiles(p, s.lastBracket, [&](const std::string& message) { Report(script.name, line, message); });
       }
     }
+  }
+
+  void Summarize() {
+    std::fprintf(out, "%s, %s, %s\n", Counted(long(scripts.Listed().size()), "script", "scripts").c_str(),
+                 Counted(commands, "command", "commands").c_str(), Counted(problems, "problem", "problems").c_str());
   }
 
   int Problems() const { return problems; }
 
  private:
-  void AddName(const std::string& name) {
-    std::string key = UpperKey(name);
-    if (scripts.count(key)) return;
-    SScript script;
-    script.name = name;
-    scripts.emplace(key, std::move(script));
+  // Labels are read from every label line: the table keeps the first 64 and the first of a name.
+  void CheckLabels(const SGameScript& script, const CLineIndex& lines) {
+    std::map<std::string, int32_t> firstLine;
+    int kept = 0;
+    for (const CScenario::SLabelLine& label : scenario.labelLines) {
+      const int32_t line = lines.LineOf(label.offset);
+      const std::string name = label.name.substr(0, sizeof(LabelEntry::name) - 1);
+      if (++kept > CScenario::kLabelCount) {
+        Report(script.name, line,
+               "label #" + SjisToUtf8(name) + " is dropped: the engine keeps the first " +
+                   std::to_string(CScenario::kLabelCount) + " labels of a file");
+        continue;
+      }
+      auto [it, added] = firstLine.emplace(name, line);
+      if (!added)
+        Report(script.name, line,
+               "label #" + SjisToUtf8(name) + " is defined again: jumps go to the first, on line " +
+                   std::to_string(it->second));
+    }
   }
 
-  // Reads the script and indexes it once for its labels; the text is kept for the check.
-  void Load(SScript& script) {
-    script.text = LoadFile(script.name.c_str(), &script.length);
-    script.readable = script.text && loader.SetScriptText("lint", script.text.get(), script.length);
-    if (!script.readable) return;
-    for (int i = 0; i < CScenario::kLabelCount; i++) script.labels[i] = loader.Label(i);
+  void CheckDroppedCommands(const SGameScript& script, const CLineIndex& lines) {
+    if (!scenario.droppedCommands) return;
+    Report(script.name, lines.LineOf(scenario.firstDroppedOffset),
+           std::to_string(scenario.droppedCommands) + " commands from here on are dropped: the engine keeps the first " +
+               std::to_string(CScenario::kMaxCommands) + " commands of a file");
   }
 
-  // The script a JUMP or CALL names, loaded on demand when it is no .scx of the game.
-  SScript* FindScript(const std::string& name) {
-    std::string key = UpperKey(name);
-    auto it = scripts.find(key);
-    if (it != scripts.end()) return &it->second;
-    auto extra = extras.find(key);
-    if (extra != extras.end()) return &extra->second;
-    if (!FileExists(name.c_str())) return nullptr;
-    SScript script;
-    script.name = name;
-    Load(script);
-    return &extras.emplace(key, std::move(script)).first->second;
-  }
-
-  void CheckTarget(SScript& script, int32_t line, const char* file, const char* label) {
+  void CheckTarget(SGameScript& script, int32_t line, const char* file, const char* label) {
     // Names taken from variables are only known when the game runs.
     if (file[0] == '$' || label[0] == '$') return;
-    SScript* target = &script;
-    std::string targetName = script.name;
+    SGameScript* target = &script;
     if (file[0]) {
-      targetName = ExpandPathMacros(file);
-      target = FindScript(targetName);
+      target = scripts.Find(ExpandPathMacros(file));
       if (!target) {
         Report(script.name, line, "script file not found: " + SjisToUtf8(file));
         return;
@@ -189,34 +144,35 @@ class CLinter {
   // are read, scenario walks the one being checked.
   CScenario loader;
   CScenario scenario;
-  std::map<std::string, SScript> scripts;  // by upper-cased name, in name order
-  std::map<std::string, SScript> extras;
+  CGameScripts scripts;
+  long commands = 0;
   int problems = 0;
 };
+
+// How the message names the folder: the current one by its full path.
+std::string FolderForDisplay(const char* gameDir) {
+  if (gameDir && gameDir[0] && std::strcmp(gameDir, ".") != 0) return gameDir;
+  std::error_code ec;
+  return fs::current_path(ec).string();
+}
 
 }  // namespace
 
 int LintGame(const char* gameDir, std::FILE* out) {
-  std::error_code ec;
-  const fs::path old = fs::current_path(ec);
-  if (gameDir && gameDir[0]) {
-    fs::current_path(gameDir, ec);
-    if (ec) {
-      std::fprintf(out, "%s:0: the game directory cannot be opened\n", gameDir);
-      return 1;
-    }
+  const std::string folder = FolderForDisplay(gameDir);
+  CGameFolderScope entered(gameDir);
+  if (!entered.Entered()) {
+    std::fprintf(out, "%s:0: the game directory cannot be opened\n", gameDir);
+    return 1;
   }
-  int problems = 0;
-  {
-    CLinter linter(out);
-    linter.CollectArchives();
-    linter.CollectLooseFiles();
-    linter.IndexAll();
-    linter.CheckAll();
-    problems = linter.Problems();
+  CLinter linter(out);
+  linter.Scripts().Collect();
+  if (linter.Scripts().Listed().empty()) {
+    std::fprintf(out, "no scripts in %s\n", folder.c_str());
+    return 2;
   }
-  AliasMap().ClearMap();
-  UnmountAll();
-  fs::current_path(old, ec);
-  return problems ? 1 : 0;
+  linter.Scripts().IndexAll();
+  linter.CheckAll();
+  linter.Summarize();
+  return linter.Problems() ? 1 : 0;
 }

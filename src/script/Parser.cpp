@@ -153,6 +153,7 @@ void CScenario::Substitute(char* value) const {
 
 bool CScenario::ParseCommand(int32_t offset, bool full) {
   ResetParams();
+  if (lintMode) lastBracket.clear();
   const ScriptFrame& frame = CurrentFrame();
   const uint8_t* text = scriptText.get();
   const size_t length = text ? size_t(frame.length) : 0;
@@ -212,6 +213,7 @@ bool CScenario::ParseCommand(int32_t offset, bool full) {
         end++;
       }
       expression[n] = 0;
+      if (lintMode) lastBracket = expression;
       params.number = (workMemory && !lintMode) ? workMemory->Evaluate(expression) : 0;
       params.numberGiven = true;
       p = end < length ? end + 1 : end;

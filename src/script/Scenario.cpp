@@ -70,6 +70,9 @@ void CScenario::IndexScript() {
   const int32_t length = text ? frame.length : 0;
   int32_t count = 0;
   bool erasing = false;
+  labelLines.clear();
+  droppedCommands = 0;
+  firstDroppedOffset = -1;
   for (int32_t p = 0; p < length; p++) {
     uint8_t b = text[p];
     uint8_t c = CharClass[b];
@@ -89,11 +92,16 @@ void CScenario::IndexScript() {
       int valueCount = 0;
       ReadForm(text + p, size_t(length - p), values, &valueCount);
       AddLabel(values[0], count);
+      if (lintMode) labelLines.push_back({values[0], p});
       text[p] = 0;
       erasing = true;
     } else if (c == kClassCommand) {
       // Commands beyond the limit stay in the text but are never executed.
-      if (count < kMaxCommands) commandOffsets[count++] = p;
+      if (count < kMaxCommands) {
+        commandOffsets[count++] = p;
+      } else if (lintMode && droppedCommands++ == 0) {
+        firstDroppedOffset = p;
+      }
     }
   }
   frame.commandCount = count;

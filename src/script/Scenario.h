@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "script/CommandParams.h"
 
@@ -97,6 +99,18 @@ class CScenario {
   // Lint: an unknown command name only leaves commandId -1 (no fatal error), brackets are not
   // evaluated, and JumpToLabel reports a missing label as false.
   bool lintMode = false;
+
+  // Lint only, rebuilt by every IndexScript: each label line of the file in file order (also
+  // those past the 64 entries), the commands past kMaxCommands, and the text inside the brackets
+  // of the command parsed last (empty without brackets).
+  struct SLabelLine {
+    std::string name;  // as the label form reads it, before the cut to 15 bytes
+    int32_t offset = 0;
+  };
+  std::vector<SLabelLine> labelLines;
+  int32_t droppedCommands = 0;
+  int32_t firstDroppedOffset = -1;
+  std::string lastBracket;
 
  private:
   void StartFrameFile();

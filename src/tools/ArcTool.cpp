@@ -12,7 +12,10 @@ const char kUsage[] =
     "usage: velmora-arc list ARC            name, stored size, size, compressed flag, date of every entry\n"
     "       velmora-arc extract ARC [DIR]   write every entry under DIR (default: the current directory)\n"
     "       velmora-arc pack DIR            write DIR.arc as the engine's ARCHIVE command does\n"
-    "       velmora-arc verify ARC          check that every entry decodes to its stated size\n"
+    "       velmora-arc verify ARC          check that every entry decodes to its stated size (the format\n"
+    "                                       stores no checksum, so a changed byte inside an entry goes unseen)\n"
+    "       velmora-arc diff ARC DIR        list the entries that differ from the files of the same name under\n"
+    "                                       DIR, are missing on either side or cannot be decoded\n"
     "Entry names begin with DIR as given to pack: run it from the game directory (pack scx).\n";
 
 int Usage(FILE* out, int code) {
@@ -64,5 +67,6 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(command, "pack") == 0 && argc == 3) return PackDirectory(argv[2]);
   if (std::strcmp(command, "verify") == 0 && argc == 3) return VerifyArchive(argv[2]);
+  if (std::strcmp(command, "diff") == 0 && argc == 4) return DiffArchive(argv[2], argv[3]);
   return Usage(stderr, 2);
 }

@@ -20,8 +20,9 @@
 
 namespace {
 
-// The disk components of an entry name, or the reason it is refused.
-const char* DiskComponents(const char* name, std::vector<std::string>* out) {
+}  // namespace
+
+const char* EntryDiskComponents(const char* name, std::vector<std::string>* out) {
   if (name[0] == '\\' || name[0] == '/') return "absolute name";
   std::vector<std::string> parts = SplitEngineName(name);
   if (!parts.empty() && parts[0].find(':') != std::string::npos) return "absolute name (drive)";
@@ -34,6 +35,8 @@ const char* DiskComponents(const char* name, std::vector<std::string>* out) {
   if (out->empty()) return "empty name";
   return nullptr;
 }
+
+namespace {
 
 bool MakeDirectories(const std::string& path) {
   std::string current;
@@ -140,7 +143,7 @@ int ExtractArchive(const char* arcPath, const char* directory) {
       continue;
     }
     std::vector<std::string> parts;
-    if (const char* why = DiskComponents(e.name, &parts)) {
+    if (const char* why = EntryDiskComponents(e.name, &parts)) {
       std::fprintf(stderr, "velmora-arc: refused %s: %s\n", shown.c_str(), why);
       ++failures;
       continue;

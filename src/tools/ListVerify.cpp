@@ -20,6 +20,7 @@ int ListArchive(const char* arcPath) {
 int VerifyArchive(const char* arcPath) {
   CArcFile archive;
   if (!OpenArchiveOrReport(archive, arcPath)) return 1;
+  std::printf("%s: checking that every entry decodes to its stated size (the format stores no checksum)\n", arcPath);
   int bad = 0;
   for (int32_t i = 0; i < archive.entryCount; ++i) {
     const SArcEntry& e = archive.Entry(i);
@@ -38,6 +39,7 @@ int VerifyArchive(const char* arcPath) {
     std::fprintf(stderr, "velmora-arc: %s: %d of %d entries are damaged\n", arcPath, bad, archive.entryCount);
     return 1;
   }
-  std::printf("%s: %d entries, all intact\n", arcPath, archive.entryCount);
+  std::printf("%s: %d entries, all intact: each decodes to its stated size (the format stores no checksum)\n", arcPath,
+              archive.entryCount);
   return 0;
 }

@@ -40,7 +40,7 @@ class ArcToolTest : public TempDirTest {
 
 TEST_F(ArcToolTest, UsageErrorsExitWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"bogus"}, {"list"}, {"list", "a", "b"}, {"extract"}, {"extract", "a", "b", "c"}, {"pack"}, {"verify"}};
+      {}, {"bogus"}, {"list"}, {"list", "a", "b"}, {"extract"}, {"extract", "a", "b", "c"}, {"pack"}, {"verify"}, {"diff"}, {"diff", "a"}, {"diff", "a", "b", "c"}};
   for (const auto& args : cases) {
     SRun run = Arc(args);
     EXPECT_EQ(run.code, 2) << (args.empty() ? "" : args[0]);
@@ -89,6 +89,13 @@ TEST_F(ArcToolTest, PackListVerifyExtractRoundTrip) {
 
   SRun verify = Arc({"verify", "scx.arc"});
   EXPECT_EQ(verify.code, 0) << verify.out << verify.err;
+  // It says what it can check: the format keeps no checksum, only the sizes.
+  EXPECT_NE(verify.out.find("every entry decodes to its stated size (the format stores no checksum)"),
+            std::string::npos)
+      << verify.out;
+  SRun same = Arc({"diff", "scx.arc", "."});
+  EXPECT_EQ(same.code, 0) << same.out << same.err;
+  EXPECT_EQ(same.out, "scx.arc: all 4 entries equal the files under .\n");
 
   SRun extract = Arc({"extract", "scx.arc", "out/deeper"});
   ASSERT_EQ(extract.code, 0) << extract.err;
@@ -99,6 +106,34 @@ TEST_F(ArcToolTest, PackListVerifyExtractRoundTrip) {
   std::filesystem::create_directory("here");
   ASSERT_EQ(Arc({"extract", "../scx.arc"}, "here").code, 0);
   EXPECT_EQ(ReadBytes("here/scx/bg.bmp"), ReadBytes("scx/bg.bmp"));
+}
+
+// An author repacks after editing: diff names each entry that differs from the folder, is
+// missing on either side, or cannot be decoded.
+TEST_F(ArcToolTest, DiffListsEveryDifference) {
+  Shell("mkdir -p scx/sub && convert -size 32x16 gradient:red-blue BMP3:scx/bg.bmp && "
+        "sox -n -r 8000 -c 1 -b 16 scx/se.wav synth 0.05 sine 440 && printf '/MES\\r\\nhello\\r\\n' > scx/a.scx && "
+        "printf '/END\\r\\n' > scx/sub/b.scx && printf 'zzzz' > scx/z.txt");
+  ASSERT_EQ(Arc({"pack", "scx"}).code, 0);
+  // The last entry (z.txt) loses its last bytes; the folder changes afterwards, bg.bmp only in
+  // case, which the engine's lookup ignores.
+  Bytes image = ReadBytes("scx.arc");
+  image.resize(image.size() - 2);
+  WriteBytes("scx.arc", image);
+  Shell("printf '/MES\\r\\nchanged\\r\\n' > scx/a.scx && rm scx/se.wav && printf 'new' > scx/sub/new.scx && "
+        "mv scx/bg.bmp scx/BG.BMP");
+  SRun diff = Arc({"diff", "scx.arc", "."});
+  EXPECT_EQ(diff.code, 1) << diff.err;
+  EXPECT_EQ(diff.out,
+            "differs: scx\\a.scx (13 bytes in the archive, 15 on disk)\n"
+            "only in the archive: scx\\se.wav\n"
+            "cannot be decoded: scx\\z.txt: its data run past the end of the archive\n"
+            "only in .: scx/sub/b.scx\n"  // pack takes the folder's own files, not its subfolders
+            "only in .: scx/sub/new.scx\n"
+            "scx.arc: 1 the same, 1 differ, 1 only in the archive, 2 only in ., 1 cannot be decoded\n");
+  SRun missing = Arc({"diff", "scx.arc", "nowhere"});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("nowhere is not a directory"), std::string::npos) << missing.err;
 }
 
 TEST_F(ArcToolTest, ExtractNeverWritesOutsideItsDirectory) {

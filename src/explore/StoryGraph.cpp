@@ -1,0 +1,109 @@
+#include "explore/StoryGraph.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <set>
+
+extern char** environ;
+
+namespace {
+
+// A double-quoted dot string.
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+  const size_t n = std::strlen(suffix);
+  return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+}  // namespace
+
+std::string FormatStoryGraphDot(const SExploreReport& report) {
+  std::map<SScene, int> ids;
+  std::map<SScene, std::set<std::string>> endings;
+  std::map<SScene, std::set<std::string>> errors;
+  for (const SSceneEdge& edge : report.edges) {
+    ids.emplace(edge.from, 0);
+    ids.emplace(edge.to, 0);
+  }
+  for (const SEnding& ending : report.endings) {
+    ids.emplace(ending.scene, 0);
+    endings[ending.scene].insert(ending.how);
+  }
+  for (const SProblem& problem : report.problems) {
+    ids.emplace(problem.scene, 0);
+    errors[problem.scene].insert(problem.message);
+  }
+  int next = 0;
+  for (auto& [scene, id] : ids) id = next++;
+
+  std::string out = "digraph story {\n  rankdir=TB;\n  node [shape=box, style=rounded];\n";
+  for (const auto& [scene, id] : ids) {
+    std::string label = scene.file + (scene.label.empty() ? "" : "\n#" + scene.label);
+    std::string attributes;
+    if (auto it = endings.find(scene); it != endings.end()) {
+      for (const std::string& how : it->second) label += "\n" + how;
+      attributes += ", peripheries=2, color=darkgreen";
+    }
+    if (auto it = errors.find(scene); it != errors.end()) {
+      for (const std::string& message : it->second) label += "\nerror: " + message;
+      attributes += ", color=red, fontcolor=red";
+    }
+    out += "  n" + std::to_string(id) + " [label=" + Quoted(label) + attributes + "];\n";
+  }
+  for (const SSceneEdge& edge : report.edges) {
+    out += "  n" + std::to_string(ids[edge.from]) + " -> n" + std::to_string(ids[edge.to]);
+    out += edge.option.empty() ? " [style=dashed]" : " [label=" + Quoted(edge.option) + "]";
+    out += ";\n";
+  }
+  return out + "}\n";
+}
+
+bool RenderStoryGraphSvg(const std::string& dotPath, const std::string& svgPath, std::string* why,
+                         const char* dotProgram) {
+  std::string program = dotProgram, format = "-Tsvg", outFlag = "-o";
+  std::string outPath = svgPath, inPath = dotPath;
+  char* argv[] = {program.data(), format.data(), outFlag.data(), outPath.data(), inPath.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, dotProgram, nullptr, nullptr, argv, environ);
+  if (spawned != 0) {
+    *why = spawned == ENOENT ? std::string("Graphviz's ") + dotProgram +
+                                   " program was not found: install graphviz (scripts/deps.sh) to draw " + svgPath
+                             : std::string("cannot run ") + dotProgram + ": " + std::strerror(spawned);
+    return false;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      *why = std::string("lost the ") + dotProgram + " program: " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    *why = std::string(dotProgram) + " failed to draw " + svgPath;
+    return false;
+  }
+  return true;
+}
+
+bool WriteStoryGraph(const SExploreReport& report, const std::string& path, std::string* why) {
+  const std::string dot = FormatStoryGraphDot(report);
+  if (!EndsWith(path, ".svg")) return WriteTextFile(path, dot, why);
+  const std::string dotPath = path.substr(0, path.size() - 4) + ".dot";
+  return WriteTextFile(dotPath, dot, why) && RenderStoryGraphSvg(dotPath, path, why);
+}

@@ -1,0 +1,148 @@
+#include "script/LintFiles.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "layers/MaskWipe.h"
+#include "platform/Sjis.h"
+#include "resources/FileLookup.h"
+#include "resources/PathMap.h"
+#include "script/CommandIds.h"
+#include "script/ParseDecimal.h"
+#include "script/StringMap.h"
+#include "sound/SoundCommands.h"
+#include "sound/SoundSystem.h"
+
+namespace {
+
+using Report = std::function<void(const std::string&)>;
+
+bool FromVariable(const char* name) { return name[0] == '$'; }
+
+// Music, effects and movies are opened from loose files only, whatever an archive holds.
+bool LooseFileExists(const char* name) {
+  const std::string path = MapPathToDisk(name);
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// Pictures and scripts are read with the whole-file loader, which expands path macros first.
+void CheckLoaded(const char* name, const char* what, const Report& report) {
+  if (!name[0] || FromVariable(name)) return;
+  if (!FileExists(ExpandPathMacros(name))) report(std::string(what) + " not found: " + SjisToUtf8(name));
+}
+
+// A sound the channel plays: the voice channel reads archives and the disk, the others the disk.
+void CheckSound(int channel, const std::string& name, const Report& report) {
+  if (channel == kChannelVoice) {
+    if (!FileExists(name.c_str())) report("voice not found: " + SjisToUtf8(name));
+    return;
+  }
+  if (LooseFileExists(name.c_str())) return;
+  if (FileExists(name.c_str()))
+    report("sound file only in an archive: " + SjisToUtf8(name) + " (music and effects play from loose files)");
+  else
+    report("sound file not found: " + SjisToUtf8(name));
+}
+
+void CheckNumberedSound(int channel, const std::string& bracket, const Report& report) {
+  int32_t number = -1;
+  if (channel < kChannelVoice || channel > kChannelAmbience || !LiteralNumber(bracket, &number) || number < 0) return;
+  std::string name = CSoundCommands::NumberedFileName(channel, number);
+  if (name.empty()) {
+    // Music is looked for as a wave file, then as Ogg.
+    char wave[32];
+    std::snprintf(wave, sizeof(wave), "bgm\\m%02d.wav", int(number));
+    std::string ogg(wave);
+    ogg.replace(ogg.size() - 3, 3, "ogg");
+    report("sound file not found: " + std::string(wave) + " or " + ogg);
+    return;
+  }
+  CheckSound(channel, name, report);
+}
+
+void CheckMaskSet(const std::string& bracket, const Report& report) {
+  int32_t set = -1;
+  if (!LiteralNumber(bracket, &set) || set < 0) return;
+  const std::string first = MaskFileName(set, 0);
+  if (!FileExists(first.c_str()))
+    report("mask set " + std::to_string(set) + " has no masks: " + first + " not found");
+}
+
+}  // namespace
+
+bool LiteralNumber(const std::string& bracket, int32_t* value) {
+  size_t i = (!bracket.empty() && (bracket[0] == '-' || bracket[0] == '+')) ? 1 : 0;
+  if (i == bracket.size()) return false;
+  for (; i < bracket.size(); i++)
+    if (bracket[i] < '0' || bracket[i] > '9') return false;
+  *value = ParseDecimal(bracket.c_str());
+  return true;
+}
+
+void CheckNamedFiles(const CommandParams& p, const std::string& bracket, const Report& report) {
+  switch (p.commandId) {
+    case kCmdRead:
+    case kCmdZoomread:
+    case kCmdCopy:
+    case kCmdFill:
+    case kCmdBlack:
+    case kCmdWhite:
+    case kCmdFadeout:
+    case kCmdFadein:
+    case kCmdFadewait:
+    case kCmdBlackfadein:
+    case kCmdBlackfadeout:
+    case kCmdWhitefadein:
+    case kCmdWhitefadeout:
+    case kCmdChange:
+    case kCmdDisolve:
+    case kCmdCross:
+    case kCmdBlur:
+    case kCmdCreatebutton:
+    case kCmdSetbutton:
+    case kCmdCreatemeswin:
+      CheckLoaded(p.string, "picture", report);
+      break;
+    case kCmdChrin:
+      CheckLoaded(p.string, "picture", report);
+      // With a second layer the single-quoted name is its picture; without, a filter.
+      if (p.target2 != -1) CheckLoaded(p.string2, "picture", report);
+      break;
+    case kCmdExfadeout:
+      CheckLoaded(p.string, "picture", report);
+      CheckMaskSet(bracket, report);
+      break;
+    case kCmdExfade:
+      CheckMaskSet(bracket, report);
+      break;
+    case kCmdMes:
+      if (p.string[0] && !FromVariable(p.string)) CheckSound(kChannelVoice, p.string, report);
+      break;
+    case kCmdFileplay:
+      if (p.string[0] && !FromVariable(p.string) && p.target1 >= kChannelVoice && p.target1 <= kChannelAmbience)
+        CheckSound(p.target1, p.string, report);
+      break;
+    case kCmdSoundplay:
+    case kCmdSoundfadein:
+      CheckNumberedSound(p.target1, bracket, report);
+      break;
+    case kCmdBgmplay:
+      CheckNumberedSound(kChannelMusic, bracket, report);
+      break;
+    case kCmdSeplay:
+    case kCmdSeloop:
+      CheckNumberedSound(kChannelEffects, bracket, report);
+      break;
+    case kCmdMovie:
+      if (p.string[0] && !FromVariable(p.string) && !LooseFileExists(p.string))
+        report("movie not found: " + SjisToUtf8(p.string) + " (movies play from loose files)");
+      break;
+    case kCmdBind:
+      CheckLoaded(p.string, "script file", report);
+      break;
+    default:
+      break;
+  }
+}
