@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/MovieBinding.h"
 #include "app/Run.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
+#include "movie/MovieScreen.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -91,7 +93,12 @@ void PostPointer(uint32_t id, int x, int y) { PostMessage(id, 0, MakePointLParam
 void Screenshot(const std::string& path) {
 #ifdef VELMORA_HAVE_PNG
   CGameSystem* game = ShellGame();
-  if (!game || !WritePng(game->screen, path.c_str(), false)) {
+  // While a movie plays, its picture is what the window shows.
+  CSurface moviePicture;
+  const CMoviePlayer* movie = MainMoviePlayer();
+  const bool showingMovie = movie && MovieScreenPicture(*movie, moviePicture);
+  const CSurface* picture = showingMovie ? &moviePicture : game ? &game->screen : nullptr;
+  if (!picture || !WritePng(*picture, path.c_str(), false)) {
     std::fprintf(stderr, "velmora: cannot write the screenshot %s\n", path.c_str());
   }
 #else
