@@ -1,8 +1,44 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test. The test run is compact: one
+# progress line (rewritten in place on a terminal, a line every tenth of the run otherwise), every
+# failing test in full with its output, and ctest's summary. The exit status is ctest's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh
 build_dir=${VELMORA_BUILD_DIR:-build}
-ctest --test-dir "$build_dir" --output-on-failure -j "${VELMORA_JOBS:-$(nproc)}" --timeout 600
+tty=0
+[ -t 1 ] && tty=1
+set +e
+ctest --test-dir "$build_dir" --output-on-failure -j "${VELMORA_JOBS:-$(nproc)}" --timeout 600 2>&1 |
+  awk -v tty="$tty" '
+    function progress(force) {
+      line = sprintf("tests: %d/%d done, %d failed", done, total, failed)
+      if (tty) { printf "\r%s", line; fflush(); shown = 1 }
+      else if ((force || done >= next_report) && done != reported) {
+        print line; fflush(); reported = done
+        while (next_report <= done) next_report += step
+      }
+    }
+    function end_progress() { if (tty && shown) { printf "\n"; shown = 0 } }
+    /^Internal ctest changing|^Test project|^ *Start +[0-9]+:/ { next }
+    match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) {
+      split(substr($0, 1, RLENGTH), counts, "/")
+      done = counts[1] + 0
+      total = counts[2] + 0
+      if (step == 0) { step = int(total / 10); if (step < 1) step = 1; next_report = step }
+      if ($0 ~ /[ .]Passed +[0-9.]+ sec$/) { in_failure = 0; progress(done == total); next }
+      failed++
+      in_failure = 1
+      end_progress()
+      print ""
+      print
+      next
+    }
+    /^[0-9]+% tests passed/ { in_failure = 0; summary = 1; end_progress(); print ""; print; next }
+    summary { print; next }
+    in_failure { print; next }
+  '
+status=${PIPESTATUS[0]}
+set -e
+exit "$status"

@@ -7,8 +7,9 @@
 //
 // writes OUTDIR/bg, OUTDIR/chr, OUTDIR/sys, OUTDIR/obj (pictures: BMP with a 40-byte information header,
 // bottom-up, 24-bit with padded rows or 32-bit BGRA with straight alpha; 8-bit masks), OUTDIR/se (effects and
-// ambience: 44100 Hz 16-bit mono WAV) and OUTDIR/music (music: 44100 Hz 16-bit stereo WAV, encoded to Ogg by the
-// build). The program is deterministic: the same build writes the same bytes.
+// ambience: 44100 Hz 16-bit mono WAV), OUTDIR/music (music: 44100 Hz 16-bit stereo WAV, encoded to Ogg by the
+// build) and OUTDIR/movie (the sound of the opening movie, which the build joins to pictures with ffmpeg).
+// The program is deterministic: the same build writes the same bytes.
 
 #include <algorithm>
 #include <array>
@@ -800,6 +801,44 @@ void MakeInterface(const fs::path& out) {
   }
 }
 
+// The menus: title menu buttons, save and load slots, the picture of an empty slot, the name entry panel.
+void MakeMenus(const fs::path& out) {
+  {
+    // Title menu buttons, 240 x 44: a dusky panel, and lit in evening orange under the pointer.
+    Canvas normal(240, 44), hot(240, 44);
+    Panel(normal, 2, 2, 238, 42, 20, Rgb(0x2A1A40), 0.72f, Rgb(0xF8D8C0), 0.85f);
+    Panel(hot, 2, 2, 238, 42, 20, Rgb(0xD0604A), 0.9f, Rgb(0xFFF0D8), 1.f);
+    for (Canvas* cv : {&normal, &hot})
+      for (float x : {22.f, 218.f}) FillShape(*cv, int(x) - 5, 16, int(x) + 6, 29, Polygon({{x, 17}, {x + 4, 22}, {x, 27}, {x - 4, 22}}), Rgb(0xFFE0B0), 0.9f);
+    WriteBmp32(out / "sys" / "menu.bmp", normal);
+    WriteBmp32(out / "sys" / "menu_hot.bmp", hot);
+  }
+  {
+    // A save slot, 340 x 100: a frame for the 112 x 84 thumbnail on the left, the text on the right.
+    Canvas normal(340, 100), hot(340, 100);
+    Panel(normal, 2, 2, 338, 98, 10, Rgb(0x1A2448), 0.82f, Rgb(0x8090C0), 0.9f);
+    Panel(hot, 2, 2, 338, 98, 10, Rgb(0x6A3050), 0.9f, Rgb(0xFFD0E0), 1.f);
+    for (Canvas* cv : {&normal, &hot}) FillShape(*cv, 4, 4, 126, 96, RoundBox(64, 50, 59, 45, 2), Rgb(0x000000), 0.6f);
+    WriteBmp32(out / "sys" / "slot.bmp", normal);
+    WriteBmp32(out / "sys" / "slot_hot.bmp", hot);
+    // The picture of a slot that holds no game: dark, with a faint diagonal hatching.
+    Canvas empty(112, 84, Rgb(0x101426), 1.f);
+    for (int y = 0; y < 84; ++y)
+      for (int x = 0; x < 112; ++x)
+        if ((x + y) % 12 < 2) empty.Blend(x, y, Rgb(0x404C78), 0.6f);
+    WriteBmp24(out / "sys" / "noimage.bmp", empty);
+  }
+  {
+    // The name entry panel, 520 x 220, and the quick save notice plate, 300 x 40.
+    Canvas panel(520, 220);
+    Panel(panel, 2, 2, 518, 218, 16, Rgb(0x141A30), 0.9f, Rgb(0xF0C8E0), 0.9f);
+    WriteBmp32(out / "sys" / "entry.bmp", panel);
+    Canvas plate(300, 40);
+    Panel(plate, 2, 2, 298, 38, 12, Rgb(0x101830), 0.85f, Rgb(0xC8D4F0), 0.85f);
+    WriteBmp32(out / "sys" / "notice.bmp", plate);
+  }
+}
+
 // Sixteen wipe masks "obj\mask_A00.bmp" .. "mask_A15.bmp": a soft diagonal curtain drawn from the left. Where a mask
 // is 255 the old picture stays, where it is 0 the new one shows.
 void MakeMasks(const fs::path& out) {
@@ -1008,6 +1047,19 @@ void MakeEffects(const fs::path& out) {
   }
 }
 
+// The sound of the opening movie: six seconds, a rising phrase of bells over a held chord, and the temple
+// bell at the end; 44100 Hz stereo.
+void MakeMovieSound(const fs::path& out) {
+  std::vector<float> buf(size_t(6.f * kRate) * 2, 0.f);
+  for (int n : {48, 55, 60, 64, 67}) AddTone(buf, 2, 0.f, 5.8f, Note(n), 0.08f, n % 2 ? 0.3f : -0.3f, 0.35f, 0.2f);
+  const int phrase[] = {72, 74, 76, 79, 81, 79, 84};
+  for (int i = 0; i < 7; ++i) AddTone(buf, 2, 0.4f + i * 0.45f, 1.6f, Note(phrase[i]), 0.2f, (i % 3 - 1) * 0.4f, 2.2f, 0.7f);
+  AddTone(buf, 2, 3.9f, 2.1f, 110.f, 0.5f, 0, 0.8f, 0.4f);
+  AddTone(buf, 2, 3.9f, 2.1f, 220.6f, 0.3f, 0, 1.1f, 0.3f);
+  Normalise(buf, 0.6f);
+  WriteWav(out / "movie" / "opening.wav", 2, buf);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1016,7 +1068,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::path out = argv[1];
-  for (const char* dir : {"bg", "chr", "sys", "obj", "se", "music"}) fs::create_directories(out / dir);
+  for (const char* dir : {"bg", "chr", "sys", "obj", "se", "music", "movie"}) fs::create_directories(out / dir);
   MakeTitle(out);
   MakeRoom(out);
   MakeStreet(out);
@@ -1025,7 +1077,9 @@ int main(int argc, char** argv) {
   MakePlain(out);
   MakeCharacters(out);
   MakeInterface(out);
+  MakeMenus(out);
   MakeMasks(out);
+  MakeMovieSound(out);
   MakeMusic(out);
   MakeEffects(out);
   return 0;

@@ -10,6 +10,7 @@
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
 #include "graphics/Png.h"
+#include "movie/MovieScreen.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -89,7 +90,12 @@ void PostPointer(uint32_t id, int x, int y) { PostMessage(id, 0, MakePointLParam
 
 void Screenshot(const std::string& path) {
   CGameSystem* game = g_run->engine->Game();
-  if (!game || !WritePng(game->screen, path.c_str(), false)) {
+  // While a movie plays, its picture is what the window shows.
+  CSurface moviePicture;
+  const CMoviePlayer* movie = g_run->engine->movie.get();
+  const bool showingMovie = movie && MovieScreenPicture(*movie, moviePicture);
+  const CSurface* picture = showingMovie ? &moviePicture : game ? &game->screen : nullptr;
+  if (!picture || !WritePng(*picture, path.c_str(), false)) {
     std::fprintf(stderr, "velmora: cannot write the screenshot %s\n", path.c_str());
   }
 }
