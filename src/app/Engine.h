@@ -88,7 +88,6 @@ class CEngine {
   // The window procedure's state.
   bool exitConfirmOpen = false;  // the quit question is showing
   bool mouseBusy = false;        // a mouse message is being handled
-  bool skipKeyHeld = false;      // Shift or Control holds skip on
   long long handledTicks = 0;    // WM_TIMER ticks handled (headless --max-ticks and dumps)
 
  private:

@@ -14,8 +14,8 @@
 #include "platform/Window.h"
 #include "script/CommandIds.h"
 #include "script/GameSystem.h"
-#include "script/StringMap.h"
 #include "services/CommandsButtons.h"
+#include "services/PlayerInput.h"
 #include "services/SystemModes.h"
 
 namespace {
@@ -23,19 +23,12 @@ namespace {
 // "ゲームを終了します" (the game will end)
 const char kTextExitQuestion[] =
     "\x83\x51\x81\x5b\x83\x80\x82\xf0\x8f\x49\x97\xb9\x82\xb5\x82\xdc\x82\xb7";
-const char kShortLogScript[] = "scx\\S_SHORT_LOG.scx";
-constexpr int kCmdDown = 54;  // CMD_DOWN
 constexpr int kVoiceChannel = 0;
 constexpr size_t kDroppedPathMax = 126;
 
 CEngine& E() { return *RunningEngine(); }
 CGameSystem* ShellGame() { return E().Game(); }
 void RunInterpreter() { E().RunInterpreter(); }
-
-int Mode() {
-  CGameSystem* game = ShellGame();
-  return game ? game->workMemory.GetInt("mode") : -1;
-}
 
 void Present() { E().UpdateScreen(); }
 
@@ -91,180 +84,61 @@ void OnTimer() {
   ClearTimerPending();
 }
 
-void SetSkipAndAuto(bool skip) {
-  CGameSystem* game = ShellGame();
-  if (!game) return;
-  SetSkip(*game, skip);
-  SetAutoRead(*game, false);
+// One message of the player's keys, wheel or mouse, handed to the system modes as one event;
+// then the interpreter runs and the screen is presented as they say.
+intptr_t OnPlayerInput(SPlayerInput e) {
+  CEngine& engine = E();
+  CGameSystem* game = engine.Game();
+  if (!game) return e.kind == PlayerKeyUp && e.key != kVkShift && e.key != kVkControl ? 1 : 0;
+  e.accepting = IsAcceptingInput();
+  e.busy = engine.exitConfirmOpen || engine.mouseBusy;
+  SPlayerOutcome o = HandlePlayerInput(*game, e);
+  const bool handled = o.handled;
+  const bool dispatched = o.dispatchPointer;
+  if (dispatched) {
+    if (o.present) Present();
+    // A mouse event is not taken again while one is being handled (a message box pumps events).
+    engine.mouseBusy = true;
+    o = DispatchPlayerPointer(*game, e);
+  }
+  if (o.run) engine.RunInterpreter();
+  if ((game = engine.Game())) {
+    if (o.execAfterRun) game->workMemory.AssignInt("exec", o.execAfterRun);
+    if (o.clearFocusAfterRun) ClearFocus(*game);
+  }
+  if (o.present) Present();
+  if (dispatched) engine.mouseBusy = false;
+  return handled ? 0 : 1;
 }
 
-void OnWheelNotches(int n) {
-  CGameSystem* game = ShellGame();
-  if (!game) return;
-  const int mode = Mode();
-  if (mode != 0) {
-    if (mode == 10) return;
-    OnScroll(*game, n);
-    RunInterpreter();  // no present here
-    return;
-  }
-  if (n <= 0) {
-    RunSystemScript(*game, kShortLogScript);
-    RunAndPresent();
-    return;
-  }
-  if (OnClick(*game)) RunInterpreter();
-  Present();
-  if ((game = ShellGame())) game->workMemory.AssignInt("exec", kCmdDown);
+SPlayerInput Key(EPlayerInput kind, uintptr_t vk) {
+  SPlayerInput e;
+  e.kind = kind;
+  e.key = static_cast<uint32_t>(vk);
+  return e;
 }
 
-intptr_t OnKeyDown(uintptr_t vk) {
-  if (!IsAcceptingInput()) return 0;
-  CGameSystem* game = ShellGame();
-  const int mode = Mode();
-  if (mode == 0) {
-    const char* script = KeyMap().FindByNumber(static_cast<int32_t>(vk));
-    if (script && script[0]) {
-      const std::string path = script;  // the map may change while the script runs
-      RunSystemScript(*game, path.c_str());
-      RunAndPresent();
-      return 0;
-    }
-  }
-  switch (vk) {
-    case kVkReturn:
-    case kVkSpace: {
-      int x = 0, y = 0;
-      const int button = FocusedButtonAt(*game, x, y);
-      if (button != 0) PressButton(*game, button, x, y);
-      game->input.OnLeftDown(x, y);
-      game->input.OnLeftUp(x, y);
-      if (DispatchInputEvent(*game)) RunInterpreter();
-      if ((game = ShellGame())) ClearFocus(*game);
-      Present();
-      return 0;
-    }
-    case kVkShift:
-    case kVkControl:
-      if (mode == 0) {
-        if (!E().skipKeyHeld) {
-          SetSkip(*game, true);
-          SetAutoRead(*game, false);
-          SetBacklogIdleTicks(*game, 999999999);
-          Present();
-        }
-        E().skipKeyHeld = true;  // auto-repeat does nothing more
-      }
-      return 0;
-    case kVkEscape:
-      if (OnCancel(*game)) RunInterpreter();
-      Present();
-      if ((game = ShellGame())) ClearFocus(*game);
-      return 0;
-    case kVkNext:
-      if (mode != 0) {
-        OnWheelNotches(1);
-        return 0;
-      }
-      if (OnClick(*game)) RunInterpreter();
-      Present();
-      if ((game = ShellGame())) game->workMemory.AssignInt("exec", kCmdDown);
-      return 0;
-    case kVkPrior:
-      if (mode != 0) {
-        OnWheelNotches(-1);
-        return 0;
-      }
-      RunSystemScript(*game, kShortLogScript);
-      RunAndPresent();
-      return 0;
-    case kVkBack:
-    case kVkTab:
-    case kVkEnd:
-    case kVkHome:
-    case kVkLeft:
-    case kVkUp:
-    case kVkRight:
-    case kVkDown:
-      return 0;
-    default:
-      return 1;
-  }
-}
-
-intptr_t OnKeyUp(uintptr_t vk) {
-  if (vk != kVkShift && vk != kVkControl) return 1;
-  if (Mode() == 0 && ShellGame()) {
-    SetSkipAndAuto(false);
-    Present();
-    E().skipKeyHeld = false;
-  }
-  return 0;
-}
-
-// The shared mouse path: button up enters at step 1, moves at step 2, button down at step 3.
-void OnMouse(uint32_t id, intptr_t lParam) {
-  CGameSystem* game = ShellGame();
-  const bool buttonUp = id == kWmLButtonUp || id == kWmRButtonUp;
-  const bool move = id == kWmMouseMove || id == kWmNcMouseMove;
-  int x = PointX(lParam), y = PointY(lParam);
-  if (buttonUp) {
-    if (!IsAcceptingInput()) {
-      if (game && IsSkipping(*game)) SetSkip(*game, false);
-      return;
-    }
-    SetSkipAndAuto(false);  // a click always stops skip and auto-read
-    Present();
-  }
-  if (buttonUp || move) {
-    if (!IsAcceptingInput()) return;
-    CMouseCapture& capture = game->mouseCapture;
-    if (id == kWmNcMouseMove && !capture.clipping) return;
-    int cx = x, cy = y;
-    capture.Clamp(cx, cy);
-    game->input.OnMove(cx, cy);
-  }
-  game = ShellGame();
-  bool& mouseBusy = E().mouseBusy;
-  if (!IsAcceptingInput() || E().exitConfirmOpen || !game || mouseBusy) return;
-  mouseBusy = true;
-  CInputState& input = game->input;
-  CMouseCapture* capture = &game->mouseCapture;
+SPlayerInput Pointer(uint32_t id, intptr_t lParam) {
+  SPlayerInput e;
   switch (id) {
-    case kWmMouseMove:
-      ClearFocus(*game);
-      break;
-    case kWmLButtonDown:
-      ClearFocus(*game);
-      if (capture) capture->Capture(nullptr);
-      input.OnLeftDown(x, y);
-      break;
-    case kWmLButtonUp:
-      ClearFocus(*game);
-      input.OnLeftUp(x, y);
-      if (capture) capture->Release();
-      break;
-    case kWmRButtonDown:
-      ClearFocus(*game);
-      if (capture) capture->Capture(nullptr);
-      break;
-    case kWmRButtonUp:
-      ClearFocus(*game);
-      input.OnRightUp(x, y);
-      if (capture) capture->Release();
-      break;
-    default:
-      break;
+    case kWmMouseMove: e.kind = PlayerMouseMove; break;
+    case kWmNcMouseMove: e.kind = PlayerNcMouseMove; break;
+    case kWmLButtonDown: e.kind = PlayerLeftDown; break;
+    case kWmLButtonUp: e.kind = PlayerLeftUp; break;
+    case kWmRButtonDown: e.kind = PlayerRightDown; break;
+    default: e.kind = PlayerRightUp; break;
   }
-  if (DispatchInputEvent(*game)) RunInterpreter();
-  Present();
-  mouseBusy = false;
+  e.x = PointX(lParam);
+  e.y = PointY(lParam);
+  return e;
 }
 
-void OnWheel(uintptr_t wParam) {
-  if (!IsAcceptingInput()) return;
+SPlayerInput Wheel(uintptr_t wParam) {
+  SPlayerInput e;
+  e.kind = PlayerWheel;
   // Truncating toward zero: a notch away from the player gives -1.
-  OnWheelNotches(-(WheelDelta(wParam) / 120));
+  e.notches = -(WheelDelta(wParam) / 120);
+  return e;
 }
 
 void OnDropFiles(uintptr_t dropId) {
@@ -351,9 +225,9 @@ intptr_t MainWindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
       OnTimer();
       return 0;
     case kWmKeyDown:
-      return OnKeyDown(wParam);
+      return OnPlayerInput(Key(PlayerKeyDown, wParam));
     case kWmKeyUp:
-      return OnKeyUp(wParam);
+      return OnPlayerInput(Key(PlayerKeyUp, wParam));
     case kWmSysKeyDown:
       if (wParam == kVkReturn && (lParam & kKeyAltDown) && !(lParam & kKeyRepeat)) {
         E().ToggleFullScreen();
@@ -366,11 +240,9 @@ intptr_t MainWindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
     case kWmLButtonUp:
     case kWmRButtonDown:
     case kWmRButtonUp:
-      OnMouse(id, lParam);
-      return 0;
+      return OnPlayerInput(Pointer(id, lParam));
     case kWmMouseWheel:
-      OnWheel(wParam);
-      return 0;
+      return OnPlayerInput(Wheel(wParam));
     case kWmDropFiles:
       OnDropFiles(wParam);
       return 0;

@@ -136,6 +136,7 @@ class CGameSystem {
   uint8_t focusRank = 255;
   bool autopilot = false;
   uint32_t autopilotStart = 0;
+  bool skipKeyHeld = false;  // Shift or Control holds skip on (the system modes' key state)
   CInputState input;        // the pointer state and hit regions
   CMouseCapture mouseCapture;  // held while a bar is dragged
   CSnapshotSlots slots;     // the twenty in-memory snapshots
