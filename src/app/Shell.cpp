@@ -19,6 +19,7 @@
 #include "platform/WindowsVersion.h"
 #include "layers/Layer.h"
 #include "resources/Archive.h"
+#include "resources/WriterLeftovers.h"
 #include "script/EngineHooks.h"
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
@@ -125,6 +126,8 @@ bool EnsureSingleInstance() {
 }
 
 void CreateEngine() {
+  // Saves killed before their temporary file replaced them leave it in the game folder.
+  RemoveWriterLeftoversIn(".");
   CreateSystemMemory();
   // The system data file name starts empty: nothing is written until a script names one.
   ClearSystemDataName();

@@ -15,6 +15,7 @@
 #include "resources/ByteOrder.h"
 #include "resources/Lzss.h"
 #include "resources/PathMap.h"
+#include "resources/WriterLeftovers.h"
 
 namespace {
 
@@ -143,6 +144,8 @@ bool CDiskFile::Close() {
       if (!flushed || ::rename(tempPath.c_str(), diskPath.c_str()) != 0) {
         ::unlink(tempPath.c_str());
         replaced = false;
+      } else {
+        RemoveWriterLeftovers(diskPath);  // what earlier writers killed mid-write left behind
       }
     } else {
       ::close(handle);
