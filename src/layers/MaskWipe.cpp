@@ -6,6 +6,7 @@
 #include <new>
 
 #include "graphics/DrawSurface.h"
+#include "graphics/ImageLoader.h"
 #include "resources/FileLookup.h"
 
 namespace {
@@ -33,7 +34,7 @@ void CMaskWipe::Start(CSurface* wiped, int32_t set, CSurface* from, CSurface* to
     char name[32];
     std::snprintf(name, sizeof(name), "obj\\mask_%c%02d.bmp", char('A' + set), i);
     uint32_t length = 0;
-    std::unique_ptr<uint8_t[]> file = LoadFile(name, &length);
+    std::unique_ptr<uint8_t[]> file = LoadFile(name, &length, kMaxImageFileLength);
     if (!file) break;
     masks[i] = std::move(file);
     maskLengths[i] = length;

@@ -137,7 +137,7 @@ class CLinter {
 
   // Reads the script and indexes it once for its labels; the text is kept for the check.
   void Load(SScript& script) {
-    script.text = LoadFile(script.name.c_str(), &script.length);
+    script.text = LoadFile(script.name.c_str(), &script.length, CScenario::kMaxScriptLength);
     script.readable = script.text && loader.SetScriptText("lint", script.text.get(), script.length);
     if (!script.readable) return;
     for (int i = 0; i < CScenario::kLabelCount; i++) script.labels[i] = loader.Label(i);
