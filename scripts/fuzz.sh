@@ -63,6 +63,18 @@ if command -v ffmpeg >/dev/null && [[ -z $(ls -A "$out/corpus/movie_fuzz") ]]; t
   ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=32x24:rate=25 -frames:v 3 -c:v mjpeg \
     "$out/corpus/movie_fuzz/seed-mjpeg.avi" </dev/null || true
 fi
+# A save file and a system data file written by the engine itself (from a normal build).
+if [[ -x $root/build/velmora ]]; then
+  game=$(mktemp -d)
+  mkdir -p "$game/scx"
+  printf '%s\r\n' '/CREATEMESWIN <MESWIN>' '/MES [1] seed' "/SET 'hero' \"Aki\"" '/SAVEDATA "save11.dat"' \
+    '/READSYSDAT "sys.dat"' "/SYSSET 'speed' [33]" '/END' >"$game/scx/init_system.scx"
+  if "$root/build/velmora" --headless --max-ticks 20 "$game" >/dev/null 2>&1; then
+    for t in saveload_snapshot_fuzz saveload_position_fuzz; do cp "$game/save11.dat" "$out/corpus/$t/seed-engine-save"; done
+    cp "$game/sys.dat" "$out/corpus/system_data_fuzz/seed-engine-sys"
+  fi
+  rm -rf "$game"
+fi
 mkdir -p "$out/corpus/command_line_fuzz"
 printf -- '--headless\0--drive\0d.txt\0--max-ticks\0000100\0--dump\0o.json\0game' >"$out/corpus/command_line_fuzz/seed-headless"
 printf -- '--lint\0game' >"$out/corpus/command_line_fuzz/seed-lint"
@@ -71,7 +83,11 @@ echo "running ${#targets[@]} targets for $minutes minute(s) each, $parallel at a
 run_one() {
   local t=$1 dir=$out/corpus/$1
   mkdir -p "$dir" "$out/findings/$t" "$out/logs"
-  LSAN_OPTIONS=suppressions=$out/fuzz/sound_lsan.supp \
+  # libvorbis has no frame pointers: only the slow unwinder reaches libvorbisfile, whose known
+  # leak inside ov_open_callbacks the suppression names.
+  local asan=""
+  [[ $t == sound_ogg_fuzz ]] && asan=fast_unwind_on_malloc=0
+  ASAN_OPTIONS=$asan LSAN_OPTIONS=suppressions=$out/fuzz/sound_lsan.supp \
     "$out/fuzz/$t" -max_total_time=$((minutes * 60)) -print_final_stats=1 -timeout=30 -rss_limit_mb=2560 \
     -max_len=65536 -artifact_prefix="$out/findings/$t/" "$dir" >"$out/logs/$t.log" 2>&1 || true
 }
