@@ -14,6 +14,7 @@
 #include "platform/Window.h"
 #include "platform/WindowsVersion.h"
 #include "resources/Archive.h"
+#include "resources/WriterLeftovers.h"
 #include "script/SystemDataFile.h"
 #include "syscheck/DirectX.h"
 
@@ -87,6 +88,8 @@ void CEngine::CreateDisplay() {
 }
 
 void CEngine::CreateGame() {
+  // Saves killed before their temporary file replaced them leave it in the game folder.
+  RemoveWriterLeftoversIn(".");
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
   MountArchive(kMainArchive);  // without it every file is looked for on disk

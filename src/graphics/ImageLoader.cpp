@@ -161,7 +161,7 @@ bool DecodeImage(CSurface& surface, const uint8_t* data, size_t length, int32_t 
 bool LoadImage(CSurface& surface, const char* name, int32_t zoom) {
   for (;;) {
     uint32_t length = 0;
-    std::unique_ptr<uint8_t[]> data = LoadFile(name, &length);
+    std::unique_ptr<uint8_t[]> data = LoadFile(name, &length, kMaxImageFileLength);
     if (data && DecodeImage(surface, data.get(), length, zoom)) {
       data.reset();
       surface.SetFileName(name);

@@ -6,6 +6,13 @@
 
 #include "graphics/Surface.h"
 
+// The longest picture file the loader can show: a surface's most pixels at 4 bytes (24-bit rows
+// padded to 4 bytes never take more), after the largest headers either format has: TGA's
+// 18-byte header, 255-byte id, a colour map of 65535 four-byte entries, its 495-byte extension
+// area and 26-byte footer (BMP's headers and colour table come to 1162 bytes). A longer file
+// is damaged and refused before it is read.
+constexpr uint32_t kMaxImageFileLength = uint32_t(4 * kMaxSurfacePixels) + 18 + 255 + 65535 * 4 + 495 + 26;
+
 // Caption of the Retry/Cancel box shown while a picture cannot be loaded ("読み込みエラー").
 extern const char kImageLoadErrorCaption[];
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "graphics/DrawSurface.h"
+#include "graphics/ImageLoader.h"
 #include "resources/FileLookup.h"
 
 namespace {
@@ -37,7 +38,7 @@ void CMaskWipe::Start(CSurface* wiped, int32_t set, CSurface* from, CSurface* to
   FreeMasks();
   for (int i = 0; i < kMaskWipeCount; ++i) {
     uint32_t length = 0;
-    std::unique_ptr<uint8_t[]> file = LoadFile(MaskFileName(set, i).c_str(), &length);
+    std::unique_ptr<uint8_t[]> file = LoadFile(MaskFileName(set, i).c_str(), &length, kMaxImageFileLength);
     if (!file) break;
     masks[i] = std::move(file);
     maskLengths[i] = length;

@@ -1,5 +1,7 @@
 #include "movie/MovieStream.h"
 
+#include <string>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -10,7 +12,14 @@ CMovieStream::~CMovieStream() { Close(); }
 bool CMovieStream::Open(const char* path, int mediaType) {
   Close();
   if (!path) return false;
-  if (avformat_open_input(&format, path, nullptr, nullptr) < 0) {
+  // A movie is a local file and nothing else: the name a script gives must not select another
+  // protocol ("http:", "pipe:", "concat:"), nor may a playlist inside the file reach one.
+  const std::string url = std::string("file:") + path;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  const int opened = avformat_open_input(&format, url.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (opened < 0) {
     format = nullptr;
     return false;
   }

@@ -15,6 +15,7 @@
 #include "resources/ByteOrder.h"
 #include "resources/Lzss.h"
 #include "resources/PathMap.h"
+#include "resources/WriterLeftovers.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void CDiskFile::Reset() {
   handle = -1;
   access = 0;
   size = 0;
+  diskSize = 0;
   diskPath.clear();
   tempPath.clear();
 }
@@ -109,6 +111,7 @@ bool CDiskFile::Open(const char* fileName, const char* mode) {
       if (fd >= 0) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         size = uint32_t(uint64_t(st.st_size));
+        diskSize = uint64_t(st.st_size);
       }
     } else {
       struct stat st;
@@ -143,6 +146,8 @@ bool CDiskFile::Close() {
       if (!flushed || ::rename(tempPath.c_str(), diskPath.c_str()) != 0) {
         ::unlink(tempPath.c_str());
         replaced = false;
+      } else {
+        RemoveWriterLeftovers(diskPath);  // what earlier writers killed mid-write left behind
       }
     } else {
       ::close(handle);
@@ -170,9 +175,12 @@ int32_t CDiskFile::Seek(int32_t offset, int origin) {
   return position;
 }
 
-std::unique_ptr<uint8_t[]> CDiskFile::ReadAll(uint32_t* outLength, int32_t offset) {
+std::unique_ptr<uint8_t[]> CDiskFile::ReadAll(uint32_t* outLength, int32_t offset, uint32_t limit) {
   if (outLength) *outLength = 0;
   if (handle < 0) return nullptr;
+  // A file longer than its kind can be is damaged: refused before a byte is read or allocated.
+  const uint64_t stored = compressed ? 4 + LzssMaxEncodedLength(limit) : limit;
+  if (diskSize > UINT32_MAX || diskSize > stored) return nullptr;
   if (offset != 0) Seek(offset, kFileBegin);
   std::unique_ptr<uint8_t[]> raw = Allocate(size);
   if (!raw) return nullptr;
@@ -186,7 +194,7 @@ std::unique_ptr<uint8_t[]> CDiskFile::ReadAll(uint32_t* outLength, int32_t offse
   uint32_t length = ReadLe32(raw.get());
   uint32_t streamLength = got - 4;
   // A length that the stream could never fill is a damaged file, not a request for gigabytes.
-  if (length > LzssMaxDecodedLength(streamLength)) return nullptr;
+  if (length > LzssMaxDecodedLength(streamLength) || length > limit) return nullptr;
   std::unique_ptr<uint8_t[]> decoded = Allocate(length);
   if (!decoded) return nullptr;
   LzssDecode(raw.get() + 4, streamLength, decoded.get(), length);

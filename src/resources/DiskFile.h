@@ -44,7 +44,9 @@ class CDiskFile {
   // The new position, or -1 on a closed file or a failed seek.
   int32_t Seek(int32_t offset, int origin);
   // Reads the file from offset (0: from the current position) to its end; decodes a '*' file.
-  std::unique_ptr<uint8_t[]> ReadAll(uint32_t* outLength, int32_t offset);
+  // limit is the longest a file of its kind can be (for a '*' file: decoded): a longer file is
+  // refused before anything is read, as is a file of 4 GiB or more.
+  std::unique_ptr<uint8_t[]> ReadAll(uint32_t* outLength, int32_t offset, uint32_t limit = UINT32_MAX);
   uint32_t Read(void* buffer, uint32_t length, int32_t offset);
   uint32_t Write(const void* data, uint32_t length, int32_t offset, bool compress);
   // The file-name part of name without directory and extension; out holds 256 bytes.
@@ -57,4 +59,5 @@ class CDiskFile {
 
   std::string diskPath;  // the mapped path of the target
   std::string tempPath;  // while writing: the temporary file that replaces it on Close
+  uint64_t diskSize = 0;  // the whole size when opened for reading
 };

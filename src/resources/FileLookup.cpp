@@ -34,16 +34,19 @@ bool FileExists(const char* name) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-std::unique_ptr<uint8_t[]> LoadFile(const char* name, uint32_t* outLength) {
+std::unique_ptr<uint8_t[]> LoadFile(const char* name, uint32_t* outLength, uint32_t limit) {
   if (outLength) *outLength = 0;
   if (!name) return nullptr;
   std::string expanded = MacroHook() ? MacroHook()(name) : std::string(name);
   for (int i = 0; i < kArcMountSlots; ++i) {
     CArcFile* archive = MountedArchive(i);
     if (!archive || !HasPrefix(expanded.c_str(), archive->Prefix())) continue;
+    const int32_t index = archive->Find(expanded.c_str());
+    if (index < 0) continue;
+    if (archive->Entry(index).size > limit) return nullptr;
     if (auto data = archive->Extract(expanded.c_str(), outLength)) return data;
   }
   CDiskFile file;
   if (!file.Open(expanded.c_str(), "r")) return nullptr;
-  return file.ReadAll(outLength, 0);
+  return file.ReadAll(outLength, 0, limit);
 }

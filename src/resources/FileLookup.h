@@ -11,8 +11,10 @@
 bool FileExists(const char* name);
 
 // The file's contents in a new buffer (null and length 0 when nothing provides it). The name's
-// path macros are expanded first; a loose file named with a leading '*' is decoded.
-std::unique_ptr<uint8_t[]> LoadFile(const char* name, uint32_t* outLength);
+// path macros are expanded first; a loose file named with a leading '*' is decoded. limit is
+// the longest a file of its kind can be: a longer archive entry or loose file is refused (null)
+// before it is read.
+std::unique_ptr<uint8_t[]> LoadFile(const char* name, uint32_t* outLength, uint32_t limit = UINT32_MAX);
 
 // The script engine installs its path-macro expansion here; without a hook names pass unchanged.
 void SetPathMacroHook(std::function<std::string(const char* name)> hook);

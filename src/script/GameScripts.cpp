@@ -7,6 +7,7 @@
 #include "resources/Archive.h"
 #include "resources/FileLookup.h"
 #include "script/CommandIds.h"
+#include "script/Scenario.h"
 #include "script/StringMap.h"
 
 namespace fs = std::filesystem;
@@ -99,7 +100,7 @@ void CGameScripts::AddName(const std::string& name) {
 }
 
 void CGameScripts::Load(SGameScript& script) {
-  script.text = LoadFile(script.name.c_str(), &script.length);
+  script.text = LoadFile(script.name.c_str(), &script.length, CScenario::kMaxScriptLength);
   script.readable = script.text && loader.SetScriptText("lint", script.text.get(), script.length);
   if (!script.readable) return;
   for (int i = 0; i < CScenario::kLabelCount; i++) script.labels[i] = loader.Label(i);

@@ -37,7 +37,8 @@ class CLinter {
   CGameScripts& Scripts() { return scripts; }
 
   void CheckAll() {
-    for (auto& [key, script] : scripts.Listed()) {
+    for (auto& entry : scripts.Listed()) {
+      auto& script = entry.second;
       if (!script.readable) {
         Report(script.name, 1, "the script cannot be read");
         continue;

@@ -30,7 +30,7 @@ size_t CopySjisCut(char* out, size_t size, const char* text, size_t length) {
 bool CMaleSpeakers::Load(const char* fileName) {
   Clear();
   uint32_t length = 0;
-  std::unique_ptr<uint8_t[]> data = LoadFile(fileName, &length);
+  std::unique_ptr<uint8_t[]> data = LoadFile(fileName, &length, kMaxFileLength);
   if (!data) return false;
   Parse(reinterpret_cast<const char*>(data.get()), length);
   return true;

@@ -9,6 +9,10 @@ class CMaleSpeakers {
  public:
   static constexpr int kMaxSpeakers = 5;
   static constexpr size_t kNameSize = 64;  // display forms are cut to 63 bytes
+  // Five names of 63 bytes need 325 bytes with CR LF; the list has no length of its own, so blank
+  // lines and names to be cut get room up to 64 KiB. A longer file is no speaker list and is
+  // refused before it is read (the list stays empty).
+  static constexpr unsigned kMaxFileLength = 64 * 1024;
 
   // Reads the list from a data file: Shift-JIS lines ended by LF or CR LF, empty lines skipped,
   // the first five names kept. A missing file leaves the list empty (false).

@@ -31,7 +31,7 @@ bool CScenario::LoadFrameFile(const char* pathIn) {
   uint32_t length = 0;
   std::unique_ptr<uint8_t[]> text;
   // A path that does not fit the frame's 63-byte name is refused like a missing file.
-  if (!path.empty() && path.size() <= kMaxPathLength) text = LoadFile(path.c_str(), &length);
+  if (!path.empty() && path.size() <= kMaxPathLength) text = LoadFile(path.c_str(), &length, kMaxScriptLength);
   if (!text || length > uint32_t(INT32_MAX)) {
     frame.fileName[0] = 0;
     frame.length = 0;

@@ -38,6 +38,9 @@ class CScenario {
   static constexpr size_t kFrameRecordSize = 120;
   static constexpr size_t kPositionRecordSize = 4 + kFrameCount * kFrameRecordSize;  // 1204
   static constexpr size_t kMaxPathLength = 63;
+  // Offsets into a script are signed 32-bit (the position record keeps them so): a longer
+  // script file is refused before it is read.
+  static constexpr uint32_t kMaxScriptLength = uint32_t(INT32_MAX);
 
   CScenario();
   ~CScenario();

@@ -6,6 +6,7 @@
 #include "platform/Sjis.h"
 #include "resources/DiskFile.h"
 #include "script/GameSystem.h"
+#include "services/SaveFileLimit.h"
 #include "services/SaveLoad.h"
 
 namespace {
@@ -64,8 +65,9 @@ bool LoadSlotFromFile(CGameSystem& game, int n, const char* fileName) {
   CDiskFile file(true);
   if (!file.Open(fileName, "r")) return false;
   uint32_t length = 0;
-  std::unique_ptr<uint8_t[]> bytes = file.ReadAll(&length, 0);
+  std::unique_ptr<uint8_t[]> bytes = file.ReadAll(&length, 0, kMaxSaveFileLength);
   file.Close();
-  // A file cut short or with lengths pointing past its end is refused; the slot stays empty.
+  // A file cut short, longer than any save, or with lengths pointing past its end is refused;
+  // the slot stays empty.
   return bytes && SetSlot(game, n, std::move(bytes), length);
 }

@@ -7,6 +7,10 @@
 
 namespace {
 
+// A sound held in memory is positioned through vorbisfile's tell callback, whose long is 32 bits
+// on Windows: a longer file cannot be played from memory and is refused before it is read.
+constexpr uint32_t kMaxMemorySoundLength = uint32_t(INT32_MAX);
+
 // "初期化に失敗しました。", "協調レベル設定に失敗しました。", "バッファの作成に失敗"
 const char kTextInitFailed[] =
     "\x8f\x89\x8a\xfa\x89\xbb\x82\xc9\x8e\xb8\x94\x73\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81\x42";
@@ -113,7 +117,7 @@ bool CSoundSystem::Play(int channel, const char* fileName, uint8_t loopCount, in
     bool opened;
     if (slot.memory) {
       uint32_t length = 0;
-      std::unique_ptr<uint8_t[]> bytes = LoadFile(fileName, &length);
+      std::unique_ptr<uint8_t[]> bytes = LoadFile(fileName, &length, kMaxMemorySoundLength);
       if (!bytes) return false;
       slot.memory->SetData(std::move(bytes), length);
       opened = slot.decoder->OpenMemory(slot.memory.get());

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
@@ -94,4 +97,19 @@ TEST(DriveFile, MissingFileIsReported) {
   std::string error;
   EXPECT_FALSE(LoadDriveFile("/nonexistent/drive.txt", d, error));
   EXPECT_NE(error.find("/nonexistent/drive.txt"), std::string::npos);
+}
+
+TEST(DriveFile, AFileLongerThanAnyDriveFileIsRefusedBeforeItIsRead) {
+  char pattern[] = "/tmp/velmora-drive-XXXXXX";
+  const int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "tick\n", 5), 5);
+  ASSERT_EQ(ftruncate(fd, kMaxDriveFileLength + 1), 0);
+  close(fd);
+  std::vector<SDirective> d;
+  std::string error;
+  EXPECT_FALSE(LoadDriveFile(pattern, d, error));
+  EXPECT_NE(error.find(std::string(pattern) + ": cannot read the drive file"), std::string::npos) << error;
+  EXPECT_TRUE(d.empty());
+  unlink(pattern);
 }

@@ -313,3 +313,18 @@ TEST_F(ImageLoaderTest, UndecodableFileAsksLikeAMissingOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture file longer than any picture the loader can show is damaged: it gets the same box,
+// without being read (a real picture at the front, the rest a hole).
+TEST_F(ImageLoaderTest, APictureLongerThanTheLargestIsRefusedLikeADamagedOne) {
+  ASSERT_TRUE(WriteBytes("img/huge.bmp", Bmp(4, 4, 24, 54, 0)));
+  ASSERT_EQ(::truncate("img/huge.bmp", off_t(kMaxImageFileLength) + 1), 0);
+  CSurface t;
+  EXPECT_FALSE(LoadImage(t, "img\\huge.bmp", 100));
+  ASSERT_EQ(MessageBoxHistory().size(), 1u);
+  EXPECT_EQ(MessageBoxHistory()[0].caption, kImageLoadErrorCaption);
+}
+
+}  // namespace

@@ -167,3 +167,19 @@ TEST_F(MoviePlayerTest, ACutOrDamagedMovieStillEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A movie name is a file of the game and never a protocol of FFmpeg's: names that would read
+// another source (several files joined, a subrange, a pipe) find no such file.
+TEST_F(MoviePlayerTest, AMovieNameOpensOnlyAFileOfThatName) {
+  const std::string clip = dir + "/op.avi";
+  ASSERT_TRUE(MakeClip(clip, 3));
+  CMoviePlayer player;
+  EXPECT_TRUE(player.Open(clip.c_str()));
+  player.Close();
+  const std::string names[] = {"concat:" + clip + "|" + clip, "subfile,,start,0,end,0,,:" + clip, "pipe:0"};
+  for (const std::string& name : names) EXPECT_FALSE(player.Open(name.c_str())) << name;
+}
+
+}  // namespace

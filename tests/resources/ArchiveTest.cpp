@@ -279,3 +279,20 @@ TEST_F(ArchiveTest, LoadFileExpandsPathMacrosAndDecodesStarFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArchiveTest, LoadFileRefusesEntriesAndLooseFilesLongerThanTheLimit) {
+  WriteBytes("scx.arc", ArchiveImage({StoredEntry("scx\\x.txt", "twelve bytes")}));
+  WriteBytes("loose.txt", Text("twelve bytes"));
+  ASSERT_TRUE(MountArchive("scx.arc"));
+  uint32_t length = 0;
+  EXPECT_NE(LoadFile("scx\\x.txt", &length, 12), nullptr);
+  EXPECT_EQ(LoadFile("scx\\x.txt", &length, 11), nullptr);
+  EXPECT_EQ(length, 0u);
+  EXPECT_NE(LoadFile("loose.txt", &length, 12), nullptr);
+  EXPECT_EQ(LoadFile("loose.txt", &length, 11), nullptr);
+  ClearMounts();
+}
+
+}  // namespace

@@ -288,3 +288,50 @@ TEST(DiskFileBaseName, FileNamePartWithoutDirectoryAndExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files longer than their kind allows are refused by ReadAll before anything is read.
+TEST_F(DiskFileTest, ReadAllRefusesFilesLongerThanTheirLimit) {
+  const Bytes plain = Sample(1000);
+  WriteBytes("plain.dat", plain);
+  WriteBytes("star.dat", StarFile(plain, uint32_t(plain.size())));
+  struct Case {
+    const char* name;
+    uint32_t limit;
+    bool read;
+  } cases[] = {
+      {"plain.dat", 1000, true}, {"plain.dat", 999, false}, {"plain.dat", 0, false},
+      // A '*' file's limit is on what it decodes to.
+      {"*star.dat", 1000, true}, {"*star.dat", 999, false},
+  };
+  for (const Case& c : cases) {
+    CDiskFile file;
+    ASSERT_TRUE(file.Open(c.name, "r"));
+    uint32_t length = 7;
+    auto data = file.ReadAll(&length, 0, c.limit);
+    EXPECT_EQ(data != nullptr, c.read) << c.name << " " << c.limit;
+    EXPECT_EQ(length, c.read ? plain.size() : 0u) << c.name << " " << c.limit;
+  }
+  // A stored stream longer than any stream of the limit is refused before it is read even
+  // when its stated length is small.
+  Bytes padded = StarFile(plain, 10);
+  padded.resize(4 + LzssMaxEncodedLength(10) + 1);
+  WriteBytes("padded.dat", padded);
+  CDiskFile file;
+  ASSERT_TRUE(file.Open("*padded.dat", "r"));
+  uint32_t length = 0;
+  EXPECT_EQ(file.ReadAll(&length, 0, 10), nullptr);
+}
+
+TEST_F(DiskFileTest, AFileOfFourGigabytesOrMoreIsNotReadAsItsLowBits) {
+  WriteBytes("huge.dat", Sample(16));
+  ASSERT_EQ(::truncate("huge.dat", (off_t(1) << 32) + 16), 0);
+  CDiskFile file;
+  ASSERT_TRUE(file.Open("huge.dat", "r"));
+  uint32_t length = 0;
+  EXPECT_EQ(file.ReadAll(&length, 0), nullptr);
+  EXPECT_EQ(length, 0u);
+}
+
+}  // namespace

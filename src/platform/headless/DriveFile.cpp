@@ -181,11 +181,18 @@ bool ParseDriveText(const std::string& text, std::vector<SDirective>& out, std::
 }
 
 bool LoadDriveFile(const std::string& path, std::vector<SDirective>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     error = path + ": cannot read the drive file";
     return false;
   }
+  // Checked before reading: each directive costs its SDirective, far more than its line.
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > std::streamoff(kMaxDriveFileLength)) {
+    error = path + ": cannot read the drive file: longer than " + std::to_string(kMaxDriveFileLength) + " bytes";
+    return false;
+  }
+  in.seekg(0);
   std::ostringstream text;
   text << in.rdbuf();
   std::string lineError;

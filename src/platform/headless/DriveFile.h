@@ -40,5 +40,8 @@ struct SDirective {
 
 // Parses the whole text; on the first bad line false with "LINE: message" in error.
 bool ParseDriveText(const std::string& text, std::vector<SDirective>& out, std::string& error);
+// A drive file has no length of its own: 16 MiB holds millions of directives, far more than
+// any run takes; a longer file is refused before it is read.
+constexpr long long kMaxDriveFileLength = 16ll << 20;
 // Reads and parses FILE; errors name the file and the line ("FILE:LINE: message").
 bool LoadDriveFile(const std::string& path, std::vector<SDirective>& out, std::string& error);

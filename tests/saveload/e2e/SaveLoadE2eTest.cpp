@@ -2,8 +2,12 @@
 // save file, the system data file with its settings and read marks, and the dump's slots.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Fixture.h"
 
@@ -70,4 +74,28 @@ TEST(SaveLoadE2e, ASaveOfOneRunLoadsInTheNextWithItsSettingsAndReadMarks) {
   EXPECT_EQ(d["vars"]["count"].text, "1");
   EXPECT_EQ(d["vars"]["never"].text, "");
   EXPECT_EQ(d["slots"].Ints(), std::vector<long long>({0, 5}));
+}
+
+// Saves killed between creating their temporary file and replacing the save leave
+// "NAME.<pid>-<n>.tmp" behind: the next start removes those of processes that are gone, and
+// nothing else.
+TEST(SaveLoadE2e, TheNextStartRemovesTheLeftoversOfKilledSavesOnly) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  int status = 0;
+  waitpid(gone, &status, 0);
+  const std::string dead = std::to_string(gone);
+  const std::string alive = std::to_string(getppid());  // the test runner's parent runs on
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/WAIT", "/END"});
+  const std::vector<std::string> removed = {"save12.dat." + dead + "-0.tmp", "sys.dat." + dead + "-3.tmp"};
+  const std::vector<std::string> kept = {"save12.dat." + alive + "-0.tmp", "save12.dat." + dead + "-0.tmp~",
+                                         "save12.dat." + dead + "-01.tmp", "notes." + dead + ".tmp",
+                                         "scx/init_system.scx." + dead + "-0.tmp"};
+  for (const std::string& name : removed) game.WriteFile(name, "half a save");
+  for (const std::string& name : kept) game.WriteFile(name, "keep");
+  const SRunResult run = game.RunDriven("tick 3\n", "--max-ticks 50");
+  ASSERT_TRUE(run.dumpRead) << run.output;
+  for (const std::string& name : removed) EXPECT_FALSE(std::filesystem::exists(game.dir + "/" + name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(game.dir + "/" + name)) << name;
 }
