@@ -19,7 +19,7 @@
 #include "platform/Window.h"
 #include "platform/headless/AudioVirtualOutput.h"
 #include "platform/headless/DriveFile.h"
-#include "platform/headless/HeadlessBackEnd.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "script/GameSystem.h"
 
 namespace {
@@ -188,7 +188,9 @@ int RunHeadless(const SShellOptions& options) {
       return 2;
     }
   }
-  InstallHeadlessBackEnd(options.startTime);
+  SPlatformOptions platform;
+  platform.startTime = options.startTime;
+  StartPlatform(kHeadlessDriver, platform);
   run.audio = std::make_unique<CAudioVirtualOutput>();
   if (!options.audioOut.empty() && !run.audio->OpenWaveFile(options.audioOut)) {
     std::fprintf(stderr, "velmora: cannot write the audio output %s\n", options.audioOut.c_str());

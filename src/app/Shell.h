@@ -23,6 +23,3 @@ extern const char kMutexName[];     // "__velmora__"
 extern const char kWindowClass[];   // "velmora", also the window title
 extern const char kMainArchive[];   // "scx.arc"
 extern const char kStartScript[];   // "scx\init_system.scx"
-
-// True for the first copy of the program; a second copy has asked the first to show itself.
-bool EnsureSingleInstance();

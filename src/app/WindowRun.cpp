@@ -1,4 +1,4 @@
-// The window build: the SDL2 back end, the single-instance lock and the message loop.
+// The window build: the window back end, the single-instance lock and the message loop.
 #include <cstdio>
 
 #include "app/Engine.h"
@@ -6,10 +6,10 @@
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
+#include "app/PlatformDrivers.h"
+#include "platform/Platform.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlBackEnd.h"
 
 namespace {
 
@@ -32,24 +32,31 @@ void DumpAtEnd(int exitCode) {
 
 int RunWindowed(const SShellOptions& options) {
   g_options = &options;
-  if (!EnsureSingleInstance()) return 0;
-  SSdlOptions sdl;
-  sdl.scale = options.scale;
-  sdl.startFullScreen = options.fullScreen;
-  if (!InstallSdlBackEnd(sdl)) return 1;
-  CSdlAudio audio;
-  if (!audio.Open()) std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
+  const SPlatformDriver* driver = FindPlatformDriver("sdl");
+  if (!driver) {
+    std::fprintf(stderr, "velmora: this build has no window; use --headless\n");
+    return 2;
+  }
+  // A second copy asks the first to show its window and ends.
+  if (driver->acquireInstance && driver->acquireInstance(kMutexName) != InstanceFirst) return 0;
+  SPlatformOptions platform;
+  platform.scale = options.scale;
+  platform.startFullScreen = options.fullScreen;
+  if (!StartPlatform(*driver, platform)) return 1;
+  if (!driver->openAudio || !driver->openAudio()) {
+    std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
+  }
   // A fatal script error ends the process from inside the engine: the dump is written first.
   SetExitHandler([](int code) { DumpAtEnd(code); });
   CEngine engine;
   if (!engine.StartUp()) {
     DumpAtEnd(0);
+    StopPlatform();
     return 0;
   }
   const int code = engine.RunMessageLoop();
   SetExitHandler(nullptr);
   DumpAtEnd(code);
-  audio.Close();
-  ShutdownSdlBackEnd();
+  StopPlatform();
   return code;
 }

@@ -11,8 +11,8 @@
 
 #include "resources/DiskFile.h"
 #include "sound/MemorySource.h"
-#include "sound/PcmConverter.h"
-#include "sound/PcmFormat.h"
+#include "platform/PcmConverter.h"
+#include "platform/PcmFormat.h"
 
 struct OggVorbis_File;
 struct vorbis_info;

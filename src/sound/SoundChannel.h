@@ -19,7 +19,7 @@
 
 #include "platform/Audio.h"
 #include "sound/OggStream.h"
-#include "sound/PcmFormat.h"
+#include "platform/PcmFormat.h"
 #include "sound/WaveReader.h"
 
 enum : uint8_t {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "resources/ByteOrder.h"
-#include "sound/PcmConverter.h"
+#include "platform/PcmConverter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "resources/DiskFile.h"
-#include "sound/PcmFormat.h"
+#include "platform/PcmFormat.h"
 
 class CWaveReader {
  public:

@@ -19,7 +19,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 #include "platform/headless/AudioVirtualOutput.h"
-#include "platform/headless/HeadlessBackEnd.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "script/GameSystem.h"
 #include "services/CommandsButtons.h"
 #include "sound/SoundSystem.h"
@@ -38,7 +38,7 @@ class ShellFixture : public ::testing::Test {
     ClearMessages();
     ClearMessageBoxHistory();
     ClearMessageBoxAnswers();
-    InstallHeadlessBackEnd(SDateTime{});
+    StartPlatform(kHeadlessDriver, SPlatformOptions{});
     engine = std::make_unique<CEngine>();
   }
   void TearDown() override {
@@ -46,8 +46,7 @@ class ShellFixture : public ::testing::Test {
     engine.reset();
     ClearMessages();
     ClearMessageBoxAnswers();
-    UseRealClock();
-    CMMTimer::SetManualEvents(false);
+    StopPlatform();
     EXPECT_EQ(chdir(oldDir.c_str()), 0);
     std::filesystem::remove_all(dir);
   }

@@ -2,10 +2,9 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
+#include "platform/sdl/SdlBackEnd.h"
 
 SDL_Window* SdlMainWindow();  // SdlWindow.cpp
-
-namespace {
 
 int ShowSdlBox(const SMessageBoxRecord& box) {
   const std::string text = SjisToUtf8(box.text);
@@ -47,7 +46,3 @@ int ShowSdlBox(const SMessageBoxRecord& box) {
   }
   return pressed;
 }
-
-}  // namespace
-
-void InstallSdlMessageBoxes() { SetMessageBoxBackEnd(ShowSdlBox); }

@@ -13,7 +13,7 @@
 namespace {
 
 struct SSdlState {
-  SSdlOptions options;
+  SPlatformOptions options;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -220,7 +220,9 @@ void SetCursorPos(int clientX, int clientY) {
 
 void AcceptFiles(bool accept) { g_sdl.acceptFiles = accept; }
 
-const SWindowBackEnd kSdlWindow = [] {
+}  // namespace
+
+const SWindowBackEnd kSdlWindowBackEnd = [] {
   SWindowBackEnd b;
   b.create = Create;
   b.destroy = Destroy;
@@ -236,11 +238,7 @@ const SWindowBackEnd kSdlWindow = [] {
   return b;
 }();
 
-}  // namespace
-
-void InstallSdlMessageBoxes();  // SdlMessageBox.cpp
-
-bool InstallSdlBackEnd(const SSdlOptions& options) {
+bool StartSdl(const SPlatformOptions& options) {
   g_sdl.options = options;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Let SDL_Quit release the session bus connection too (clean shutdown under leak checkers).
@@ -249,14 +247,11 @@ bool InstallSdlBackEnd(const SSdlOptions& options) {
     std::fprintf(stderr, "velmora: cannot start the window system: %s\n", SDL_GetError());
     return false;
   }
-  SetWindowBackEnd(&kSdlWindow);
-  InstallSdlMessageBoxes();
   return true;
 }
 
-void ShutdownSdlBackEnd() {
+void StopSdl() {
   Destroy();
-  SetWindowBackEnd(nullptr);
   SDL_Quit();
 }
 

@@ -1,4 +1,4 @@
-#include "sound/PcmConverter.h"
+#include "platform/PcmConverter.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>

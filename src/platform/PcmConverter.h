@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/PcmFormat.h"
+#include "platform/PcmFormat.h"
 
 struct SwrContext;
 
