@@ -10,8 +10,6 @@ constexpr uint32_t kInnerColour = 0xFF808080;
 constexpr int32_t kCorner = 3;
 constexpr uint32_t kStyleFill[kFrameStyleCount] = {0xC0FFFFFF, 0xC0FF8080, 0x40800000, 0x40800000};
 
-void RebuildFrame(CLayer& layer, int index, int style) { MakeFramePanel(layer, index, nullptr, style); }
-
 }  // namespace
 
 void MakeFramePanel(CLayer& layer, int index, const Rect* rect, int style) {
@@ -30,5 +28,3 @@ void MakeFramePanel(CLayer& layer, int index, const Rect* rect, int style) {
   if (!inner.IsEmpty()) image->ChamferFrame(kInnerColour, inner, kCorner, kStyleFill[style]);
   image->MarkDirty();
 }
-
-void InstallFramePanelMaker() { SetFramePanelMaker(RebuildFrame); }

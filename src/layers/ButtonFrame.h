@@ -12,6 +12,3 @@ constexpr int kFrameStyleCount = 4;
 // is null or empty, over the image as it is placed. An image without pixels is created at the
 // rectangle's size. An index outside 0..3 or a style outside 0..3 does nothing.
 void MakeFramePanel(CLayer& layer, int index, const Rect* rect, int style);
-
-// Lets saved games rebuild frame images (the layer record's rebuild calls back here).
-void InstallFramePanelMaker();

@@ -4,19 +4,10 @@
 #include "graphics/DrawSurface.h"
 #include "graphics/FilterTable.h"
 
-namespace {
-
-FramePanelMaker gFramePanelMaker = nullptr;
-
-}  // namespace
-
 CFilterTable& LayerFilterTable() {
   static CFilterTable table;
   return table;
 }
-
-void SetFramePanelMaker(FramePanelMaker maker) { gFramePanelMaker = maker; }
-FramePanelMaker GetFramePanelMaker() { return gFramePanelMaker; }
 
 CLayer::CLayer() {
   for (CSurface& s : surfaces) {

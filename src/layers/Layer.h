@@ -162,6 +162,3 @@ CFilterTable& LayerFilterTable();
 
 // Draws the frame panel of a style (0 to 3) over a whole image again (buttons install it);
 // without one, a rebuilt frame image stays transparent.
-using FramePanelMaker = void (*)(CLayer& layer, int index, int style);
-void SetFramePanelMaker(FramePanelMaker maker);
-FramePanelMaker GetFramePanelMaker();

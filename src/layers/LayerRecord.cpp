@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "layers/ButtonFrame.h"
 #include "layers/Layer.h"
 #include "resources/ByteOrder.h"
 
@@ -149,6 +150,6 @@ void CLayer::RebuildImages(int index) {
     image->Fill(0);
     image->x = 0;
     image->y = 0;
-    if (FramePanelMaker maker = GetFramePanelMaker()) maker(*this, index, int(image->kind - KindFrame));
+    MakeFramePanel(*this, index, nullptr, int(image->kind - KindFrame));
   }
 }

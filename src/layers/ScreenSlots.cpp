@@ -20,8 +20,3 @@ void CScreenSlots::Clear() {
     lengths[i] = 0;
   }
 }
-
-CScreenSlots& ScreenSlots() {
-  static CScreenSlots slots;
-  return slots;
-}

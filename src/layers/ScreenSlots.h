@@ -21,5 +21,3 @@ class CScreenSlots {
   uint32_t lengths[kScreenSlotCount] = {};
 };
 
-// The engine's slots; emptied at shutdown (Clear).
-CScreenSlots& ScreenSlots();

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::atomic<CAudioDevice*> gDevice{nullptr};
+std::atomic<CAudioDevice*> g_device{nullptr};
 
 int32_t ReadSample(const uint8_t* p, int bits) {
   if (bits == 8) {
@@ -22,9 +22,9 @@ int32_t Scale(int32_t sample, int32_t gain) {
 
 }  // namespace
 
-void SetAudioDevice(CAudioDevice* device) { gDevice.store(device); }
+void SetAudioDevice(CAudioDevice* device) { g_device.store(device); }
 
-CAudioDevice* GetAudioDevice() { return gDevice.load(); }
+CAudioDevice* GetAudioDevice() { return g_device.load(); }
 
 CAudioDevice::~CAudioDevice() {
   std::lock_guard<std::mutex> guard(lock);
@@ -32,8 +32,8 @@ CAudioDevice::~CAudioDevice() {
     buffer->device = nullptr;
   }
   buffers.clear();
-  if (gDevice.load() == this) {
-    gDevice.store(nullptr);
+  if (g_device.load() == this) {
+    g_device.store(nullptr);
   }
 }
 

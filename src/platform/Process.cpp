@@ -15,9 +15,9 @@ extern char** environ;
 
 namespace {
 
-std::mutex gProcessLock;
-std::function<void(int)> gExitHandler;
-std::string gOpener = "xdg-open";
+std::mutex g_processLock;
+std::function<void(int)> g_exitHandler;
+std::string g_opener = "xdg-open";
 
 bool IsUrl(const std::string& target) {
   size_t colon = target.find("://");
@@ -105,8 +105,8 @@ bool OpenTarget(const std::string& target, const std::vector<std::string>& args,
   if (target.empty()) return false;
   std::string opener;
   {
-    std::lock_guard<std::mutex> lock(gProcessLock);
-    opener = gOpener;
+    std::lock_guard<std::mutex> lock(g_processLock);
+    opener = g_opener;
   }
   std::vector<std::string> argv;
   if (!IsUrl(target) && (IsExecutableFile(target) || IsProgramOnPath(target))) {
@@ -122,15 +122,15 @@ bool OpenTarget(const std::string& target, const std::vector<std::string>& args,
 }
 
 void SetDocumentOpener(const std::string& program) {
-  std::lock_guard<std::mutex> lock(gProcessLock);
-  gOpener = program.empty() ? "xdg-open" : program;
+  std::lock_guard<std::mutex> lock(g_processLock);
+  g_opener = program.empty() ? "xdg-open" : program;
 }
 
 void ExitProcess(int code) {
   std::function<void(int)> handler;
   {
-    std::lock_guard<std::mutex> lock(gProcessLock);
-    handler = gExitHandler;
+    std::lock_guard<std::mutex> lock(g_processLock);
+    handler = g_exitHandler;
   }
   if (handler) handler(code);
   // Ends at once, as the engine's fatal paths always did: other threads (sound streaming, the
@@ -140,6 +140,6 @@ void ExitProcess(int code) {
 }
 
 void SetExitHandler(std::function<void(int code)> handler) {
-  std::lock_guard<std::mutex> lock(gProcessLock);
-  gExitHandler = std::move(handler);
+  std::lock_guard<std::mutex> lock(g_processLock);
+  g_exitHandler = std::move(handler);
 }

@@ -127,12 +127,12 @@ int Bglock(CGameSystem& g) {
 }
 
 int SaveScreen(CGameSystem& g) {
-  SaveScreenCommand(ScreenSlots(), g.Layer1(), P(g).number);
+  SaveScreenCommand(g.screenSlots, g.Layer1(), P(g).number);
   return kWaitRun;
 }
 
 int LoadScreen(CGameSystem& g) {
-  LoadScreenCommand(ScreenSlots(), g.Layer1(), P(g).number);
+  LoadScreenCommand(g.screenSlots, g.Layer1(), P(g).number);
   return kWaitRun;
 }
 

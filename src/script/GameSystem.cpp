@@ -52,8 +52,6 @@ CGameSystem::~CGameSystem() {
   scenario.reset();
   screen.Destroy();
   maskWipe.reset();
-  // The three screens kept by SAVESCREEN go with the engine.
-  ScreenSlots().Clear();
 }
 
 bool CGameSystem::IsSkipping() const {

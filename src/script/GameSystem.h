@@ -15,6 +15,7 @@
 #include "layers/Layer.h"
 #include "layers/MaskWipe.h"
 #include "layers/MouseCapture.h"
+#include "layers/ScreenSlots.h"
 #include "script/Backlog.h"
 #include "script/EngineServices.h"
 #include "script/InputState.h"
@@ -140,6 +141,7 @@ class CGameSystem {
   CInputState input;        // the pointer state and hit regions
   CMouseCapture mouseCapture;  // held while a bar is dragged
   CSnapshotSlots slots;     // the twenty in-memory snapshots
+  CScreenSlots screenSlots;  // the three screens of SAVESCREEN (not saved with games)
   CSoundCommands soundCommands;
   std::unique_ptr<CSoundSystem> sound;  // from SYSTEMBOOT 'sound' until the services stop
   std::unique_ptr<CBacklog> backlog;    // while the services run

@@ -176,7 +176,6 @@ void PressButton(CGameSystem& game, int layer, int x, int y) {
 }
 
 void RegisterButtonCommands(CCommandTable& table) {
-  InstallFramePanelMaker();
   for (const SButtonCommand& c : kButtonCommands) table.Register(c.id, c.handler);
 }
 

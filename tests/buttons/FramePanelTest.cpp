@@ -54,7 +54,6 @@ TEST(FramePanelTest, IndicesAndStylesOutsideTheRangeDoNothing) {
 }
 
 TEST(FramePanelTest, RebuiltFromTheLayerRecord) {
-  InstallFramePanelMaker();
   CLayer layer(10);
   const Rect rect{0, 0, 40, 20};
   MakeFramePanel(layer, 0, &rect, 1);
