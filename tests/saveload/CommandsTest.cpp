@@ -19,7 +19,7 @@ class SaveLoadCommandsTest : public CSaveLoadTest {
 
 }  // namespace
 
-TEST_F(SaveLoadCommandsTest, TheCommandsHaveLeftTheScaffolding) {
+TEST_F(SaveLoadCommandsTest, EveryCommandHasOneHandler) {
   for (int32_t id : {48, 124, 125, 126, 129, 130, 153}) {
     EXPECT_EQ(engine.commands.RegistrationCount(id), 1) << id;
   }

@@ -65,7 +65,7 @@ class TextEntryCommandsTest : public CServicesTest {
 
 }  // namespace
 
-TEST_F(TextEntryCommandsTest, TheCommandsHaveLeftTheScaffolding) {
+TEST_F(TextEntryCommandsTest, EveryCommandHasOneHandler) {
   for (int32_t id : {108, 109, 110, 111, 112, 113, 114, 138}) {
     EXPECT_EQ(engine.commands.RegistrationCount(id), 1) << id;
   }
