@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/Engine.h"
+#include "platform/JsonText.h"
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
 #include "layers/Layer.h"
@@ -15,27 +16,7 @@
 
 namespace {
 
-void AppendJsonString(std::string& out, const std::string& utf8) {
-  out += '"';
-  for (unsigned char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", c);
-          out += esc;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-}
+void AppendJsonString(std::string& out, const std::string& utf8) { out += JsonQuoted(utf8); }
 
 // A Shift-JIS field of at most size bytes, which need not be terminated.
 std::string FieldText(const char* field, size_t size) {

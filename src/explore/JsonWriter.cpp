@@ -1,28 +1,8 @@
 #include "explore/JsonWriter.h"
 
-#include <cstdio>
+#include "platform/JsonText.h"
 
-std::string CJsonWriter::Escape(const std::string& value) {
-  std::string out = "\"";
-  for (unsigned char c : value) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char code[8];
-          std::snprintf(code, sizeof(code), "\\u%04x", c);
-          out += code;
-        } else {
-          out += char(c);
-        }
-    }
-  }
-  return out + "\"";
-}
+std::string CJsonWriter::Escape(const std::string& value) { return JsonQuoted(value); }
 
 void CJsonWriter::Newline() {
   text += '\n';
