@@ -19,8 +19,9 @@
 
 namespace {
 
-// The one process-wide pointer: the engine the platform's callbacks reach.
-CEngine* g_running = nullptr;
+// The one process-wide pointer: the engine the platform's callbacks reach. Atomic, so that a
+// signal handler may read it.
+std::atomic<CEngine*> g_running{nullptr};
 
 // "Window生成に失敗" (window creation failed)
 const char kTextWindowFailed[] = "Window\x90\xb6\x90\xac\x82\xc9\x8e\xb8\x94\x73";
@@ -48,7 +49,13 @@ CEngine::CEngine() {
 
 CEngine::~CEngine() {
   DestroyMovie();
-  if (g_running == this) g_running = nullptr;
+  CEngine* self = this;
+  g_running.compare_exchange_strong(self, nullptr);
+}
+
+void CEngine::RequestStop(EStopRequest reason) {
+  int none = StopRequestNone;
+  stopRequest.compare_exchange_strong(none, reason);
 }
 
 SEngineServices CEngine::MakeServices() {
@@ -89,6 +96,8 @@ void CEngine::CreateDisplay() {
 void CEngine::CreateGame() {
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
+  game->bounds.maxCommands = maxCommands;
+  game->bounds.stopRequest = &stopRequest;
   MountArchive(kMainArchive);  // without it every file is looked for on disk
   game->LoadMainScript(kStartScript);
   // The main window does not exist yet.

@@ -23,6 +23,7 @@ void DumpAtEnd(int exitCode) {
   status.closed = !MainWindowExists();
   status.ended = true;
   status.exitCode = exitCode;
+  status.stop = "end";  // the window build ends only when the engine ends itself
   if (!WriteStateDump(*engine, g_options->dumpFile, status)) {
     std::fprintf(stderr, "velmora: cannot write the state dump %s\n", g_options->dumpFile.c_str());
   }

@@ -160,10 +160,11 @@ TEST(HeadlessInput, DroppedScriptBecomesTheMainScript) {
   CFixtureGame game;
   game.Script("scx/init_system.scx", {kFirstWait, "/SYSTEMBOOT 'dragdrop'", "/KEYWAIT"});
   game.Script("scx/dropped.scx", {"/SET 'dropped' \"yes\"", "/KEYWAIT"});
-  const SRunResult r = game.RunDriven("drop scx/dropped.scx\n");
+  const std::string path = game.dir + "/scx/dropped.scx";
+  const SRunResult r = game.RunDriven("drop " + path + "\n");
   ASSERT_TRUE(r.dumpRead) << r.output;
   EXPECT_EQ(Var(r, "dropped"), "yes");
-  EXPECT_EQ(r.dump["script"]["fileName"].text, "scx/dropped.scx");
+  EXPECT_EQ(r.dump["script"]["fileName"].text, path);
 }
 
 TEST(HeadlessInput, DropIsIgnoredUntilAScriptAcceptsFiles) {
