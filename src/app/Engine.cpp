@@ -231,7 +231,8 @@ bool CEngine::MoviePlaying() const { return movie && movie->playing; }
 void CEngine::StartMovie(const char* fileName) {
   DestroyMovie();  // a second MOVIE replaces the first without resuming the script
   movie = std::make_unique<CMoviePlayer>();
-  // A file without playable video is started all the same: it ends at once.
+  // A file without playable video is started all the same: it shows nothing and waits for the
+  // player's key or click like any movie.
   movie->Open(fileName);
   movie->SetNotify(MsgMovieEvent);
   // The sound track plays on the sound system's device; without one the movie is silent.
