@@ -13,26 +13,23 @@
 
 namespace {
 
-const SShellOptions* g_options = nullptr;
-
-void DumpAtEnd(int exitCode) {
+void DumpAtEnd(const SShellOptions& options, int exitCode) {
   CEngine* engine = RunningEngine();
-  if (!g_options || g_options->dumpFile.empty() || !engine) return;
+  if (options.dumpFile.empty() || !engine) return;
   SDumpStatus status;
   status.ticks = engine->handledTicks;
   status.closed = !MainWindowExists();
   status.ended = true;
   status.exitCode = exitCode;
   status.stop = "end";  // the window build ends only when the engine ends itself
-  if (!WriteStateDump(*engine, g_options->dumpFile, status)) {
-    std::fprintf(stderr, "velmora: cannot write the state dump %s\n", g_options->dumpFile.c_str());
+  if (!WriteStateDump(*engine, options.dumpFile, status)) {
+    std::fprintf(stderr, "velmora: cannot write the state dump %s\n", options.dumpFile.c_str());
   }
 }
 
 }  // namespace
 
 int RunWindowed(const SShellOptions& options) {
-  g_options = &options;
   if (!EnsureSingleInstance()) return 0;
   SSdlOptions sdl;
   sdl.scale = options.scale;
@@ -41,15 +38,15 @@ int RunWindowed(const SShellOptions& options) {
   CSdlAudio audio;
   if (!audio.Open()) std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
   // A fatal script error ends the process from inside the engine: the dump is written first.
-  SetExitHandler([](int code) { DumpAtEnd(code); });
+  SetExitHandler([&options](int code) { DumpAtEnd(options, code); });
   CEngine engine;
   if (!engine.StartUp()) {
-    DumpAtEnd(0);
+    DumpAtEnd(options, 0);
     return 0;
   }
   const int code = engine.RunMessageLoop();
   SetExitHandler(nullptr);
-  DumpAtEnd(code);
+  DumpAtEnd(options, code);
   audio.Close();
   ShutdownSdlBackEnd();
   return code;
