@@ -66,7 +66,7 @@ if [ -f "$drive" ]; then
   n=0
   while read -r directive path; do
     [ "${directive,,}" = screenshot ] || continue
-    case "$path" in /*) ;; *) path="$game/$path" ;; esac
+    case "$path" in /*) ;; *) path="$PWD/$path" ;; esac  # relative to where the run started
     [ -f "$path" ] && cp "$path" "$dir/screenshot$n.png"
     n=$((n + 1))
   done <"$drive"

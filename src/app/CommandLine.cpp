@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +14,17 @@ bool ParseCount(const char* text, long long lo, long long hi, long long& out) {
   char* end = nullptr;
   const long long v = std::strtoll(text, &end, 10);
   if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+// Seconds as a decimal number above 0 (a year at most).
+bool ParseSeconds(const char* text, double& out) {
+  if (!text || !*text) return false;
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v <= 0 || v > 366.0 * 24 * 3600) return false;
   out = v;
   return true;
 }
@@ -57,6 +69,18 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
       if (!value(v)) return CommandLineError;
       if (!ParseCount(v, 0, LLONG_MAX, o.maxTicks)) {
         error = std::string("--max-ticks needs a whole number of ticks, not '") + v + "'";
+        return CommandLineError;
+      }
+    } else if (std::strcmp(arg, "--max-commands") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!ParseCount(v, 0, LLONG_MAX, o.maxCommands)) {
+        error = std::string("--max-commands needs a whole number of commands, not '") + v + "'";
+        return CommandLineError;
+      }
+    } else if (std::strcmp(arg, "--timeout") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!ParseSeconds(v, o.timeoutSeconds)) {
+        error = std::string("--timeout needs a number of seconds above 0, not '") + v + "'";
         return CommandLineError;
       }
     } else if (std::strcmp(arg, "--scale") == 0) {

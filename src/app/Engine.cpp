@@ -20,8 +20,9 @@
 
 namespace {
 
-// The one process-wide pointer: the engine the platform's callbacks reach.
-CEngine* g_running = nullptr;
+// The one process-wide pointer: the engine the platform's callbacks reach. Atomic, so that a
+// signal handler may read it.
+std::atomic<CEngine*> g_running{nullptr};
 
 // "Window生成に失敗" (window creation failed)
 const char kTextWindowFailed[] = "Window\x90\xb6\x90\xac\x82\xc9\x8e\xb8\x94\x73";
@@ -49,7 +50,13 @@ CEngine::CEngine() {
 
 CEngine::~CEngine() {
   DestroyMovie();
-  if (g_running == this) g_running = nullptr;
+  CEngine* self = this;
+  g_running.compare_exchange_strong(self, nullptr);
+}
+
+void CEngine::RequestStop(EStopRequest reason) {
+  int none = StopRequestNone;
+  stopRequest.compare_exchange_strong(none, reason);
 }
 
 SEngineServices CEngine::MakeServices() {
@@ -92,6 +99,8 @@ void CEngine::CreateGame() {
   RemoveWriterLeftoversIn(".");
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
+  game->bounds.maxCommands = maxCommands;
+  game->bounds.stopRequest = &stopRequest;
   MountArchive(kMainArchive);  // without it every file is looked for on disk
   game->LoadMainScript(kStartScript);
   // The main window does not exist yet.
@@ -225,7 +234,8 @@ bool CEngine::MoviePlaying() const { return movie && movie->playing; }
 void CEngine::StartMovie(const char* fileName) {
   DestroyMovie();  // a second MOVIE replaces the first without resuming the script
   movie = std::make_unique<CMoviePlayer>();
-  // A file without playable video is started all the same: it ends at once.
+  // A file without playable video is started all the same: it shows nothing and waits for the
+  // player's key or click like any movie.
   movie->Open(fileName);
   movie->SetNotify(MsgMovieEvent);
   // The sound track plays on the sound system's device; without one the movie is silent.

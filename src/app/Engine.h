@@ -9,6 +9,7 @@
 // before the window exists), StartUp (window, system check, StartServices, WM_USER), the
 // message loop, and the shutdown (StopServices, DestroyGame, the window destroyed).
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -79,6 +80,15 @@ class CEngine {
 
   CGameSystem* Game() const { return game.get(); }
 
+  // Why the run was asked from outside to stop: StopRequestNone, StopRequestTimeout or
+  // StopRequestSignal. RequestStop is safe in a signal handler and on any thread; the first
+  // reason stays. The interpreter notices it between two commands.
+  enum EStopRequest : int { StopRequestNone = 0, StopRequestTimeout, StopRequestSignal };
+  void RequestStop(EStopRequest reason);
+  EStopRequest StopRequest() const { return EStopRequest(stopRequest.load()); }
+  // The interpreter's bound on commands without a wait, for the game made next (0: none).
+  long long maxCommands = 0;
+
   CCommandTable commands;  // filled from the registration list, before anything runs
   std::unique_ptr<CGameSystem> game;     // from CreateGame to DestroyGame
   std::unique_ptr<CDisplay> display;     // from SYSTEMBOOT 'screen' until the services stop
@@ -96,6 +106,7 @@ class CEngine {
   void DestroyMovie();
   void TypeIntoFocus(const std::string& utf8);
 
+  std::atomic<int> stopRequest{StopRequestNone};
   bool shutdownDeferred = false;
   std::string lastEngineState;  // the dump's engine part, kept when the engine is destroyed
   SEntryDumpState lastEntryState;

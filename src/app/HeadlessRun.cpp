@@ -1,13 +1,12 @@
-// The headless run: the same start-up and window procedure, driven by the directives of a drive
-// file on the virtual clock.
+#include "app/HeadlessRun.h"
+
 #include <cstdio>
 #include <memory>
-#include <vector>
 
-#include "app/Engine.h"
 #include "app/Run.h"
-#include "app/Shell.h"
+#include "app/StartFolder.h"
 #include "app/StateDump.h"
+#include "app/StopSources.h"
 #include "app/WindowProc.h"
 #include "graphics/Png.h"
 #include "movie/MovieScreen.h"
@@ -15,84 +14,201 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Process.h"
+#include "platform/Sjis.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "platform/headless/AudioVirtualOutput.h"
-#include "platform/headless/DriveFile.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "script/GameSystem.h"
+#include "script/Keywords.h"
 
 namespace {
 
-struct SHeadlessRun {
-  CEngine* engine = nullptr;
-  const SShellOptions* options = nullptr;
-  std::vector<SDirective> directives;
-  size_t next = 0;
-  long long ticks = 0;
-  bool quit = false;
-  int exitCode = 0;
-  std::unique_ptr<CAudioVirtualOutput> audio;
-};
+const char* const kStopNames[] = {"end", "directives", "ticks", "commands", "timeout", "signal"};
 
-SHeadlessRun* g_run = nullptr;
+// The stops that cut the run short from outside the script's own course: exit status 2.
+bool IsOutside(CHeadlessRun::EStop why) { return why >= CHeadlessRun::StopCommands; }
 
-SDumpStatus Status(bool ended) {
-  SDumpStatus s;
-  s.ticks = g_run->ticks;
-  s.closed = !MainWindowExists();
-  s.ended = ended;
-  s.exitCode = g_run->exitCode;
-  return s;
-}
+void PostPointer(uint32_t id, int x, int y) { PostMessage(id, 0, MakePointLParam(x, y)); }
 
-void Dump(const std::string& path, bool ended) {
-  if (path.empty()) return;
-  if (!WriteStateDump(*g_run->engine, path, Status(ended))) {
-    std::fprintf(stderr, "velmora: cannot write the state dump %s\n", path.c_str());
+}  // namespace
+
+CHeadlessRun::CHeadlessRun(const SShellOptions& runOptions) : options(runOptions) {}
+
+CHeadlessRun::~CHeadlessRun() = default;
+
+int CHeadlessRun::Run() {
+  if (!LoadDirectives()) return 2;
+  SPlatformOptions platform;
+  platform.startTime = options.startTime;
+  StartPlatform(kHeadlessDriver, platform);
+  audio = std::make_unique<CAudioVirtualOutput>();
+  if (!options.audioOut.empty() && !audio->OpenWaveFile(options.audioOut)) {
+    std::fprintf(stderr, "velmora: cannot write the audio output %s\n", options.audioOut.c_str());
+    return 2;
   }
+  engine.maxCommands = options.maxCommands;
+  {
+    // From here until the end is written, a signal or the timeout stops the run in order.
+    CStopSignals signals;
+    std::unique_ptr<CStopTimer> timeout;
+    if (options.timeoutSeconds > 0) timeout = std::make_unique<CStopTimer>(engine, options.timeoutSeconds);
+    // A fatal script error ends the process from inside the engine: the dump is written first.
+    SetExitHandler([this](int code) { Finish(StopEnd, code); });
+    // Headless runs skip the single-instance lock.
+    if (engine.StartUp()) {
+      Loop();
+    } else {
+      EStop why = StopEnd;
+      const bool stopped = OutsideStop(why);
+      Finish(why, stopped ? 2 : 0);
+    }
+    SetExitHandler(nullptr);
+  }
+  // A run that ended with its directives or a bound leaves the window standing: its services
+  // (the sound threads, the timer) are stopped all the same, so that nothing still posts
+  // messages while the process ends. The engine itself is left as it stood: ending a test run
+  // is not the player quitting, so the system data file is not written.
+  if (MainWindowExists()) engine.StopServices();
+  return exitCode;
 }
 
-void Finish(int exitCode) {
-  g_run->exitCode = exitCode;
-  Dump(g_run->options->dumpFile, true);
-  if (g_run->audio) g_run->audio->CloseWaveFile();
+bool CHeadlessRun::LoadDirectives() {
+  if (options.driveFile.empty()) return true;
+  std::string error;
+  if (!LoadDriveFile(options.driveFile, directives, error)) {
+    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    return false;
+  }
+  // Like the paths of the command line, those of the drive file are the player's, not the game's.
+  for (SDirective& d : directives) {
+    if (d.kind == DirectiveScreenshot || d.kind == DirectiveDump || d.kind == DirectiveDrop) {
+      d.text = FromStartFolder(d.text, options.startDir);
+    }
+  }
+  return true;
 }
 
-// Handles every queued message; false once WM_QUIT was taken.
-bool Drain() {
+void CHeadlessRun::Loop() {
+  const bool driven = !options.driveFile.empty();
+  EStop why = StopEnd;
+  for (;;) {
+    if (!Drain() || !Running()) break;
+    if (OutsideStop(why)) break;
+    if (ticks >= options.maxTicks) {
+      why = StopTicks;
+      break;
+    }
+    if (driven) {
+      if (next >= directives.size()) {
+        why = StopDirectives;
+        break;
+      }
+      Execute(directives[next++]);
+    } else {
+      Tick();
+    }
+  }
+  Finish(why, IsOutside(why) ? 2 : quit ? exitCode : 0);
+}
+
+bool CHeadlessRun::OutsideStop(EStop& why) const {
+  switch (engine.StopRequest()) {
+    case CEngine::StopRequestTimeout:
+      why = StopTimeout;
+      return true;
+    case CEngine::StopRequestSignal:
+      why = StopSignal;
+      return true;
+    case CEngine::StopRequestNone:
+      break;
+  }
+  const CGameSystem* game = engine.Game();
+  if (game && game->StoppedByCommandBound()) {
+    why = StopCommands;
+    return true;
+  }
+  return false;
+}
+
+bool CHeadlessRun::OutsideStopDue() const {
+  EStop ignored;
+  return OutsideStop(ignored);
+}
+
+void CHeadlessRun::Finish(EStop why, int code) {
+  // The exit handler of a fatal error and the end of the loop never both write.
+  if (finished) return;
+  finished = true;
+  exitCode = code;
+  stopName = kStopNames[why];
+  if (IsOutside(why)) ReportStop(why);
+  Dump(options.dumpFile, true);
+  if (audio) audio->CloseWaveFile();
+}
+
+void CHeadlessRun::ReportStop(EStop why) const {
+  std::string reason;
+  switch (why) {
+    case StopCommands:
+      reason = std::to_string(options.maxCommands) + " commands ran without a wait (--max-commands)";
+      break;
+    case StopTimeout:
+      reason = "the time of --timeout is over";
+      break;
+    default:
+      reason = "stopped by a signal";
+      break;
+  }
+  std::fprintf(stderr, "velmora: %s: %s\n", ScriptPlace().c_str(), reason.c_str());
+}
+
+// "FILE:LINE: COMMAND" of the command where the script stands.
+std::string CHeadlessRun::ScriptPlace() const {
+  const CGameSystem* game = engine.Game();
+  if (!game || game->scenario->FrameIndex() < 0) return "no script";
+  const CScenario& scenario = *game->scenario;
+  const ScriptFrame& frame = scenario.CurrentFrame();
+  std::string place = SjisToUtf8(frame.fileName);
+  if (frame.command < 0) return place + ": before its first command";
+  place += ":" + std::to_string(scenario.LineOfOffset(frame.position));
+  const char* name = CommandName(scenario.params.commandId);
+  return place + ": " + (name ? name : "?");
+}
+
+// Handles every queued message; false once WM_QUIT was taken. A stop from outside leaves the
+// rest queued.
+bool CHeadlessRun::Drain() {
   SMessage m;
-  while (!g_run->quit && PeekMessage(m)) {
+  while (!quit && !OutsideStopDue() && PeekMessage(m)) {
     if (m.id == kWmQuit) {
-      g_run->quit = true;
-      g_run->exitCode = static_cast<int>(m.wParam);
+      quit = true;
+      exitCode = static_cast<int>(m.wParam);
       break;
     }
     WindowProc(m.id, m.wParam, m.lParam);
   }
-  return !g_run->quit;
+  return !quit;
 }
 
-bool Running() { return !g_run->quit && MainWindowExists(); }
+bool CHeadlessRun::Running() const { return !quit && MainWindowExists(); }
 
 // One timer tick, handled completely. A pending tick that was not handled (a movie keeps it
 // pending) does not stop the virtual clock from posting: the run always moves on.
-void Tick() {
+void CHeadlessRun::Tick() {
   AdvanceVirtualClock(CMMTimer::kPeriodMs);
-  if (g_run->audio) g_run->audio->AdvanceTick();
-  if (CMMTimer* timer = g_run->engine->timer.get()) timer->SetPending();
-  ++g_run->ticks;
+  if (audio) audio->AdvanceTick();
+  if (CMMTimer* timer = engine.timer.get()) timer->SetPending();
+  ++ticks;
   PostMessage(kWmTimer, 0, 0);
   Drain();
 }
 
-void PostPointer(uint32_t id, int x, int y) { PostMessage(id, 0, MakePointLParam(x, y)); }
-
-void Screenshot(const std::string& path) {
-  CGameSystem* game = g_run->engine->Game();
+void CHeadlessRun::Screenshot(const std::string& path) {
+  CGameSystem* game = engine.Game();
   // While a movie plays, its picture is what the window shows.
   CSurface moviePicture;
-  const CMoviePlayer* movie = g_run->engine->movie.get();
+  const CMoviePlayer* movie = engine.movie.get();
   const bool showingMovie = movie && MovieScreenPicture(*movie, moviePicture);
   const CSurface* picture = showingMovie ? &moviePicture : game ? &game->screen : nullptr;
   if (!picture || !WritePng(*picture, path.c_str(), false)) {
@@ -100,17 +216,31 @@ void Screenshot(const std::string& path) {
   }
 }
 
+void CHeadlessRun::Dump(const std::string& path, bool ended) {
+  if (path.empty()) return;
+  SDumpStatus status;
+  status.ticks = ticks;
+  status.closed = !MainWindowExists();
+  status.ended = ended;
+  status.exitCode = exitCode;
+  status.stop = ended ? stopName : nullptr;
+  if (!WriteStateDump(engine, path, status)) {
+    std::fprintf(stderr, "velmora: cannot write the state dump %s\n", path.c_str());
+  }
+}
+
 // A move to the directive's point first, then the button's press and/or release there.
-void PostButton(const SDirective& d, uint32_t pressId, uint32_t releaseId, bool press, bool release) {
+void CHeadlessRun::PostButton(const SDirective& d, uint32_t pressId, uint32_t releaseId, bool press,
+                              bool release) {
   PostPointer(kWmMouseMove, d.x, d.y);
   if (press) PostPointer(pressId, d.x, d.y);
   if (release) PostPointer(releaseId, d.x, d.y);
 }
 
-void Execute(const SDirective& d) {
+void CHeadlessRun::Execute(const SDirective& d) {
   switch (d.kind) {
     case DirectiveTick:
-      for (int i = 0; i < d.count && Running() && g_run->ticks < g_run->options->maxTicks; ++i) {
+      for (int i = 0; i < d.count && Running() && ticks < options.maxTicks && !OutsideStopDue(); ++i) {
         Tick();
       }
       return;
@@ -173,55 +303,7 @@ void Execute(const SDirective& d) {
   Drain();
 }
 
-}  // namespace
-
 int RunHeadless(const SShellOptions& options) {
-  CEngine engine;
-  SHeadlessRun run;
-  run.engine = &engine;
-  run.options = &options;
-  g_run = &run;
-  if (!options.driveFile.empty()) {
-    std::string error;
-    if (!LoadDriveFile(options.driveFile, run.directives, error)) {
-      std::fprintf(stderr, "velmora: %s\n", error.c_str());
-      return 2;
-    }
-  }
-  SPlatformOptions platform;
-  platform.startTime = options.startTime;
-  StartPlatform(kHeadlessDriver, platform);
-  run.audio = std::make_unique<CAudioVirtualOutput>();
-  if (!options.audioOut.empty() && !run.audio->OpenWaveFile(options.audioOut)) {
-    std::fprintf(stderr, "velmora: cannot write the audio output %s\n", options.audioOut.c_str());
-    return 2;
-  }
-  // A fatal script error ends the process from inside the engine: the dump is written first.
-  SetExitHandler([](int code) { Finish(code); });
-
-  // Headless runs skip the single-instance lock.
-  if (!engine.StartUp()) {
-    Finish(0);
-    return 0;
-  }
-  const bool driven = !options.driveFile.empty();
-  for (;;) {
-    if (!Drain() || !Running()) break;
-    if (run.ticks >= options.maxTicks) break;
-    if (driven) {
-      if (run.next >= run.directives.size()) break;
-      Execute(run.directives[run.next++]);
-    } else {
-      Tick();
-    }
-  }
-  SetExitHandler(nullptr);
-  Finish(run.quit ? run.exitCode : 0);
-  // A run that ended with its directives or its tick limit leaves the window standing: its
-  // services (the sound threads, the timer) are stopped all the same, so that nothing still
-  // posts messages while the process ends. The engine itself is left as it stood: ending a
-  // test run is not the player quitting, so the system data file is not written.
-  if (MainWindowExists()) engine.StopServices();
-  g_run = nullptr;
-  return run.exitCode;
+  CHeadlessRun run(options);
+  return run.Run();
 }

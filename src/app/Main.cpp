@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Run.h"
+#include "app/StartFolder.h"
 #include "platform/Glyphs.h"
 #include "script/Lint.h"
 
@@ -16,6 +17,8 @@ const char kUsage[] =
     "  --headless            run without a window or audio device\n"
     "  --drive FILE          (headless) run the directives of FILE\n"
     "  --max-ticks N         (headless) end after N timer ticks (default 100000)\n"
+    "  --max-commands N      (headless) end when N commands run without a wait (default 10000000)\n"
+    "  --timeout SECONDS     (headless) end after that much wall-clock time\n"
     "  --dump FILE           write the state dump when the run ends\n"
     "  --audio-out FILE      (headless) write the mixed audio output as WAV\n"
     "  --start-time \"YYYY-MM-DD HH:MM\"  (headless) local time at start\n"
@@ -24,12 +27,6 @@ const char kUsage[] =
     "  --font FILE           font file used for every face\n"
     "  --lint                check every script of the game without running it\n"
     "  --version, --help\n";
-
-// Paths given on the command line are relative to where velmora was started, not to the game.
-std::string Absolute(const std::string& path, const std::string& startDir) {
-  if (path.empty() || path[0] == '/') return path;
-  return startDir + "/" + path;
-}
 
 }  // namespace
 
@@ -52,11 +49,11 @@ int main(int argc, char** argv) {
       break;
   }
   char cwd[4096];
-  const std::string startDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
-  options.driveFile = Absolute(options.driveFile, startDir);
-  options.dumpFile = Absolute(options.dumpFile, startDir);
-  options.audioOut = Absolute(options.audioOut, startDir);
-  options.fontFile = Absolute(options.fontFile, startDir);
+  options.startDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  options.driveFile = FromStartFolder(options.driveFile, options.startDir);
+  options.dumpFile = FromStartFolder(options.dumpFile, options.startDir);
+  options.audioOut = FromStartFolder(options.audioOut, options.startDir);
+  options.fontFile = FromStartFolder(options.fontFile, options.startDir);
   if (!options.gameDir.empty() && chdir(options.gameDir.c_str()) != 0) {
     std::fprintf(stderr, "velmora: cannot enter the game directory %s\n", options.gameDir.c_str());
     return 2;

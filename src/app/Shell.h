@@ -8,8 +8,11 @@
 struct SShellOptions {
   std::string gameDir;      // empty: the current directory
   bool headless = false;
+  std::string startDir;     // where the process was started: relative paths are taken from it
   std::string driveFile;    // headless
   long long maxTicks = 100000;
+  long long maxCommands = 10000000;  // headless: commands without a wait; 0 for no bound
+  double timeoutSeconds = 0;         // headless: wall-clock time; 0 for none
   std::string dumpFile;
   std::string audioOut;     // headless
   SDateTime startTime;      // headless; 2000-01-01 00:00 by default

@@ -183,6 +183,7 @@ std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
   std::string out = "{\n";
   out += "  \"ticks\": " + std::to_string(status.ticks) + ",\n";
   out += std::string("  \"closed\": ") + (status.closed ? "true" : "false") + ",\n";
+  out += "  \"stop\": " + (status.stop ? "\"" + std::string(status.stop) + "\"" : std::string("null")) + ",\n";
   out += "  \"exitCode\": " + (status.ended ? std::to_string(status.exitCode) : "null") + ",\n";
   out += engine.EngineStateJson();
   out += "  \"messageBoxes\": [";

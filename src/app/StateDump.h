@@ -12,6 +12,7 @@ struct SDumpStatus {
   bool closed = false;
   bool ended = false;  // the run is over: exitCode is known
   int exitCode = 0;
+  const char* stop = nullptr;  // why the run ended ("end", "ticks", ...); null while it goes on
 };
 
 // The engine's part of the dump (waitKind to slots) of a game (null: none exists).

@@ -2,36 +2,34 @@
 #include <cstdio>
 
 #include "app/Engine.h"
+#include "app/PlatformDrivers.h"
 #include "app/Run.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
-#include "app/PlatformDrivers.h"
 #include "platform/Platform.h"
 #include "platform/Process.h"
 #include "platform/Window.h"
 
 namespace {
 
-const SShellOptions* g_options = nullptr;
-
-void DumpAtEnd(int exitCode) {
+void DumpAtEnd(const SShellOptions& options, int exitCode) {
   CEngine* engine = RunningEngine();
-  if (!g_options || g_options->dumpFile.empty() || !engine) return;
+  if (options.dumpFile.empty() || !engine) return;
   SDumpStatus status;
   status.ticks = engine->handledTicks;
   status.closed = !MainWindowExists();
   status.ended = true;
   status.exitCode = exitCode;
-  if (!WriteStateDump(*engine, g_options->dumpFile, status)) {
-    std::fprintf(stderr, "velmora: cannot write the state dump %s\n", g_options->dumpFile.c_str());
+  status.stop = "end";  // the window build ends only when the engine ends itself
+  if (!WriteStateDump(*engine, options.dumpFile, status)) {
+    std::fprintf(stderr, "velmora: cannot write the state dump %s\n", options.dumpFile.c_str());
   }
 }
 
 }  // namespace
 
 int RunWindowed(const SShellOptions& options) {
-  g_options = &options;
   const SPlatformDriver* driver = FindPlatformDriver("sdl");
   if (!driver) {
     std::fprintf(stderr, "velmora: this build has no window; use --headless\n");
@@ -47,16 +45,16 @@ int RunWindowed(const SShellOptions& options) {
     std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
   }
   // A fatal script error ends the process from inside the engine: the dump is written first.
-  SetExitHandler([](int code) { DumpAtEnd(code); });
+  SetExitHandler([&options](int code) { DumpAtEnd(options, code); });
   CEngine engine;
   if (!engine.StartUp()) {
-    DumpAtEnd(0);
+    DumpAtEnd(options, 0);
     StopPlatform();
     return 0;
   }
   const int code = engine.RunMessageLoop();
   SetExitHandler(nullptr);
-  DumpAtEnd(code);
+  DumpAtEnd(options, code);
   StopPlatform();
   return code;
 }

@@ -35,20 +35,20 @@ void CMoviePlayer::Start() {
   completeQueued = false;
   havePending = false;
   sound->Stop();
-  if (decoder->IsOpen() && decoder->Rewind() && DecodeAhead()) {
+  showing = decoder->IsOpen() && decoder->Rewind() && DecodeAhead();
+  if (showing) {
     std::swap(frame, pending);
     Present();
     DecodeAhead();
     // Only the installed device: one that has gone away since it was given is not touched.
     if (soundDevice && soundDevice == GetAudioDevice()) sound->Start(soundDevice, path.c_str());
-    return;
   }
-  // Nothing to show: like a graph without renderers, it is over as soon as it runs.
-  Complete();
+  // Nothing to show: like a graph started without renderers, it runs showing nothing and never
+  // completes; the player's key or click ends it.
 }
 
 void CMoviePlayer::Advance(int ms) {
-  if (!playing || completed || ms <= 0) return;
+  if (!playing || !showing || completed || ms <= 0) return;
   positionMs += ms;
   bool changed = false;
   while (havePending && pendingStartMs <= positionMs) {

@@ -32,8 +32,9 @@ class CMoviePlayer {
   void SetNotify(uint32_t message);
   // The device the sound track plays on from the next Start; null (the default) is silence.
   void SetSoundDevice(CAudioDevice* device) { soundDevice = device; }
-  // Starts from the beginning and shows the first frame. Without a playable video nothing is
-  // shown and the playback is over at once.
+  // Starts from the beginning and shows the first frame. Without a playable video (a missing
+  // file, one that does not decode) it plays all the same, shows nothing and never ends by
+  // itself: the owner ends it on the player's key or click.
   void Start();
   // Moves the video on by `ms` milliseconds, presenting the frame then due.
   void Advance(int ms);
@@ -73,4 +74,5 @@ class CMoviePlayer {
   int64_t endMs = 0;              // where the last decoded frame ends
   bool completeQueued = false;
   bool completed = false;
+  bool showing = false;           // the video decoded: the movie runs and ends by itself
 };

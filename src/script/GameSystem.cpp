@@ -161,6 +161,7 @@ bool CGameSystem::SetWaitKind(int kind) {
 }
 
 int CGameSystem::RunScript() {
+  if (stopped) return waitKind;
   if (workMemory.GetInt("mode") == 0 && (waitKind == kWaitMessage || waitKind == kWaitClickOrTime || waitKind == kWaitChoice)) {
     EndInputWait();
   }
@@ -168,10 +169,20 @@ int CGameSystem::RunScript() {
   running = true;
   SetWaitKind(kWaitRun);
   int kind;
+  long long commandsRun = 0;
   for (;;) {
-    kind = ExecuteNext();
     // A file without further commands stops the loop too (it would only spin otherwise); the
     // next run tries again from the same place.
+    if (!scenario->StepCommand(+1, true)) {
+      kind = waitKind = kWaitNone;
+      break;
+    }
+    if (BoundReached(commandsRun)) {
+      kind = kWaitRun;
+      break;
+    }
+    ++commandsRun;
+    kind = ExecuteParsed();
     if (kind == kWaitNone) {
       waitKind = kWaitNone;
       break;
@@ -183,6 +194,16 @@ int CGameSystem::RunScript() {
   return kind;
 }
 
+bool CGameSystem::BoundReached(long long commandsRun) {
+  // One relaxed load per command: cheap enough for the tightest loop a script can make.
+  if (bounds.stopRequest && bounds.stopRequest->load(std::memory_order_relaxed) != 0) {
+    stopped = true;
+  } else if (bounds.maxCommands > 0 && commandsRun >= bounds.maxCommands) {
+    stopped = stoppedByCommands = true;
+  }
+  return stopped;
+}
+
 int CGameSystem::ResolveLayer(int32_t target) const {
   int32_t slot = target;
   if (target == -1 && defaultLayer != kNoDefaultLayer) slot = defaultLayer;
@@ -191,6 +212,10 @@ int CGameSystem::ResolveLayer(int32_t target) const {
 
 int CGameSystem::ExecuteNext() {
   if (!scenario->StepCommand(+1, true)) return kWaitNone;
+  return ExecuteParsed();
+}
+
+int CGameSystem::ExecuteParsed() {
   const CommandParams& p = scenario->params;
   layerSlot1 = ResolveLayer(p.target1);
   layerSlot2 = ResolveLayer(p.target2);

@@ -7,6 +7,7 @@
 // timer, the window, the display, the movie player) is reached through the services table it
 // is given when it is made.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -61,10 +62,24 @@ class CGameSystem {
   CGameSystem(const CGameSystem&) = delete;
   CGameSystem& operator=(const CGameSystem&) = delete;
 
+  // What bounds a run of commands that never waits, set by the process that runs the game:
+  // after maxCommands commands without a wait (0: no bound), or as soon as *stopRequest is not
+  // zero (set from any thread: a timeout, a signal), RunScript returns with the script standing
+  // at the command it was about to execute, and from then on runs nothing.
+  struct SBounds {
+    long long maxCommands = 0;
+    const std::atomic<int>* stopRequest = nullptr;
+  };
+
   bool LoadMainScript(const char* path) { return scenario->LoadMainScript(path); }
   int RunScript();    // the wait kind that stopped it
   int ExecuteNext();  // one command
   bool SetWaitKind(int kind);  // true when the run loop stops
+
+  // The interpreter was stopped by its bounds: it runs no command any more.
+  bool Stopped() const { return stopped; }
+  // It was the command bound that stopped it (not a stop request).
+  bool StoppedByCommandBound() const { return stoppedByCommands; }
 
   // Skip is on: the story runs ("mode" 0) and system flag 90 is set.
   bool IsSkipping() const;
@@ -113,6 +128,7 @@ class CGameSystem {
 
   const CCommandTable* const commands;
   SEngineServices services;
+  SBounds bounds;
 
   // In this order (the order of construction).
   CSystemMemory systemMemory;  // the settings and read marks that outlive one game
@@ -154,6 +170,12 @@ class CGameSystem {
   int layerSlot1 = 0;
   int layerSlot2 = 0;
   bool running = false;
+  bool stopped = false;
+  bool stoppedByCommands = false;
+
+  // Inside the run loop, after the next command was parsed: true when a bound ends the run.
+  bool BoundReached(long long commandsRun);
+  int ExecuteParsed();
 };
 
 // Installs the alias expansion as the file lookup's path-macro hook.

@@ -201,6 +201,7 @@ TEST(SampleGame, TitleNameEntrySaveScreenAndMovieLookRight) {
   CFixtureGame game;
   if (!CopySample(game)) GTEST_SKIP() << "the sample game was not built";
   if (!std::filesystem::exists(kSample / "mov" / "opening.mp4")) GTEST_SKIP() << "built without the movie";
+  game.startDir = game.dir;  // the pictures land in the folder the run is started from
   const SRunResult r = game.Run("--headless --start-time \"2024-08-31 18:30\" --drive " +
                                 std::string(VELMORA_SOURCE_DIR) + "/game/menus.drive --max-ticks 2000");
   ASSERT_EQ(r.exitCode, 0) << r.output;

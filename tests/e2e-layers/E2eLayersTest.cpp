@@ -76,7 +76,8 @@ fs::path RunGame(const std::string& name) {
   fs::create_directories(game / "scx");
   fs::copy(Assets(), game, fs::copy_options::recursive);
   fs::copy_file(source / "init_system.scx", game / "scx" / "init_system.scx");
-  const std::string command = "'" + kEngine.string() + "' --headless --max-ticks 2000 --drive '" +
+  // Started in the game folder: the screenshots of the drive file land there.
+  const std::string command = "cd '" + game.string() + "' && '" + kEngine.string() + "' --headless --max-ticks 2000 --drive '" +
                               (source / "drive.txt").string() + "' --dump '" +
                               (game / "dump.json").string() + "' '" + game.string() +
                               "' >'" + (game / "log.txt").string() + "' 2>&1";

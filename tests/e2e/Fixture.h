@@ -53,6 +53,7 @@ class CFixtureGame {
     const std::string dumpPath = dir + "/dump.json";
     std::remove(dumpPath.c_str());
     std::string command = std::string(VELMORA_BINARY_DIR) + "/velmora " + args;
+    if (!startDir.empty()) command = "cd '" + startDir + "' && " + command;
     if (addDefaults) command += " --dump " + dumpPath + " " + dir;
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
@@ -77,4 +78,5 @@ class CFixtureGame {
   }
 
   std::string dir;
+  std::string startDir;  // the folder the run is started from; empty: the test's own
 };

@@ -160,10 +160,11 @@ TEST(HeadlessInput, DroppedScriptBecomesTheMainScript) {
   CFixtureGame game;
   game.Script("scx/init_system.scx", {kFirstWait, "/SYSTEMBOOT 'dragdrop'", "/KEYWAIT"});
   game.Script("scx/dropped.scx", {"/SET 'dropped' \"yes\"", "/KEYWAIT"});
-  const SRunResult r = game.RunDriven("drop scx/dropped.scx\n");
+  const std::string path = game.dir + "/scx/dropped.scx";
+  const SRunResult r = game.RunDriven("drop " + path + "\n");
   ASSERT_TRUE(r.dumpRead) << r.output;
   EXPECT_EQ(Var(r, "dropped"), "yes");
-  EXPECT_EQ(r.dump["script"]["fileName"].text, "scx/dropped.scx");
+  EXPECT_EQ(r.dump["script"]["fileName"].text, path);
 }
 
 TEST(HeadlessInput, DropIsIgnoredUntilAScriptAcceptsFiles) {
@@ -284,6 +285,11 @@ TEST(HeadlessCommandLine, BadInputExitsTwoNamingTheProblem) {
       {"--headless /nonexistent/game/dir", "", "cannot enter the game directory /nonexistent/game/dir"},
       {"--headless --max-ticks ten " + game.dir, "", "--max-ticks needs a whole number of ticks, not 'ten'"},
       {"--headless --start-time 2024-13-01 " + game.dir, "", "--start-time needs"},
+      {"--headless --max-commands many " + game.dir, "", "--max-commands needs a whole number of commands, not 'many'"},
+      {"--headless --max-commands -5 " + game.dir, "", "--max-commands needs a whole number of commands, not '-5'"},
+      {"--headless --timeout 0 " + game.dir, "", "--timeout needs a number of seconds above 0, not '0'"},
+      {"--headless --timeout 2s " + game.dir, "", "--timeout needs a number of seconds above 0, not '2s'"},
+      {"--headless --timeout nan " + game.dir, "", "--timeout needs a number of seconds above 0, not 'nan'"},
       {"--scale 0 " + game.dir, "", "--scale needs a whole number from 1 to 16"},
       {"--headless --drive", "", "option --drive needs a value"},
       {"--headless --drive " + game.dir + "/drive.txt " + game.dir, "tick\n\nfly away\n",

@@ -160,6 +160,7 @@ TEST(WindowBuild, RealKeyAndClickReachTheScriptAndASecondCopyOnlyRaisesTheFirst)
   const std::string json = text.str();
   ASSERT_TRUE(CJsonReader(json).Read(state)) << json;
   EXPECT_TRUE(state["closed"].boolean);
+  EXPECT_EQ(state["stop"].text, "end");
   EXPECT_EQ(state["vars"]["k"].text, "0");
   EXPECT_EQ(state["vars"]["cx"].text, "321");
   EXPECT_EQ(state["vars"]["cy"].text, "123");

@@ -128,26 +128,22 @@ TEST_F(MoviePlayerTest, StartingAgainPlaysFromTheBeginning) {
   EXPECT_EQ(player.framesDecoded, 2 * frames);
 }
 
-TEST_F(MoviePlayerTest, AMissingFileEndsAtOnce) {
-  CMoviePlayer player;
-  EXPECT_FALSE(player.Open((dir + "/none.mp4").c_str()));
-  player.SetNotify(MsgMovieEvent);
-  player.Start();
-  EXPECT_TRUE(HasMessage(MsgMovieEvent));
-  EXPECT_FALSE(player.HandleEvents());
-  EXPECT_EQ(player.framesPresented, 0);
-  player.Advance(kTickMs);  // harmless after the end
-  player.Close();
-}
-
-TEST_F(MoviePlayerTest, AFileThatIsNoMovieEndsAtOnce) {
-  const std::string path = dir + "/bad.mp4";
-  WriteAll(path, std::string(4096, '\x5a'));
-  CMoviePlayer player;
-  EXPECT_FALSE(player.Open(path.c_str()));
-  player.Start();
-  EXPECT_EQ(PlayToEnd(player), 0);
-  EXPECT_EQ(player.framesPresented, 0);
+TEST_F(MoviePlayerTest, AFileThatCannotPlayShowsNothingAndNeverEndsByItself) {
+  const std::string junk = dir + "/bad.mp4";
+  WriteAll(junk, std::string(4096, '\x5a'));
+  for (const std::string& path : {dir + "/none.mp4", junk}) {
+    ClearMessages();
+    CMoviePlayer player;
+    EXPECT_FALSE(player.Open(path.c_str())) << path;
+    player.SetNotify(MsgMovieEvent);
+    player.Start();
+    EXPECT_TRUE(player.playing) << path;
+    EXPECT_EQ(PlayToEnd(player), -1) << path;
+    EXPECT_FALSE(HasMessage(MsgMovieEvent)) << path;
+    EXPECT_EQ(player.framesPresented, 0) << path;
+    player.Close();
+    EXPECT_FALSE(player.playing) << path;
+  }
 }
 
 TEST_F(MoviePlayerTest, ACutOrDamagedMovieStillEnds) {
@@ -160,9 +156,14 @@ TEST_F(MoviePlayerTest, ACutOrDamagedMovieStillEnds) {
   for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 200; ++i) bytes[i] = char(i * 37);
   WriteAll(clip, bytes);
   CMoviePlayer player;
-  player.Open(clip.c_str());  // may or may not open: either way it must end
+  player.Open(clip.c_str());  // may or may not open
   player.Start();
-  EXPECT_GE(PlayToEnd(player), 0);
+  // What shows a picture ends by itself where it broke; what shows none waits for the player.
+  if (player.framesPresented > 0) {
+    EXPECT_GE(PlayToEnd(player), 0);
+  } else {
+    EXPECT_EQ(PlayToEnd(player), -1);
+  }
   player.Close();
 }
 

@@ -1,6 +1,6 @@
 // MOVIE in headless runs of the executable: the script waits while the movie plays (one 40 ms
-// tick of video per timer tick), and goes on after the movie's end, a key, a click or a file
-// that does not play.
+// tick of video per timer tick), and goes on after the movie's end, a key or a click; a file that
+// cannot play shows nothing and waits for the key or click.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +8,8 @@
 
 #include "Fixture.h"
 #include "MovieClip.h"
+#include "graphics/Png.h"
+#include "graphics/Surface.h"
 
 namespace {
 
@@ -85,15 +87,37 @@ TEST_F(MovieRun, OtherKeysAndPressesDoNotEndIt) {
   EXPECT_FALSE(r.dump["vars"].Has("next"));
 }
 
-TEST_F(MovieRun, AFileThatDoesNotPlayLetsTheScriptGoOn) {
+TEST_F(MovieRun, AFileThatCannotPlayWaitsForTheKeyOrClickWithNothingDrawn) {
   game.WriteFile("mov/bad.mp4", std::string(2048, '\x11'));
+  // A red game screen under the movie, so that anything drawn over it would show.
+  std::filesystem::create_directories(game.dir + "/bg");
+  ASSERT_EQ(std::system(("ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=red:s=800x600 "
+                         "-frames:v 1 '" + game.dir + "/bg/red.bmp' </dev/null").c_str()), 0);
   for (const char* file : {"mov\\none.mp4", "mov\\bad.mp4"}) {
-    MovieScript(file);
-    const SRunResult r = game.RunDriven("tick 1\n");
-    ASSERT_TRUE(r.dumpRead) << file << r.output;
-    EXPECT_EQ(r.exitCode, 0) << file;
-    EXPECT_FALSE(r.dump["movie"]["playing"].boolean) << file;
-    EXPECT_EQ(r.dump["vars"]["next"].text, "1") << file;
+    for (const char* input : {"key RETURN", "key SPACE", "click 400 300", "rclick 10 10"}) {
+      game.Script("scx/init_system.scx",
+                  {"/WAIT", "/READ <BG> \"bg\\red.bmp\"", "/DISPON <BG>",
+                   (std::string("/MOVIE \"") + file + "\"").c_str(), "/SET 'next' \"1\"", "/KEYWAIT"});
+      const SRunResult r = game.RunDriven("tick 30\n" + DumpAt("during.json") + "screenshot " + game.dir +
+                                          "/during.png\nkey A\ndown 5 5\ntick\n" + DumpAt("still.json") +
+                                          input + "\ntick\n");
+      ASSERT_TRUE(r.dumpRead) << file << " " << input << r.output;
+      for (const char* name : {"during.json", "still.json"}) {
+        const SJson dump = ReadDump(name);
+        EXPECT_TRUE(dump["movie"]["playing"].boolean) << file << " " << name;
+        EXPECT_EQ(dump["waitKind"].Int(), 7) << file << " " << name;
+        EXPECT_FALSE(dump["vars"].Has("next")) << file << " " << name;
+      }
+      CSurface shot;
+      ASSERT_TRUE(ReadPng(shot, (game.dir + "/during.png").c_str())) << file;
+      const uint32_t centre = shot.Pixels()[300 * 800 + 400];  // the red game screen
+      EXPECT_GT((centre >> 16) & 0xFF, 0xE0u) << file;
+      EXPECT_EQ(centre & 0xFFFF, 0u) << file;
+      EXPECT_EQ(r.exitCode, 0) << file;
+      EXPECT_FALSE(r.dump["movie"]["playing"].boolean) << file << " " << input;
+      EXPECT_EQ(r.dump["vars"]["next"].text, "1") << file << " " << input;
+      EXPECT_EQ(r.dump["waitKind"].Int(), 3) << file << " " << input;
+    }
   }
 }
 
