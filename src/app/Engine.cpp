@@ -231,6 +231,8 @@ void CEngine::PaintScreen() {
 
 bool CEngine::MoviePlaying() const { return movie && movie->playing; }
 
+bool CEngine::MovieShowsPicture() const { return movie && movie->ShowsPicture(); }
+
 void CEngine::StartMovie(const char* fileName) {
   DestroyMovie();  // a second MOVIE replaces the first without resuming the script
   movie = std::make_unique<CMoviePlayer>();

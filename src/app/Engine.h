@@ -61,6 +61,7 @@ class CEngine {
 
   // The movie player: started by MOVIE, ended by the player or the window procedure.
   bool MoviePlaying() const;
+  bool MovieShowsPicture() const;
   void StartMovie(const char* fileName);
   void EndMovie();
   // Lets the player handle its events; true when playback is over.

@@ -201,6 +201,10 @@ intptr_t MovieWindowProc(uint32_t id, uintptr_t wParam, intptr_t) {
       E().MovieTick();
       ClearTimerPending();
       return 0;
+    case kWmPaint:
+      // A movie without a picture leaves the game screen in view: it is painted as always.
+      if (!E().MovieShowsPicture()) E().PaintScreen();
+      return 0;
     default:
       // Erase, moves, presses and everything else: nothing for the main procedure.
       return 0;

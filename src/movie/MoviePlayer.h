@@ -57,6 +57,8 @@ class CMoviePlayer {
   int64_t positionMs = 0;
   const std::vector<uint32_t>& Frame() const { return frame; }
   bool SoundPlaying() const;
+  // False for a file without playable video: nothing covers the game screen.
+  bool ShowsPicture() const { return showing; }
 
  private:
   void Complete();
