@@ -21,7 +21,11 @@ bool HasPrefix(const char* name, const std::string& prefix) {
 
 }  // namespace
 
-void SetPathMacroHook(std::function<std::string(const char* name)> hook) { MacroHook() = std::move(hook); }
+PathMacroHook SetPathMacroHook(PathMacroHook hook) {
+  PathMacroHook previous = std::move(MacroHook());
+  MacroHook() = std::move(hook);
+  return previous;
+}
 
 bool FileExists(const char* name) {
   if (!name || !*name) return false;

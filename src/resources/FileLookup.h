@@ -16,5 +16,7 @@ bool FileExists(const char* name);
 // before it is read.
 std::unique_ptr<uint8_t[]> LoadFile(const char* name, uint32_t* outLength, uint32_t limit = UINT32_MAX);
 
-// The script engine installs its path-macro expansion here; without a hook names pass unchanged.
-void SetPathMacroHook(std::function<std::string(const char* name)> hook);
+// The engine object installs its path-macro expansion here while it exists; without a hook
+// names pass unchanged. Returns the hook it replaces (an engine puts it back when it goes).
+using PathMacroHook = std::function<std::string(const char* name)>;
+PathMacroHook SetPathMacroHook(PathMacroHook hook);

@@ -105,7 +105,7 @@ const char* CBacklog::GetSpeaker(int32_t n) const {
 const char* CBacklog::GetSpeakerDisplay(int32_t n) const {
   const char* name = GetSpeaker(n);
   if (!name) return nullptr;
-  const char* alias = SpeakerMap().GetValue(name);
+  const char* alias = game ? game->maps.speakers.GetValue(name) : nullptr;
   if (alias) {
     CopySjisCut(displayBuffer, sizeof(displayBuffer), alias, std::strlen(alias));
   } else {

@@ -8,9 +8,9 @@
 
 namespace {
 
-CStringMap* SelectedMap(const CGameSystem& game) {
+CStringMap* SelectedMap(CGameSystem& game) {
   int32_t target = game.Params().target1;
-  return StringMapByNumber(target == -1 ? 0 : target);
+  return game.maps.ByNumber(target == -1 ? 0 : target);
 }
 
 int CommandAliasInit(CGameSystem& game) {

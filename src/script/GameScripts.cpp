@@ -30,12 +30,10 @@ CGameFolderScope::CGameFolderScope(const char* gameDir) {
   }
   entered = true;
   ClearMounts();
-  AliasMap().ClearMap();
 }
 
 CGameFolderScope::~CGameFolderScope() {
   if (!entered) return;
-  AliasMap().ClearMap();
   UnmountAll();
   std::error_code ec;
   fs::current_path(old, ec);
@@ -86,7 +84,7 @@ void CGameScripts::IndexAll() {
       loader.ParseCommand(loader.CommandOffset(i), true);
       const CommandParams& p = loader.params;
       if (p.commandId == kCmdAliasset && (p.target1 == -1 || p.target1 == 0))
-        AliasMap().AddEntry(p.string2, p.string, p.number);
+        aliases.AddEntry(p.string2, p.string, p.number);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "script/Scenario.h"
+#include "script/StringMap.h"
 
 // One script as the engine would load it.
 struct SGameScript {
@@ -55,6 +56,9 @@ class CGameScripts {
   // The key scripts are listed under: ASCII upper case, '/' as '\'.
   static std::string Key(const std::string& name);
 
+  // The path macros the scripts set (ALIASSET on the first map), learnt by IndexAll.
+  const CStringMap& Aliases() const { return aliases; }
+
  private:
   void AddName(const std::string& name);
   void Load(SGameScript& script);
@@ -62,4 +66,5 @@ class CGameScripts {
   CScenario& loader;
   std::map<std::string, SGameScript> scripts;
   std::map<std::string, SGameScript> extras;
+  CStringMap aliases{64};
 };

@@ -16,10 +16,6 @@
 #include "script/Dispatcher.h"
 #include "script/StringMap.h"
 
-void InstallPathMacros() {
-  SetPathMacroHook([](const char* name) { return std::string(ExpandPathMacros(name)); });
-}
-
 CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engineServices)
     : commands(commandTable), services(std::move(engineServices)), soundCommands(SoundVariables()) {
   workMemory.Clear();
@@ -43,10 +39,12 @@ CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engi
   focusRank = 255;
   autopilot = false;
   autopilotStart = 0;
-  InstallPathMacros();
+  // Data file names expand this game's path macros while it exists.
+  previousMacroHook = SetPathMacroHook([this](const char* name) { return ExpandPathMacros(maps.aliases, name); });
 }
 
 CGameSystem::~CGameSystem() {
+  SetPathMacroHook(std::move(previousMacroHook));
   mouseCapture.ReleaseIfCaptured();
   soundCommands.Attach(nullptr);
   scenario.reset();

@@ -20,8 +20,10 @@
 #include "script/Backlog.h"
 #include "script/EngineServices.h"
 #include "script/InputState.h"
+#include "resources/FileLookup.h"
 #include "script/Scenario.h"
 #include "script/SnapshotSlots.h"
+#include "script/StringMap.h"
 #include "script/SystemMemory.h"
 #include "script/WorkMemory.h"
 #include "sound/SoundCommands.h"
@@ -158,6 +160,7 @@ class CGameSystem {
   CMouseCapture mouseCapture;  // held while a bar is dragged
   CSnapshotSlots slots;     // the twenty in-memory snapshots
   CScreenSlots screenSlots;  // the three screens of SAVESCREEN (not saved with games)
+  SStringMaps maps;          // path macros, speaker names, key bindings
   CSoundCommands soundCommands;
   std::unique_ptr<CSoundSystem> sound;  // from SYSTEMBOOT 'sound' until the services stop
   std::unique_ptr<CBacklog> backlog;    // while the services run
@@ -167,6 +170,7 @@ class CGameSystem {
 
  private:
   std::unique_ptr<CLayer> ownedLayers[kLayerSlots];
+  PathMacroHook previousMacroHook;
   int layerSlot1 = 0;
   int layerSlot2 = 0;
   bool running = false;
@@ -177,6 +181,3 @@ class CGameSystem {
   bool BoundReached(long long commandsRun);
   int ExecuteParsed();
 };
-
-// Installs the alias expansion as the file lookup's path-macro hook.
-void InstallPathMacros();

@@ -74,7 +74,8 @@ class CLinter {
         if (p.commandId == kCmdJump || p.commandId == kCmdCall) CheckTarget(script, line, p.string, p.label);
         // A command cut short by a '/' in its form names no file as written.
         if (!slashes.count(i + 1))
-          CheckNamedFiles(p, s.lastBracket, [&](const std::string& message) { Report(script.name, line, message); });
+          CheckNamedFiles(p, s.lastBracket, scripts.Aliases(),
+                          [&](const std::string& message) { Report(script.name, line, message); });
       }
     }
   }
@@ -120,7 +121,7 @@ class CLinter {
     if (file[0] == '$' || label[0] == '$') return;
     SGameScript* target = &script;
     if (file[0]) {
-      target = scripts.Find(ExpandPathMacros(file));
+      target = scripts.Find(ExpandPathMacros(scripts.Aliases(), file));
       if (!target) {
         Report(script.name, line, "script file not found: " + SjisToUtf8(file));
         return;

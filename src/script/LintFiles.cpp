@@ -28,9 +28,9 @@ bool LooseFileExists(const char* name) {
 }
 
 // Pictures and scripts are read with the whole-file loader, which expands path macros first.
-void CheckLoaded(const char* name, const char* what, const Report& report) {
+void CheckLoaded(const CStringMap& aliases, const char* name, const char* what, const Report& report) {
   if (!name[0] || FromVariable(name)) return;
-  if (!FileExists(ExpandPathMacros(name))) report(std::string(what) + " not found: " + SjisToUtf8(name));
+  if (!FileExists(ExpandPathMacros(aliases, name).c_str())) report(std::string(what) + " not found: " + SjisToUtf8(name));
 }
 
 // A sound the channel plays: the voice channel reads archives and the disk, the others the disk.
@@ -81,7 +81,8 @@ bool LiteralNumber(const std::string& bracket, int32_t* value) {
   return true;
 }
 
-void CheckNamedFiles(const CommandParams& p, const std::string& bracket, const Report& report) {
+void CheckNamedFiles(const CommandParams& p, const std::string& bracket, const CStringMap& aliases,
+                     const Report& report) {
   switch (p.commandId) {
     case kCmdRead:
     case kCmdZoomread:
@@ -103,15 +104,15 @@ void CheckNamedFiles(const CommandParams& p, const std::string& bracket, const R
     case kCmdCreatebutton:
     case kCmdSetbutton:
     case kCmdCreatemeswin:
-      CheckLoaded(p.string, "picture", report);
+      CheckLoaded(aliases, p.string, "picture", report);
       break;
     case kCmdChrin:
-      CheckLoaded(p.string, "picture", report);
+      CheckLoaded(aliases, p.string, "picture", report);
       // With a second layer the single-quoted name is its picture; without, a filter.
-      if (p.target2 != -1) CheckLoaded(p.string2, "picture", report);
+      if (p.target2 != -1) CheckLoaded(aliases, p.string2, "picture", report);
       break;
     case kCmdExfadeout:
-      CheckLoaded(p.string, "picture", report);
+      CheckLoaded(aliases, p.string, "picture", report);
       CheckMaskSet(bracket, report);
       break;
     case kCmdExfade:
@@ -140,7 +141,7 @@ void CheckNamedFiles(const CommandParams& p, const std::string& bracket, const R
         report("movie not found: " + SjisToUtf8(p.string) + " (movies play from loose files)");
       break;
     case kCmdBind:
-      CheckLoaded(p.string, "script file", report);
+      CheckLoaded(aliases, p.string, "script file", report);
       break;
     default:
       break;

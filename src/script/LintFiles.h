@@ -9,10 +9,11 @@
 #include "script/CommandParams.h"
 
 class CGameScripts;
+class CStringMap;
 
 // Reports each named file of the parsed command (p, with the text of its brackets) that the
 // engine would not find, one message each (names in UTF-8).
-void CheckNamedFiles(const CommandParams& p, const std::string& bracket,
+void CheckNamedFiles(const CommandParams& p, const std::string& bracket, const CStringMap& aliases,
                      const std::function<void(const std::string& message)>& report);
 
 // The value of a bracket written as a plain decimal number; false for an expression or none.

@@ -64,35 +64,19 @@ const char* CStringMap::FindByNumber(int32_t number) const {
   return nullptr;
 }
 
-CStringMap& AliasMap() {
-  static CStringMap map(64);
-  return map;
-}
-
-CStringMap& SpeakerMap() {
-  static CStringMap map(32);
-  return map;
-}
-
-CStringMap& KeyMap() {
-  static CStringMap map(32);
-  return map;
-}
-
-CStringMap* StringMapByNumber(int32_t number) {
+CStringMap* SStringMaps::ByNumber(int32_t number) {
   switch (number) {
-    case 0: return &AliasMap();
-    case 1: return &SpeakerMap();
-    case 2: return &KeyMap();
+    case 0: return &aliases;
+    case 1: return &speakers;
+    case 2: return &keys;
     default: return nullptr;
   }
 }
 
-const char* ExpandPathMacros(const char* text) {
-  static char result[kResultSize];
-  size_t out = 0;
+std::string ExpandPathMacros(const CStringMap& aliases, const char* text) {
+  std::string result;
   auto put = [&](char c) {
-    if (out < kResultSize - 1) result[out++] = c;
+    if (result.size() < kResultSize - 1) result += c;
   };
   if (text) {
     for (size_t i = 0; text[i];) {
@@ -108,11 +92,10 @@ const char* ExpandPathMacros(const char* text) {
       }
       std::string name(text + i + 1, size_t(close - (text + i + 1)));
       if (name.size() > kMacroNameMax) name.resize(kMacroNameMax);
-      if (const char* value = AliasMap().GetValue(name.c_str()))
+      if (const char* value = aliases.GetValue(name.c_str()))
         for (const char* v = value; *v; v++) put(*v);
       i = size_t(close - text) + 1;
     }
   }
-  result[out] = 0;
   return result;
 }

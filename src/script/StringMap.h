@@ -30,13 +30,15 @@ class CStringMap {
   std::vector<SEntry> entries;
 };
 
-// The three maps of the run: 0 path macros (64), 1 speaker names (32), 2 key bindings (32).
-CStringMap& AliasMap();
-CStringMap& SpeakerMap();
-CStringMap& KeyMap();
-CStringMap* StringMapByNumber(int32_t number);  // 0, 1, 2; null for anything else
+// The three maps of a game: 0 path macros (64), 1 speaker names (32), 2 key bindings (32).
+struct SStringMaps {
+  CStringMap aliases{64};
+  CStringMap speakers{32};
+  CStringMap keys{32};
+  CStringMap* ByNumber(int32_t number);  // 0, 1, 2; null for anything else
+};
 
-// Copies text with every %name% replaced by the path macro of that name (dropped when there
-// is none). The result is at most 255 bytes and stays valid until the next call. A % without
-// its closing % is copied as it stands; a macro name is at most 31 bytes.
-const char* ExpandPathMacros(const char* text);
+// Text with every %name% replaced by the path macro of that name in aliases (dropped when there
+// is none), at most 255 bytes. A % without its closing % is copied as it stands; a macro name is
+// at most 31 bytes.
+std::string ExpandPathMacros(const CStringMap& aliases, const char* text);

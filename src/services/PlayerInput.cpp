@@ -52,7 +52,7 @@ SPlayerOutcome KeyDown(CGameSystem& game, uint32_t vk) {
   SPlayerOutcome o;
   const int mode = Mode(game);
   if (mode == 0) {
-    const char* script = KeyMap().FindByNumber(static_cast<int32_t>(vk));
+    const char* script = game.maps.keys.FindByNumber(static_cast<int32_t>(vk));
     if (script && script[0]) {
       const std::string path = script;  // the map may change while the script runs
       RunSystemScript(game, path.c_str());

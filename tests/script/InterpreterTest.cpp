@@ -25,7 +25,6 @@ class InterpreterTest : public ::testing::Test {
   void SetUp() override {
     ClearMessageBoxHistory();
     ClearMessages();
-    for (int m = 0; m < 3; m++) StringMapByNumber(m)->ClearMap();
     RegisterEngineCommands(commands);
     game = std::make_unique<CGameSystem>(&commands);
   }
@@ -297,24 +296,24 @@ TEST_F(InterpreterTest, AliasesAndPathMacros) {
   EXPECT_EQ(Var("r1"), "3");  // the older entry wins
   EXPECT_EQ(Var("r2"), "0");
   EXPECT_EQ(Var("sub"), "1");
-  EXPECT_STREQ(KeyMap().FindByNumber(112), "x.scx");
-  EXPECT_STREQ(ExpandPathMacros("%none%\\a.bmp"), "\\a.bmp");
-  EXPECT_STREQ(ExpandPathMacros("%Dir%\\a.bmp"), "data\\a.bmp");
-  EXPECT_STREQ(ExpandPathMacros("50%off"), "50%off");
+  EXPECT_STREQ(game->maps.keys.FindByNumber(112), "x.scx");
+  EXPECT_EQ(ExpandPathMacros(game->maps.aliases, "%none%\\a.bmp"), "\\a.bmp");
+  EXPECT_EQ(ExpandPathMacros(game->maps.aliases, "%Dir%\\a.bmp"), "data\\a.bmp");
+  EXPECT_EQ(ExpandPathMacros(game->maps.aliases, "50%off"), "50%off");
   dir.Write("init.scx", Lines({"/ALIASINIT", "/ALIASGET 'dir'", "/KEYWAIT"}));
   game->LoadMainScript("init.scx");
   game->RunScript();
   EXPECT_EQ(game->workMemory.GetInt("ret"), 0);
-  EXPECT_EQ(AliasMap().GetValue("dir"), nullptr);
+  EXPECT_EQ(game->maps.aliases.GetValue("dir"), nullptr);
 }
 
 TEST_F(InterpreterTest, MapCapacities) {
-  for (int i = 0; i < 64; i++) EXPECT_TRUE(AliasMap().AddEntry("k", "v", i));
-  EXPECT_FALSE(AliasMap().AddEntry("k", "v", 64));
-  for (int i = 0; i < 32; i++) EXPECT_TRUE(SpeakerMap().AddEntry("k", "v", i));
-  EXPECT_FALSE(SpeakerMap().AddEntry("k", "v", 32));
-  EXPECT_EQ(AliasMap().GetNumber("K"), 0);
-  EXPECT_STREQ(ExpandPathMacros(std::string(600, 'a').c_str()), std::string(255, 'a').c_str());
+  for (int i = 0; i < 64; i++) EXPECT_TRUE(game->maps.aliases.AddEntry("k", "v", i));
+  EXPECT_FALSE(game->maps.aliases.AddEntry("k", "v", 64));
+  for (int i = 0; i < 32; i++) EXPECT_TRUE(game->maps.speakers.AddEntry("k", "v", i));
+  EXPECT_FALSE(game->maps.speakers.AddEntry("k", "v", 32));
+  EXPECT_EQ(game->maps.aliases.GetNumber("K"), 0);
+  EXPECT_EQ(ExpandPathMacros(game->maps.aliases, std::string(600, 'a').c_str()), std::string(255, 'a').c_str());
 }
 
 TEST_F(InterpreterTest, SystemTexts) {

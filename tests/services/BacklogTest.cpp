@@ -110,7 +110,7 @@ TEST_F(BacklogTest, LongTextsAndNamesAreCutOnACharacterBoundary) {
 }
 
 TEST_F(BacklogTest, SpeakerDisplayUsesAliasMapOneElseBrackets) {
-  SpeakerMap().AddEntry("Yuzu", Sjis("ゆずは").c_str(), 0);
+  game->maps.speakers.AddEntry("Yuzu", Sjis("ゆずは").c_str(), 0);
   backlog->AddMessage("a", 1, "Yuzu", nullptr);
   EXPECT_EQ(Utf8(backlog->GetSpeakerDisplay(-1)), "ゆずは");
   backlog->AddMessage("b", 2, Sjis("湊").c_str(), nullptr);

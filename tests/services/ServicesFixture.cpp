@@ -27,7 +27,6 @@ void CServicesTest::SetUp() {
   ClearMessages();
   ClearMessageBoxHistory();
   ClearMounts();
-  SpeakerMap().ClearMap();
   SetSystem("speed", 50);
   SetSystem("timeout", 0);
   SetSystem("alpha", 100);
@@ -41,7 +40,6 @@ void CServicesTest::SetUp() {
 }
 
 void CServicesTest::TearDown() {
-  SpeakerMap().ClearMap();
   ClearMessages();
   std::filesystem::current_path(oldDir);
   std::error_code ignored;
