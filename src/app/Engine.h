@@ -102,5 +102,9 @@ class CEngine {
   SEntryDumpState lastEntryState;
 };
 
+// The game's part of StartServices: the backlog, auto-read and skip off, the text entry box, the
+// name dialog and empty snapshot slots (the explorer starts its own games with it too).
+void StartGameServices(CGameSystem& game);
+
 // The engine of the process, for the platform's callbacks; null while none runs.
 CEngine* RunningEngine();

@@ -1,0 +1,601 @@
+// The explorer's driver. Its engine is a CGameSystem with the engine's command table and the
+// explorer's services: no window, the virtual clock, movies over at once, message boxes answered
+// by their defaults and recorded. It plays from the start script, clicks every message wait
+// away at once and branches at every choice: the state at the choice (the snapshot, the system
+// memory, the text register) is kept and each option is taken from it in turn. States already
+// seen (script position, work memory and the system values that steer the story) end a branch,
+// so a story that loops back ends.
+#include "app/ExploreRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/Engine.h"
+#include "app/Shell.h"
+#include "explore/ExploreRecorder.h"
+#include "explore/StateHash.h"
+#include "explore/TextFit.h"
+#include "layers/Button.h"
+#include "layers/Layer.h"
+#include "layers/MessageWindow.h"
+#include "layers/Question.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
+#include "platform/Process.h"
+#include "platform/Sjis.h"
+#include "platform/Timer.h"
+#include "platform/VirtualKeys.h"
+#include "platform/headless/AudioVirtualOutput.h"
+#include "platform/headless/HeadlessBackEnd.h"
+#include "resources/Archive.h"
+#include "resources/FileLookup.h"
+#include "script/Backlog.h"
+#include "script/CommandIds.h"
+#include "script/CommandsTextEntry.h"
+#include "script/GameScripts.h"
+#include "script/GameSystem.h"
+#include "script/StringMap.h"
+#include "services/SaveLoad.h"
+#include "services/SystemModes.h"
+
+namespace {
+
+constexpr int kTickMs = int(CMMTimer::kPeriodMs);
+
+// Thrown out of the interpreter when a branch has to stop where it stands.
+struct SBranchStop {
+  EProblemKind kind;
+  std::string message;
+};
+
+// Where the branch being played stands.
+struct SBranch {
+  ChoicePath path;
+  int64_t ticks = 0;
+  int64_t quietTicks = 0;  // since the last message line
+  SScene scene;
+  std::string option;      // the option just taken, until the scene changes
+};
+
+// The whole state at a choice.
+struct SKeptState {
+  std::unique_ptr<uint8_t[]> snapshot;
+  uint32_t length = 0;
+  CSystemMemory system;
+  char textRegister[CGameSystem::kTextRegisterSize] = {};
+  SBranch branch;
+  uint64_t key = 0;
+};
+
+// One option of a choice, and the point a click takes it at.
+struct SOption {
+  std::string text;
+  int x = 0, y = 0;
+};
+
+struct SPending {
+  std::shared_ptr<const SKeptState> state;
+  SOption option;
+};
+
+// An option as the path shows it: the text on one line, without the blank lines a button's
+// caption may end with.
+std::string OptionText(const char* sjis) {
+  std::string text;
+  for (char c : SjisToUtf8(sjis)) {
+    if (c == '\r' || c == '\n') c = ' ';
+    if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
+    text += c;
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+SLocalTime LocalTimeOf(const SDateTime& t) {
+  SLocalTime out;
+  out.year = t.year;
+  out.month = t.month;
+  out.day = t.day;
+  out.hour = t.hour;
+  out.minute = t.minute;
+  return out;
+}
+
+// A save the explorer makes is written nowhere, and it starts no other program.
+int CommandNothing(CGameSystem&) { return kWaitRun; }
+
+class CExplorer {
+ public:
+  CExplorer(const SExploreOptions& explore, SExploreReport& out);
+  ~CExplorer();
+  void Explore();
+
+ private:
+  SEngineServices Services();
+  void CommandStarting(CGameSystem& g);
+  void MessageLine(CGameSystem& g);
+  SScene CurrentScene() const;
+  std::string FileName(const char* sjis) const;
+
+  // Runs fn with the interpreter's stops caught; false when the branch ended there.
+  bool Step(const std::function<void()>& fn);
+  void Run();
+  void Tick();
+  bool Click(int x, int y);  // inside Step; true when the interpreter ran
+  void RecordBoxes();
+
+  void Boot();
+  void PlayBranch();
+  bool PlayWait();  // false: the branch ended
+  std::vector<SOption> ChoiceOptions() const;
+  std::vector<SOption> ButtonOptions() const;
+  void FreePoint(int& x, int& y) const;
+  void Branch(const std::vector<SOption>& options);
+  void Restore(const SKeptState& kept);
+  void Take(const SOption& option);
+  bool AnswerNameDialog();
+  uint64_t StateKey(const std::vector<SOption>& offered) const;
+
+  void Ending(const char* how);
+  void Problem(EProblemKind kind, const std::string& message);
+  void ClosePassage();
+  void Progress();
+
+  const SExploreOptions& options;
+  SExploreReport& report;
+  CExploreRecorder recorder;
+  std::map<std::string, std::string> scriptNames;  // key → the catalogue's name
+  CCommandTable commands;
+  std::unique_ptr<CAudioVirtualOutput> audio;
+  std::unique_ptr<CGameSystem> game;
+  std::vector<SPending> pending;
+  std::vector<SMessageBoxRecord> boxes;  // shown since the last step
+  SBranch branch;
+  uint32_t clockMs = 0;
+  int64_t commandsThisRun = 0;
+  bool exitRequested = false;
+  uint64_t lastKey = 0;
+  bool ranSinceKey = true;
+  std::chrono::steady_clock::time_point lastProgress;
+};
+
+CExplorer::CExplorer(const SExploreOptions& explore, SExploreReport& out)
+    : options(explore), report(out), recorder(out), lastProgress(std::chrono::steady_clock::now()) {
+  for (const std::string& name : report.catalogue.scripts) scriptNames[CGameScripts::Key(name)] = name;
+  RegisterEngineCommands(commands);
+  commands.Replace(kCmdSavedata, CommandNothing);
+  commands.Replace(kCmdShellexec, CommandNothing);
+  InstallHeadlessBackEnd(options.startTime);
+  SetMessageBoxBackEnd([this](const SMessageBoxRecord& box) {
+    boxes.push_back(box);
+    return DefaultAnswer(box.style);
+  });
+  // A fatal script error ends the branch, not the process.
+  SetExitHandler([](int) { throw SBranchStop{EProblemKind::FatalError, ""}; });
+  audio = std::make_unique<CAudioVirtualOutput>();
+}
+
+CExplorer::~CExplorer() {
+  if (game) {
+    game->soundCommands.Attach(nullptr);
+    game->sound.reset();
+    game.reset();
+  }
+  audio.reset();
+  UnmountAll();
+  SetExitHandler(nullptr);
+  SetMessageBoxBackEnd({});
+  SMessage m;
+  while (PeekMessage(m)) {
+  }
+}
+
+SEngineServices CExplorer::Services() {
+  SEngineServices s;
+  s.screenMode = [](int32_t) { return -1; };
+  s.startMovie = [](const char*) {};  // the movie is over at once
+  s.directXMajor = [] { return int32_t(9); };
+  s.tickCount = [this] { return clockMs; };
+  s.localTime = [this] { return LocalTimeOf(options.startTime); };
+  s.commandStarting = [this](CGameSystem& g) { CommandStarting(g); };
+  return s;
+}
+
+std::string CExplorer::FileName(const char* sjis) const {
+  const std::string utf8 = SjisToUtf8(sjis);
+  auto it = scriptNames.find(CGameScripts::Key(utf8));
+  return it == scriptNames.end() ? utf8 : it->second;
+}
+
+// The script file and the label last passed in it (the label before the current command).
+SScene CExplorer::CurrentScene() const {
+  const CScenario& s = *game->scenario;
+  const ScriptFrame& frame = s.CurrentFrame();
+  SScene scene;
+  scene.file = FileName(frame.fileName);
+  int32_t best = -1;
+  for (int i = 0; i < CScenario::kLabelCount; i++) {
+    const LabelEntry& label = s.Label(i);
+    if (label.command < 0 || label.command > frame.command || label.command <= best) continue;
+    best = label.command;
+    scene.label = SjisToUtf8(std::string(label.name, strnlen(label.name, sizeof label.name)));
+  }
+  return scene;
+}
+
+void CExplorer::CommandStarting(CGameSystem& g) {
+  if (++commandsThisRun > options.commandsWithoutWait)
+    throw SBranchStop{EProblemKind::Watchdog,
+                      std::to_string(options.commandsWithoutWait) + " commands ran without a wait (a script loop)"};
+  // The explorer never writes the game's system data file: the name READSYSDAT gave is
+  // forgotten before the next command could write it.
+  g.systemDataName[0] = 0;
+  const SScene scene = CurrentScene();
+  if (!(scene == branch.scene)) {
+    recorder.Passage(branch.scene, scene, branch.option);
+    branch.option.clear();
+    branch.scene = scene;
+  }
+  const int32_t id = g.Params().commandId;
+  if (id == kCmdExit) exitRequested = true;
+  if (id == kCmdMes) MessageLine(g);
+}
+
+void CExplorer::MessageLine(CGameSystem& g) {
+  const ScriptFrame& frame = g.scenario->CurrentFrame();
+  const int32_t line = report.catalogue.Find(SjisToUtf8(frame.fileName), frame.command);
+  branch.quietTicks = 0;
+  if (line < 0) return;
+  recorder.LineReached(line);
+  const CommandParams& p = g.Params();
+  if (p.string[0] && !FileExists(ExpandPathMacros(p.string))) recorder.MissingVoice(line, branch.path);
+  const CLayer* layer = g.backlog && g.backlog->window.messageLayer ? g.backlog->window.messageLayer
+                                                                    : g.layers[kLayerMesWin];
+  SOverflow overflow;
+  if (layer && recorder.ShouldCheckFit(line) && TextOverflows(*layer, p.body, &overflow)) {
+    overflow.catalogueLine = line;
+    recorder.Overflow(overflow);
+  }
+}
+
+void CExplorer::Run() {
+  commandsThisRun = 0;
+  ranSinceKey = true;
+  game->RunScript();
+}
+
+void CExplorer::RecordBoxes() {
+  for (const SMessageBoxRecord& box : boxes) {
+    std::string text = SjisToUtf8(box.caption);
+    text += (text.empty() ? "" : ": ") + SjisToUtf8(box.text);
+    Problem(EProblemKind::MessageBox, text);
+  }
+  boxes.clear();
+}
+
+bool CExplorer::Step(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const SBranchStop& stop) {
+    SBranchStop problem = stop;
+    // A fatal error shows its box first: the box says what it was.
+    if (problem.kind == EProblemKind::FatalError && !boxes.empty()) {
+      const SMessageBoxRecord box = boxes.back();
+      boxes.pop_back();
+      problem.message = SjisToUtf8(box.caption) + ": " + SjisToUtf8(box.text);
+    }
+    RecordBoxes();
+    Problem(problem.kind, problem.message);
+    return false;
+  }
+  RecordBoxes();
+  return true;
+}
+
+void CExplorer::Tick() {
+  clockMs += kTickMs;
+  ++branch.ticks;
+  ++branch.quietTicks;
+  if (game->sound) game->sound->FadeTick();
+  if (OnTimerTick(*game, kTickMs)) Run();
+}
+
+// The pointer moved there, pressed and released, as the window procedure passes them on.
+bool CExplorer::Click(int x, int y) {
+  CGameSystem& g = *game;
+  const bool before = ranSinceKey;
+  ranSinceKey = false;
+  g.input.OnMove(x, y);
+  if (DispatchInputEvent(g)) Run();
+  g.input.OnLeftDown(x, y);
+  if (DispatchInputEvent(g)) Run();
+  g.input.OnLeftUp(x, y);
+  if (DispatchInputEvent(g)) Run();
+  const bool ran = ranSinceKey;
+  ranSinceKey = before || ran;
+  return ran;
+}
+
+void CExplorer::Boot() {
+  ClearMounts();
+  game = std::make_unique<CGameSystem>(&commands, Services());
+  branch = SBranch{};
+  branch.scene.file = FileName(kStartScript);
+  if (!Step([&] {
+        MountArchive(kMainArchive);
+        game->LoadMainScript(kStartScript);
+        Run();  // before the window exists
+        StartGameServices(*game);
+        Run();  // the window is shown
+      }))
+    return;
+  PlayBranch();
+}
+
+void CExplorer::Explore() {
+  Boot();
+  while (!pending.empty() && !report.stateLimitReached) {
+    SPending next = std::move(pending.back());
+    pending.pop_back();
+    Restore(*next.state);
+    Take(next.option);
+  }
+}
+
+void CExplorer::Restore(const SKeptState& kept) {
+  CGameSystem& g = *game;
+  RestoreSnapshot(g, kept.snapshot.get(), kept.length, true, true, true);
+  g.systemMemory = kept.system;
+  std::memcpy(g.textRegister, kept.textRegister, sizeof g.textRegister);
+  branch = kept.branch;
+  lastKey = kept.key;
+  ranSinceKey = false;
+  exitRequested = false;
+  boxes.clear();
+}
+
+void CExplorer::Take(const SOption& option) {
+  branch.path.push_back(option.text);
+  branch.option = option.text;
+  if (!Step([&] { Click(option.x, option.y); })) return;
+  PlayBranch();
+}
+
+void CExplorer::Branch(const std::vector<SOption>& choices) {
+  auto kept = std::make_shared<SKeptState>();
+  kept->snapshot = TakeSnapshot(*game, &kept->length);
+  kept->system = game->systemMemory;
+  std::memcpy(kept->textRegister, game->textRegister, sizeof kept->textRegister);
+  kept->branch = branch;
+  kept->key = lastKey;
+  for (size_t i = choices.size(); i-- > 0;) pending.push_back(SPending{kept, choices[i]});
+}
+
+// Where the game waits and what it holds. A menu (a system screen: "mode" is not 0) is known by
+// where it waits and what it offers: the settings it changes and the pages it turns make no new
+// story, and keying it by them would play the whole story again for every setting.
+uint64_t CExplorer::StateKey(const std::vector<SOption>& offered) const {
+  const CGameSystem& g = *game;
+  CStateHash hash;
+  // The files on the call stack and where each stands (what lies above the stack is stale).
+  const CScenario& s = *g.scenario;
+  for (int i = 0; i <= s.FrameIndex() && i < CScenario::kFrameCount; i++) {
+    const ScriptFrame& frame = s.Frame(i);
+    hash.Add(frame.fileName, strnlen(frame.fileName, sizeof frame.fileName));
+    hash.AddInt(frame.command);
+    const int32_t returns = std::clamp(frame.returnCount, 0, ScriptFrame::kReturnDepth);
+    hash.Add(frame.returnStack, sizeof(int32_t) * size_t(returns));
+  }
+  hash.AddInt(g.waitKind);
+  const int32_t mode = g.workMemory.GetInt("mode");
+  if (mode != 0) {
+    hash.AddInt(mode);
+    for (const SOption& option : offered) hash.Add(option.text.data(), option.text.size() + 1);
+    return hash.Value();
+  }
+  uint8_t work[CWorkMemory::kImageSize];
+  g.workMemory.SaveImage(work);
+  hash.Add(work, sizeof work);
+  // The system values and flags, but not the read marks: reading a line changes no story.
+  uint8_t system[CSystemMemory::kImageSize];
+  g.systemMemory.SaveImage(system);
+  hash.Add(system, kReadMarkBase / 8);
+  hash.Add(system + CSystemMemory::kFlagBytes, sizeof system - CSystemMemory::kFlagBytes);
+  return hash.Value();
+}
+
+std::vector<SOption> CExplorer::ChoiceOptions() const {
+  std::vector<SOption> out;
+  for (int k = kLayerSel1; k <= kLayerSel4; k++) {
+    const CLayer* layer = game->layers[k];
+    if (!layer || !layer->IsShowing()) continue;
+    const Rect r = layer->ScreenRect(-1);
+    if (r.Width() <= 0 || r.Height() <= 0) continue;
+    out.push_back(SOption{OptionText(layer->style.Text()), (r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  return out;
+}
+
+// The buttons a waiting menu offers. In the story ("mode" 0) the buttons bound to system
+// scripts (save, load, the backlog, ...) are the reader's tools, not the story's choices.
+std::vector<SOption> CExplorer::ButtonOptions() const {
+  std::vector<SOption> out;
+  const CGameSystem& g = *game;
+  const bool story = g.workMemory.GetInt("mode") == 0;
+  for (int i = std::max(1, int(g.buttonRangeStart)); i <= std::min(kLayerCount, int(g.buttonRangeEnd)); i++) {
+    const CLayer* layer = g.layers[i];
+    if (!layer || layer->layerType != LayerButton || !layer->IsShowing()) continue;
+    if (layer->buttonState == kButtonDisabled || (story && layer->bindName[0])) continue;
+    const Rect r = layer->ScreenRect(-1);
+    if (r.Width() <= 0 || r.Height() <= 0) continue;
+    std::string text = OptionText(layer->style.Text());
+    if (text.empty()) text = "layer " + std::to_string(i);
+    out.push_back(SOption{text, (r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  return out;
+}
+
+// A point of the screen on no button: a click there only ends the wait.
+void CExplorer::FreePoint(int& x, int& y) const {
+  static const int kCandidates[][2] = {{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 0}, {0, 300}, {799, 300}};
+  for (const auto& c : kCandidates) {
+    bool free = true;
+    for (int i = 1; i <= kLayerCount && free; i++) {
+      const CLayer* layer = game->layers[i];
+      if (!layer || layer->layerType != LayerButton || !layer->IsShowing()) continue;
+      const Rect r = layer->ScreenRect(-1);
+      free = !(c[0] >= r.left && c[0] < r.right && c[1] >= r.top && c[1] < r.bottom);
+    }
+    if (free) {
+      x = c[0];
+      y = c[1];
+      return;
+    }
+  }
+  x = y = 0;
+}
+
+bool CExplorer::AnswerNameDialog() {
+  CNameDialog& dialog = *game->nameDialog;
+  if (options.nameGiven) {
+    for (size_t n = dialog.Text().size() + 1; n-- > 0 && !dialog.Text().empty();) dialog.KeyDown(kVkBack);
+    dialog.TypeText(options.name);
+  }
+  if (dialog.KeyDown(kVkReturn) == NameKeyDone) {
+    CompleteNameEntry(*game);
+    Run();
+  }
+  return !dialog.IsOpen();
+}
+
+void CExplorer::PlayBranch() {
+  while (!report.stateLimitReached && PlayWait()) {
+  }
+  ClosePassage();
+}
+
+// One move of the branch: a wait answered or a tick. False when the branch is over.
+bool CExplorer::PlayWait() {
+  {
+    SMessage m;
+    while (PeekMessage(m)) {
+    }
+  }
+  CGameSystem& g = *game;
+  if (exitRequested) {
+    Ending("EXIT");
+    return false;
+  }
+  if (g.waitKind == kWaitScriptEnd) {
+    Ending("END");
+    return false;
+  }
+  if (g.waitKind == kWaitNone) {
+    Problem(EProblemKind::Watchdog, "the script runs out of commands without END or EXIT (a dead end)");
+    return false;
+  }
+  if (g.nameDialog && g.nameDialog->IsOpen()) {
+    bool answered = false;
+    if (!Step([&] { answered = AnswerNameDialog(); })) return false;
+    if (!answered) Problem(EProblemKind::Watchdog, "the name dialog does not take the text");
+    return answered;
+  }
+  if (g.waitKind == kWaitMovie) return Step([&] { Run(); });  // the movie is skipped
+  const bool choice = g.waitKind == kWaitChoice && g.waitingForInput;
+  const bool input = (g.waitKind == kWaitMessage || g.waitKind == kWaitClickOrTime) && g.waitingForInput;
+  if (choice || input) {
+    const std::vector<SOption> offered = choice ? ChoiceOptions() : ButtonOptions();
+    const uint64_t key = StateKey(offered);
+    const bool newWait = ranSinceKey || key != lastKey;
+    if (newWait) {
+      lastKey = key;
+      ranSinceKey = false;
+      if (options.maxStates > 0 && report.statesExplored >= options.maxStates) {
+        report.stateLimitReached = true;
+        return false;
+      }
+      if (!recorder.FirstVisit(key)) return false;  // played before
+      Progress();
+      if (g.textEntry && g.textEntry->Shown() && options.nameGiven) {
+        std::string sjis;
+        if (TryUtf8ToSjis(options.name, sjis)) g.textEntry->SetText(sjis.c_str());
+      }
+      if (!offered.empty()) {
+        ClosePassage();
+        Branch(offered);
+        return false;
+      }
+      if (choice) {
+        Problem(EProblemKind::Watchdog, "a choice waits with no option to take");
+        return false;
+      }
+      if (g.textEntry && g.textEntry->Focused()) {
+        return Step([&] {
+          ReportEntryReturn(*game);
+          Run();
+        });
+      }
+    }
+    if (input) {
+      bool ran = false;
+      int x = 0, y = 0;
+      FreePoint(x, y);
+      // A click on a line still being printed completes it; the next one ends the wait.
+      if (!Step([&] { ran = Click(x, y) || Click(x, y); })) return false;
+      if (ran) return true;
+    }
+  }
+  if (!Step([&] { Tick(); })) return false;
+  if (branch.quietTicks >= options.quietTicks) {
+    Problem(EProblemKind::Watchdog, std::to_string(options.quietTicks) + " ticks without a new line");
+    return false;
+  }
+  return true;
+}
+
+void CExplorer::ClosePassage() {
+  // An option that led on within its scene still shows on the picture.
+  if (!branch.option.empty()) recorder.Passage(branch.scene, branch.scene, branch.option);
+  branch.option.clear();
+}
+
+void CExplorer::Ending(const char* how) {
+  ClosePassage();
+  recorder.Ending(branch.scene, how, branch.path, branch.ticks);
+}
+
+void CExplorer::Problem(EProblemKind kind, const std::string& message) {
+  int32_t line = 0;
+  if (game && game->scenario) {
+    const ScriptFrame& frame = game->scenario->CurrentFrame();
+    if (frame.command >= 0 && frame.length > 0) line = game->scenario->LineOfOffset(frame.position);
+  }
+  recorder.Problem(kind, message, branch.scene, line, branch.path);
+}
+
+void CExplorer::Progress() {
+  if (!options.progress) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastProgress < std::chrono::seconds(1)) return;
+  lastProgress = now;
+  std::fprintf(stderr, "velmora: exploring: %lld states, %zu branches open, %zu of %zu lines reached\n",
+               static_cast<long long>(report.statesExplored), pending.size(), recorder.LinesReached(),
+               report.catalogue.lines.size());
+}
+
+}  // namespace
+
+void ExploreGame(const char* gameDir, const SExploreOptions& options, SExploreReport* report) {
+  CGameFolderScope folder(gameDir);
+  report->maxStates = options.maxStates;
+  if (!folder.Entered()) return;
+  CExplorer explorer(options, *report);
+  explorer.Explore();
+}
