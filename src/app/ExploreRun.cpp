@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -155,7 +156,7 @@ class CExplorer {
   CCommandTable commands;
   std::unique_ptr<CAudioVirtualOutput> audio;
   std::unique_ptr<CGameSystem> game;
-  std::vector<SPending> pending;
+  std::deque<SPending> pending;  // played in the order they were found: the shortest paths first
   std::vector<SMessageBoxRecord> boxes;  // shown since the last step
   SBranch branch;
   uint32_t clockMs = 0;
@@ -342,8 +343,8 @@ void CExplorer::Boot() {
 void CExplorer::Explore() {
   Boot();
   while (!pending.empty() && !report.stateLimitReached) {
-    SPending next = std::move(pending.back());
-    pending.pop_back();
+    SPending next = std::move(pending.front());
+    pending.pop_front();
     Restore(*next.state);
     Take(next.option);
   }
@@ -375,7 +376,7 @@ void CExplorer::Branch(const std::vector<SOption>& choices) {
   std::memcpy(kept->textRegister, game->textRegister, sizeof kept->textRegister);
   kept->branch = branch;
   kept->key = lastKey;
-  for (size_t i = choices.size(); i-- > 0;) pending.push_back(SPending{kept, choices[i]});
+  for (const SOption& option : choices) pending.push_back(SPending{kept, option});
 }
 
 // Where the game waits and what it holds. A menu (a system screen: "mode" is not 0) is known by
