@@ -2,7 +2,7 @@
 // explorer's services: no window, the virtual clock, movies over at once, message boxes answered
 // by their defaults and recorded. It plays from the start script, clicks every message wait
 // away at once and branches at every choice: the state at the choice (the snapshot, the system
-// memory, the text register) is kept and each option is taken from it in turn. States already
+// memory, the text register, the sound channels) is kept and each option is taken from it in turn. States already
 // seen (script position, work memory and the system values that steer the story) end a branch,
 // so a story that loops back ends.
 #include "app/ExploreRun.h"
@@ -65,12 +65,15 @@ struct SBranch {
   std::string option;      // the option just taken, until the scene changes
 };
 
-// The whole state at a choice.
+// The whole state at a choice: the snapshot, the system memory with its read marks, the text
+// register and what the sound channels play.
 struct SKeptState {
   std::unique_ptr<uint8_t[]> snapshot;
   uint32_t length = 0;
   CSystemMemory system;
   char textRegister[CGameSystem::kTextRegisterSize] = {};
+  SSoundChannelState sound[kSoundChannels];
+  int fadeStep[kSoundChannels] = {};
   SBranch branch;
   uint64_t key = 0;
 };
@@ -107,6 +110,25 @@ SLocalTime LocalTimeOf(const SDateTime& t) {
   out.hour = t.hour;
   out.minute = t.minute;
   return out;
+}
+
+// Each channel plays again what it played at the choice (from its start), or is silent.
+void RestoreSound(CSoundSystem& sound, const SKeptState& kept) {
+  for (int c = 0; c < kSoundChannels; c++) {
+    const SSoundChannelState& want = kept.sound[c];
+    SSoundChannelState now;
+    sound.GetChannelState(c, now);
+    const bool same = now.active == want.active && now.playing == want.playing && now.file == want.file &&
+                      now.loopCount == want.loopCount;
+    if (!same) {
+      sound.Stop(c);
+      if (want.active && !want.file.empty()) sound.Play(c, want.file.c_str(), uint8_t(want.loopCount), want.volume);
+    }
+    sound.SetVolume(c, want.volume);
+    sound.SetChannelVolume(c, want.channelVolume);
+    sound.SetFadeStep(c, kept.fadeStep[c]);
+    sound.Pause(c, want.paused);
+  }
 }
 
 // A save the explorer makes is written nowhere, and it starts no other program.
@@ -355,6 +377,7 @@ void CExplorer::Restore(const SKeptState& kept) {
   RestoreSnapshot(g, kept.snapshot.get(), kept.length, true, true, true);
   g.systemMemory = kept.system;
   std::memcpy(g.textRegister, kept.textRegister, sizeof g.textRegister);
+  if (g.sound) RestoreSound(*g.sound, kept);
   branch = kept.branch;
   lastKey = kept.key;
   ranSinceKey = false;
@@ -374,6 +397,12 @@ void CExplorer::Branch(const std::vector<SOption>& choices) {
   kept->snapshot = TakeSnapshot(*game, &kept->length);
   kept->system = game->systemMemory;
   std::memcpy(kept->textRegister, game->textRegister, sizeof kept->textRegister);
+  if (const CSoundSystem* sound = game->sound.get()) {
+    for (int c = 0; c < kSoundChannels; c++) {
+      sound->GetChannelState(c, kept->sound[c]);
+      kept->fadeStep[c] = sound->FadeStep(c);
+    }
+  }
   kept->branch = branch;
   kept->key = lastKey;
   for (const SOption& option : choices) pending.push_back(SPending{kept, option});
@@ -572,7 +601,15 @@ void CExplorer::Ending(const char* how) {
   recorder.Ending(branch.scene, how, branch.path, branch.ticks);
 }
 
-void CExplorer::Problem(EProblemKind kind, const std::string& message) {
+void CExplorer::Problem(EProblemKind kind, const std::string& text) {
+  // One line: a box's text may break where the box did.
+  std::string message;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') c = ' ';
+    if (c == ' ' && !message.empty() && message.back() == ' ') continue;
+    message += c;
+  }
   int32_t line = 0;
   if (game && game->scenario) {
     const ScriptFrame& frame = game->scenario->CurrentFrame();

@@ -58,9 +58,14 @@ TEST(ExploreRun, FindsTheFaultPlantedBehindEachOption) {
 
   ASSERT_EQ(report.endings.size(), 1u);
   EXPECT_EQ(report.endings[0].how, "END");
-  EXPECT_EQ(report.endings[0].scene.label, "LEFT");
-  EXPECT_EQ(report.endings[0].path, left);
+  EXPECT_EQ(report.endings[0].scene.label, "HOME");
+  EXPECT_EQ(report.endings[0].path, (ChoicePath{"左の道", "帰る"}));
   EXPECT_GT(report.endings[0].ticks, 0);
+
+  // The fatal error ends its branch only; its box is the error, not one more message box.
+  const SProblem* fatal = FindProblem(report, EProblemKind::FatalError, "NOWHERE");
+  ASSERT_NE(fatal, nullptr);
+  EXPECT_EQ(fatal->path, (ChoicePath{"左の道", "迷う"}));
 
   // The missing picture is reported once, with the one path that reaches it.
   const SProblem* picture = FindProblem(report, EProblemKind::MessageBox, "bg\\missing.bmp");
