@@ -172,6 +172,21 @@ TEST(ExploreRun, WatchdogsStopALoopWithoutAWaitAndABranchWithoutLines) {
   EXPECT_EQ(stuck.problems.size(), 1u);
 }
 
+TEST(ExploreRun, NameDialogGetsTheExploreName) {
+  const SExploreReport opened = Explore(kGames + "/named");
+  EXPECT_TRUE(opened.overflows.empty());
+  ASSERT_EQ(opened.endings.size(), 1u);
+  EXPECT_TRUE(opened.reached[0]);
+
+  SExploreOptions options;
+  options.nameGiven = true;
+  options.name = "ながいなまえ";
+  const SExploreReport named = Explore(kGames + "/named", options);
+  ASSERT_EQ(named.overflows.size(), 1u);
+  EXPECT_EQ(named.overflows[0].textWidth, 9 * 22);
+  EXPECT_EQ(named.endings.size(), 1u);
+}
+
 // The command line: the summary, the report and the graph, and exit status 1 for errors.
 int RunVelmora(const std::string& args) {
   const std::string command = std::string(VELMORA_BINARY_DIR) + "/velmora " + args + " >/dev/null 2>&1";
