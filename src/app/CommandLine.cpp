@@ -109,6 +109,10 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
     error = "--explore needs the game directory";
     return CommandLineError;
   }
+  if (!o.explore && (!o.reportFile.empty() || !o.graphFile.empty() || o.exploreNameGiven)) {
+    error = "--report, --graph and --explore-name belong to --explore";
+    return CommandLineError;
+  }
   if (o.explore) return CommandLineExplore;
   return lint ? CommandLineLint : CommandLineRun;
 }

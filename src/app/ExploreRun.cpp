@@ -26,7 +26,6 @@
 #include "layers/Button.h"
 #include "layers/Layer.h"
 #include "layers/MessageWindow.h"
-#include "layers/Question.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Process.h"
@@ -215,9 +214,7 @@ CExplorer::~CExplorer() {
   UnmountAll();
   SetExitHandler(nullptr);
   SetMessageBoxBackEnd({});
-  SMessage m;
-  while (PeekMessage(m)) {
-  }
+  ClearMessages();
 }
 
 SEngineServices CExplorer::Services() {
@@ -513,11 +510,7 @@ void CExplorer::PlayBranch() {
 
 // One move of the branch: a wait answered or a tick. False when the branch is over.
 bool CExplorer::PlayWait() {
-  {
-    SMessage m;
-    while (PeekMessage(m)) {
-    }
-  }
+  ClearMessages();  // nothing handles them: EXIT's close is seen as the command runs
   CGameSystem& g = *game;
   if (exitRequested) {
     Ending("EXIT");

@@ -12,8 +12,10 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/ExploreRun.h"
+#include "app/Run.h"
 #include "explore/ExploreReport.h"
 #include "explore/MessageCatalogue.h"
 #include "explore/StoryGraph.h"
@@ -205,6 +207,42 @@ TEST(ExploreRun, CommandLineWritesReportAndGraphAndFailsOnErrors) {
   EXPECT_EQ(RunVelmora("--explore '" + dir.string() + "'"), 2);  // no scripts
   EXPECT_EQ(RunVelmora("--explore --max-states 0 '" + kGames + "/chain'"), 2);
   fs::remove_all(dir);
+}
+
+TEST(ExploreRun, CommandLineOptions) {
+  struct SCase {
+    std::vector<std::string> args;
+    ECommandLineResult result;
+  };
+  const SCase cases[] = {
+      {{"--explore", "g", "--report", "r.json", "--graph", "s.svg", "--explore-name", "蒼", "--explore-ticks", "7",
+        "--max-states", "9"},
+       CommandLineExplore},
+      {{"--explore"}, CommandLineError},
+      {{"--explore", "g", "--lint"}, CommandLineError},
+      {{"--explore", "g", "--max-states", "0"}, CommandLineError},
+      {{"--explore", "g", "--explore-ticks", "x"}, CommandLineError},
+      {{"--explore", "g", "--report"}, CommandLineError},
+      {{"--report", "r.json", "g"}, CommandLineError},
+  };
+  for (const SCase& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("velmora")};
+    for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    SShellOptions o;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine(int(argv.size()), argv.data(), o, error), c.result) << c.args.size() << " " << error;
+    if (c.result == CommandLineExplore) {
+      EXPECT_EQ(o.gameDir, "g");
+      EXPECT_EQ(o.reportFile, "r.json");
+      EXPECT_EQ(o.graphFile, "s.svg");
+      EXPECT_TRUE(o.exploreNameGiven);
+      EXPECT_EQ(o.exploreName, "蒼");
+      EXPECT_EQ(o.exploreTicks, 7);
+      EXPECT_EQ(o.maxStates, 9);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  }
 }
 
 // Every file of a folder with its size and time, to see that nothing was written.
