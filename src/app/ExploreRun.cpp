@@ -143,6 +143,7 @@ class CExplorer {
   SEngineServices Services();
   void CommandStarting(CGameSystem& g);
   void MessageLine(CGameSystem& g);
+  void SoundFile(const CommandParams& p);
   SScene CurrentScene() const;
   std::string FileName(const char* sjis) const;
 
@@ -266,6 +267,30 @@ void CExplorer::CommandStarting(CGameSystem& g) {
   const int32_t id = g.Params().commandId;
   if (id == kCmdExit) exitRequested = true;
   if (id == kCmdMes) MessageLine(g);
+  if (id >= kCmdSoundplay && id <= kCmdSeloop) SoundFile(g.Params());
+}
+
+// The file a sound command starts, looked up as the sound commands look it up: they play
+// nothing, and say nothing, when it is not there.
+void CExplorer::SoundFile(const CommandParams& p) {
+  int channel = -1;
+  switch (p.commandId) {
+    case kCmdSoundplay:
+    case kCmdSoundfadein: channel = p.target1; break;
+    case kCmdBgmplay: channel = kChannelMusic; break;
+    case kCmdSeplay:
+    case kCmdSeloop: channel = kChannelEffects; break;
+    case kCmdFileplay:
+      if (p.string[0] && !FileExists(p.string)) Problem(EProblemKind::MissingSound, SjisToUtf8(p.string));
+      return;
+    default: return;
+  }
+  if (channel < 0 || channel >= kSoundChannels || p.number < 0) return;
+  const std::string name = CSoundCommands::NumberedFileName(channel, p.number);
+  if (!name.empty() && FileExists(name.c_str())) return;
+  char music[64];
+  std::snprintf(music, sizeof music, "bgm\\m%02d.wav, bgm\\m%02d.ogg", int(p.number), int(p.number));
+  Problem(EProblemKind::MissingSound, name.empty() ? std::string(music) : SjisToUtf8(name));
 }
 
 void CExplorer::MessageLine(CGameSystem& g) {
@@ -385,8 +410,10 @@ void CExplorer::Restore(const SKeptState& kept) {
 void CExplorer::Take(const SOption& option) {
   branch.path.push_back(option.text);
   branch.option = option.text;
-  if (!Step([&] { Click(option.x, option.y); })) return;
-  PlayBranch();
+  if (Step([&] { Click(option.x, option.y); }))
+    PlayBranch();
+  else
+    ClosePassage();
 }
 
 void CExplorer::Branch(const std::vector<SOption>& choices) {

@@ -79,6 +79,10 @@ TEST(ExploreRun, FindsTheFaultPlantedBehindEachOption) {
                           [](const SProblem& p) { return p.kind == EProblemKind::MessageBox; }),
             1);
 
+  const SProblem* sound = FindProblem(report, EProblemKind::MissingSound, "se\\se_007.wav");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->path, right);
+
   const SProblem* loop = FindProblem(report, EProblemKind::Watchdog, "without a wait");
   ASSERT_NE(loop, nullptr);
   EXPECT_EQ(loop->path, around);
@@ -113,8 +117,13 @@ TEST(ExploreRun, FindsTheFaultPlantedBehindEachOption) {
     back |= e.from.label == "RIGHT" && e.to.label == "START" && e.option.empty();
     choice |= e.from.label == "START" && e.to.label == "RIGHT" && e.option == "右の道";
   }
+  // An option whose branch ends where it was taken still shows.
+  const bool lost = std::any_of(report.edges.begin(), report.edges.end(), [](const SSceneEdge& e) {
+    return e.from.label == "LEFT" && e.to.label == "LEFT" && e.option == "迷う";
+  });
   EXPECT_TRUE(back);
   EXPECT_TRUE(choice);
+  EXPECT_TRUE(lost);
 }
 
 TEST(ExploreRun, TwoRunsGiveTheSameReportAndTheGraphIsDrawn) {
