@@ -183,19 +183,23 @@ TEST(ExploreRun, WatchdogsStopALoopWithoutAWaitAndABranchWithoutLines) {
   EXPECT_EQ(stuck.problems.size(), 1u);
 }
 
-TEST(ExploreRun, NameDialogGetsTheExploreName) {
-  const SExploreReport opened = Explore(kGames + "/named");
-  EXPECT_TRUE(opened.overflows.empty());
-  ASSERT_EQ(opened.endings.size(), 1u);
-  EXPECT_TRUE(opened.reached[0]);
+// The line that shows the text fits its window with the dialog's own text (or none typed into
+// the box) and overflows with a long --explore-name.
+TEST(ExploreRun, NameDialogAndEntryBoxGetTheExploreName) {
+  for (const char* game : {"/named", "/entry"}) {
+    const SExploreReport opened = Explore(kGames + game);
+    EXPECT_TRUE(opened.overflows.empty()) << game;
+    ASSERT_EQ(opened.endings.size(), 1u) << game;
+    EXPECT_TRUE(opened.reached[0]) << game;
 
-  SExploreOptions options;
-  options.nameGiven = true;
-  options.name = "ながいなまえ";
-  const SExploreReport named = Explore(kGames + "/named", options);
-  ASSERT_EQ(named.overflows.size(), 1u);
-  EXPECT_EQ(named.overflows[0].textWidth, 9 * 22);
-  EXPECT_EQ(named.endings.size(), 1u);
+    SExploreOptions options;
+    options.nameGiven = true;
+    options.name = "ながいなまえ";
+    const SExploreReport named = Explore(kGames + game, options);
+    ASSERT_EQ(named.overflows.size(), 1u) << game;
+    EXPECT_EQ(named.overflows[0].textWidth, 9 * 22) << game;
+    EXPECT_EQ(named.endings.size(), 1u) << game;
+  }
 }
 
 // The command line: the summary, the report and the graph, and exit status 1 for errors.
