@@ -2,16 +2,14 @@
 // explorer's services: no window, the virtual clock, movies over at once, message boxes answered
 // by their defaults and recorded. It plays from the start script, clicks every message wait
 // away at once and branches at every choice: the state at the choice (the snapshot, the system
-// memory, the text register, the sound channels) is kept and each option is taken from it in turn. States already
-// seen (script position, work memory and the system values that steer the story) end a branch,
-// so a story that loops back ends.
+// memory, the text register, the sound channels) is kept and each option is taken from it in
+// turn. States already seen end a branch, so a story that loops back ends.
 #include "app/ExploreRun.h"
 
-#include <algorithm>
 #include <chrono>
-#include <deque>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,11 +17,11 @@
 
 #include "app/Commands.h"
 #include "app/Engine.h"
+#include "app/ExploreOptions.h"
+#include "app/ExploreState.h"
 #include "app/Shell.h"
 #include "explore/ExploreRecorder.h"
-#include "explore/StateHash.h"
 #include "explore/TextFit.h"
-#include "layers/Button.h"
 #include "layers/Layer.h"
 #include "layers/MessageWindow.h"
 #include "platform/MessageBox.h"
@@ -42,7 +40,6 @@
 #include "script/GameScripts.h"
 #include "script/GameSystem.h"
 #include "script/StringMap.h"
-#include "services/SaveLoad.h"
 #include "services/SystemModes.h"
 
 namespace {
@@ -64,42 +61,17 @@ struct SBranch {
   std::string option;      // the option just taken, until the scene changes
 };
 
-// The whole state at a choice: the snapshot, the system memory with its read marks, the text
-// register and what the sound channels play.
+// The whole state at a choice, and where its branch stood.
 struct SKeptState {
-  std::unique_ptr<uint8_t[]> snapshot;
-  uint32_t length = 0;
-  CSystemMemory system;
-  char textRegister[CGameSystem::kTextRegisterSize] = {};
-  SSoundChannelState sound[kSoundChannels];
-  int fadeStep[kSoundChannels] = {};
+  SKeptGame game;
   SBranch branch;
   uint64_t key = 0;
 };
 
-// One option of a choice, and the point a click takes it at.
-struct SOption {
-  std::string text;
-  int x = 0, y = 0;
-};
-
 struct SPending {
   std::shared_ptr<const SKeptState> state;
-  SOption option;
+  SExploreOption option;
 };
-
-// An option as the path shows it: the text on one line, without the blank lines a button's
-// caption may end with.
-std::string OptionText(const char* sjis) {
-  std::string text;
-  for (char c : SjisToUtf8(sjis)) {
-    if (c == '\r' || c == '\n') c = ' ';
-    if (c == ' ' && (text.empty() || text.back() == ' ')) continue;
-    text += c;
-  }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 SLocalTime LocalTimeOf(const SDateTime& t) {
   SLocalTime out;
@@ -109,25 +81,6 @@ SLocalTime LocalTimeOf(const SDateTime& t) {
   out.hour = t.hour;
   out.minute = t.minute;
   return out;
-}
-
-// Each channel plays again what it played at the choice (from its start), or is silent.
-void RestoreSound(CSoundSystem& sound, const SKeptState& kept) {
-  for (int c = 0; c < kSoundChannels; c++) {
-    const SSoundChannelState& want = kept.sound[c];
-    SSoundChannelState now;
-    sound.GetChannelState(c, now);
-    const bool same = now.active == want.active && now.playing == want.playing && now.file == want.file &&
-                      now.loopCount == want.loopCount;
-    if (!same) {
-      sound.Stop(c);
-      if (want.active && !want.file.empty()) sound.Play(c, want.file.c_str(), uint8_t(want.loopCount), want.volume);
-    }
-    sound.SetVolume(c, want.volume);
-    sound.SetChannelVolume(c, want.channelVolume);
-    sound.SetFadeStep(c, kept.fadeStep[c]);
-    sound.Pause(c, want.paused);
-  }
 }
 
 // A save the explorer makes is written nowhere, and it starts no other program.
@@ -157,14 +110,10 @@ class CExplorer {
   void Boot();
   void PlayBranch();
   bool PlayWait();  // false: the branch ended
-  std::vector<SOption> ChoiceOptions() const;
-  std::vector<SOption> ButtonOptions() const;
-  void FreePoint(int& x, int& y) const;
-  void Branch(const std::vector<SOption>& options);
+  void Branch(const std::vector<SExploreOption>& options);
   void Restore(const SKeptState& kept);
-  void Take(const SOption& option);
+  void Take(const SExploreOption& option);
   bool AnswerNameDialog();
-  uint64_t StateKey(const std::vector<SOption>& offered) const;
 
   void Ending(const char* how);
   void Problem(EProblemKind kind, const std::string& message);
@@ -395,11 +344,7 @@ void CExplorer::Explore() {
 }
 
 void CExplorer::Restore(const SKeptState& kept) {
-  CGameSystem& g = *game;
-  RestoreSnapshot(g, kept.snapshot.get(), kept.length, true, true, true);
-  g.systemMemory = kept.system;
-  std::memcpy(g.textRegister, kept.textRegister, sizeof g.textRegister);
-  if (g.sound) RestoreSound(*g.sound, kept);
+  RestoreGame(*game, kept.game);
   branch = kept.branch;
   lastKey = kept.key;
   ranSinceKey = false;
@@ -407,7 +352,7 @@ void CExplorer::Restore(const SKeptState& kept) {
   boxes.clear();
 }
 
-void CExplorer::Take(const SOption& option) {
+void CExplorer::Take(const SExploreOption& option) {
   branch.path.push_back(option.text);
   branch.option = option.text;
   if (Step([&] { Click(option.x, option.y); }))
@@ -416,104 +361,12 @@ void CExplorer::Take(const SOption& option) {
     ClosePassage();
 }
 
-void CExplorer::Branch(const std::vector<SOption>& choices) {
+void CExplorer::Branch(const std::vector<SExploreOption>& choices) {
   auto kept = std::make_shared<SKeptState>();
-  kept->snapshot = TakeSnapshot(*game, &kept->length);
-  kept->system = game->systemMemory;
-  std::memcpy(kept->textRegister, game->textRegister, sizeof kept->textRegister);
-  if (const CSoundSystem* sound = game->sound.get()) {
-    for (int c = 0; c < kSoundChannels; c++) {
-      sound->GetChannelState(c, kept->sound[c]);
-      kept->fadeStep[c] = sound->FadeStep(c);
-    }
-  }
+  KeepGame(*game, &kept->game);
   kept->branch = branch;
   kept->key = lastKey;
-  for (const SOption& option : choices) pending.push_back(SPending{kept, option});
-}
-
-// Where the game waits and what it holds. A menu (a system screen: "mode" is not 0) is known by
-// where it waits and what it offers: the settings it changes and the pages it turns make no new
-// story, and keying it by them would play the whole story again for every setting.
-uint64_t CExplorer::StateKey(const std::vector<SOption>& offered) const {
-  const CGameSystem& g = *game;
-  CStateHash hash;
-  // The files on the call stack and where each stands (what lies above the stack is stale).
-  const CScenario& s = *g.scenario;
-  for (int i = 0; i <= s.FrameIndex() && i < CScenario::kFrameCount; i++) {
-    const ScriptFrame& frame = s.Frame(i);
-    hash.Add(frame.fileName, strnlen(frame.fileName, sizeof frame.fileName));
-    hash.AddInt(frame.command);
-    const int32_t returns = std::clamp(frame.returnCount, 0, ScriptFrame::kReturnDepth);
-    hash.Add(frame.returnStack, sizeof(int32_t) * size_t(returns));
-  }
-  hash.AddInt(g.waitKind);
-  const int32_t mode = g.workMemory.GetInt("mode");
-  if (mode != 0) {
-    hash.AddInt(mode);
-    for (const SOption& option : offered) hash.Add(option.text.data(), option.text.size() + 1);
-    return hash.Value();
-  }
-  uint8_t work[CWorkMemory::kImageSize];
-  g.workMemory.SaveImage(work);
-  hash.Add(work, sizeof work);
-  // The system values and flags, but not the read marks: reading a line changes no story.
-  uint8_t system[CSystemMemory::kImageSize];
-  g.systemMemory.SaveImage(system);
-  hash.Add(system, kReadMarkBase / 8);
-  hash.Add(system + CSystemMemory::kFlagBytes, sizeof system - CSystemMemory::kFlagBytes);
-  return hash.Value();
-}
-
-std::vector<SOption> CExplorer::ChoiceOptions() const {
-  std::vector<SOption> out;
-  for (int k = kLayerSel1; k <= kLayerSel4; k++) {
-    const CLayer* layer = game->layers[k];
-    if (!layer || !layer->IsShowing()) continue;
-    const Rect r = layer->ScreenRect(-1);
-    if (r.Width() <= 0 || r.Height() <= 0) continue;
-    out.push_back(SOption{OptionText(layer->style.Text()), (r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  }
-  return out;
-}
-
-// The buttons a waiting menu offers. In the story ("mode" 0) the buttons bound to system
-// scripts (save, load, the backlog, ...) are the reader's tools, not the story's choices.
-std::vector<SOption> CExplorer::ButtonOptions() const {
-  std::vector<SOption> out;
-  const CGameSystem& g = *game;
-  const bool story = g.workMemory.GetInt("mode") == 0;
-  for (int i = std::max(1, int(g.buttonRangeStart)); i <= std::min(kLayerCount, int(g.buttonRangeEnd)); i++) {
-    const CLayer* layer = g.layers[i];
-    if (!layer || layer->layerType != LayerButton || !layer->IsShowing()) continue;
-    if (layer->buttonState == kButtonDisabled || (story && layer->bindName[0])) continue;
-    const Rect r = layer->ScreenRect(-1);
-    if (r.Width() <= 0 || r.Height() <= 0) continue;
-    std::string text = OptionText(layer->style.Text());
-    if (text.empty()) text = "layer " + std::to_string(i);
-    out.push_back(SOption{text, (r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  }
-  return out;
-}
-
-// A point of the screen on no button: a click there only ends the wait.
-void CExplorer::FreePoint(int& x, int& y) const {
-  static const int kCandidates[][2] = {{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 0}, {0, 300}, {799, 300}};
-  for (const auto& c : kCandidates) {
-    bool free = true;
-    for (int i = 1; i <= kLayerCount && free; i++) {
-      const CLayer* layer = game->layers[i];
-      if (!layer || layer->layerType != LayerButton || !layer->IsShowing()) continue;
-      const Rect r = layer->ScreenRect(-1);
-      free = !(c[0] >= r.left && c[0] < r.right && c[1] >= r.top && c[1] < r.bottom);
-    }
-    if (free) {
-      x = c[0];
-      y = c[1];
-      return;
-    }
-  }
-  x = y = 0;
+  for (const SExploreOption& option : choices) pending.push_back(SPending{kept, option});
 }
 
 bool CExplorer::AnswerNameDialog() {
@@ -561,8 +414,8 @@ bool CExplorer::PlayWait() {
   const bool choice = g.waitKind == kWaitChoice && g.waitingForInput;
   const bool input = (g.waitKind == kWaitMessage || g.waitKind == kWaitClickOrTime) && g.waitingForInput;
   if (choice || input) {
-    const std::vector<SOption> offered = choice ? ChoiceOptions() : ButtonOptions();
-    const uint64_t key = StateKey(offered);
+    const std::vector<SExploreOption> offered = choice ? ChoiceOptions(g) : ButtonOptions(g);
+    const uint64_t key = GameStateKey(g, offered);
     const bool newWait = ranSinceKey || key != lastKey;
     if (newWait) {
       lastKey = key;
@@ -596,7 +449,7 @@ bool CExplorer::PlayWait() {
     if (input) {
       bool ran = false;
       int x = 0, y = 0;
-      FreePoint(x, y);
+      FreePoint(g, x, y);
       // A click on a line still being printed completes it; the next one ends the wait.
       if (!Step([&] { ran = Click(x, y) || Click(x, y); })) return false;
       if (ran) return true;
