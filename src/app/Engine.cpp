@@ -86,13 +86,17 @@ void CEngine::CreateDisplay() {
   display = std::move(created);
 }
 
+void BootGame(CGameSystem& g) {
+  MountArchive(kMainArchive);  // without it every file is looked for on disk
+  g.LoadMainScript(kStartScript);
+  // The main window does not exist yet.
+  g.RunScript();
+}
+
 void CEngine::CreateGame() {
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
-  MountArchive(kMainArchive);  // without it every file is looked for on disk
-  game->LoadMainScript(kStartScript);
-  // The main window does not exist yet.
-  game->RunScript();
+  BootGame(*game);
 }
 
 void StartGameServices(CGameSystem& g) {

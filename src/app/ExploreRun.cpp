@@ -323,9 +323,7 @@ void CExplorer::Boot() {
   branch = SBranch{};
   branch.scene.file = FileName(kStartScript);
   if (!Step([&] {
-        MountArchive(kMainArchive);
-        game->LoadMainScript(kStartScript);
-        Run();  // before the window exists
+        BootGame(*game);  // before the window exists
         StartGameServices(*game);
         Run();  // the window is shown
       }))
