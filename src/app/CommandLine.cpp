@@ -97,6 +97,22 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
         error = std::string("--start-time needs \"YYYY-MM-DD HH:MM\", not '") + v + "'";
         return CommandLineError;
       }
+    } else if (std::strcmp(arg, "--explore") == 0) {
+      o.explore = true;
+    } else if (std::strcmp(arg, "--report") == 0 || std::strcmp(arg, "--graph") == 0) {
+      if (!value(v)) return CommandLineError;
+      (arg[2] == 'r' ? o.reportFile : o.graphFile) = v;
+    } else if (std::strcmp(arg, "--explore-name") == 0) {
+      if (!value(v)) return CommandLineError;
+      o.exploreName = v;
+      o.exploreNameGiven = true;
+    } else if (std::strcmp(arg, "--explore-ticks") == 0 || std::strcmp(arg, "--max-states") == 0) {
+      if (!value(v)) return CommandLineError;
+      long long& out = arg[2] == 'e' ? o.exploreTicks : o.maxStates;
+      if (!ParseCount(v, 1, LLONG_MAX, out)) {
+        error = std::string(arg) + " needs a whole number above 0, not '" + v + "'";
+        return CommandLineError;
+      }
     } else if (arg[0] == '-' && arg[1] != '\0') {
       error = std::string("unknown option ") + arg;
       return CommandLineError;
@@ -109,5 +125,18 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
       haveDir = true;
     }
   }
+  if (o.explore && lint) {
+    error = "--explore and --lint cannot be given together";
+    return CommandLineError;
+  }
+  if (o.explore && !haveDir) {
+    error = "--explore needs the game directory";
+    return CommandLineError;
+  }
+  if (!o.explore && (!o.reportFile.empty() || !o.graphFile.empty() || o.exploreNameGiven)) {
+    error = "--report, --graph and --explore-name belong to --explore";
+    return CommandLineError;
+  }
+  if (o.explore) return CommandLineExplore;
   return lint ? CommandLineLint : CommandLineRun;
 }

@@ -94,6 +94,13 @@ void CEngine::CreateDisplay() {
   display = std::move(created);
 }
 
+void BootGame(CGameSystem& g) {
+  MountArchive(kMainArchive);  // without it every file is looked for on disk
+  g.LoadMainScript(kStartScript);
+  // The main window does not exist yet.
+  g.RunScript();
+}
+
 void CEngine::CreateGame() {
   // Saves killed before their temporary file replaced them leave it in the game folder.
   RemoveWriterLeftoversIn(".");
@@ -101,18 +108,25 @@ void CEngine::CreateGame() {
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
   game->bounds.maxCommands = maxCommands;
   game->bounds.stopRequest = &stopRequest;
-  MountArchive(kMainArchive);  // without it every file is looked for on disk
-  game->LoadMainScript(kStartScript);
-  // The main window does not exist yet.
-  game->RunScript();
+  BootGame(*game);
 }
 
-void CEngine::StartServices() {
-  CGameSystem& g = *game;
+void StartGameServices(CGameSystem& g) {
   g.backlog = std::make_unique<CBacklog>();
   // The backlog's three layers: 9 MESWIN, 10 NAMEWIN, 12 WAITICON.
   g.backlog->Attach(&g);
   g.backlog->LoadMaleSpeakers(kMaleSpeakersFile);  // speakers.txt of the game; none without it
+  g.systemMemory.Assign("auto", "0");  // auto-read off
+  g.systemMemory.ClearFlag(90);        // skip off
+  g.textEntry = std::make_unique<CTextEntry>();
+  g.textEntry->Create();
+  g.nameDialog = std::make_unique<CNameDialog>();
+  // The slots start empty with the services.
+  g.slots.Clear();
+}
+
+void CEngine::StartServices() {
+  StartGameServices(*game);
   timer = std::make_unique<CMMTimer>();
   timer->Setup(CMMTimer::kResolutionMs);
   // The start script is still between its two runs until WM_USER continues it: like any run
@@ -121,11 +135,6 @@ void CEngine::StartServices() {
   // one. The run that WM_USER starts sets the message to WM_TIMER when it returns.
   timer->SetMessage(0);
   timer->Start(CMMTimer::kPeriodMs);
-  g.systemMemory.Assign("auto", "0");  // auto-read off
-  g.systemMemory.ClearFlag(90);        // skip off
-  g.textEntry = std::make_unique<CTextEntry>();
-  g.textEntry->Create();
-  g.nameDialog = std::make_unique<CNameDialog>();
   SetTypedTextSink([](const std::string& utf8) {
     CEngine* engine = RunningEngine();
     if (!engine || !engine->game) return false;
@@ -134,8 +143,6 @@ void CEngine::StartServices() {
     if (focused) engine->TypeIntoFocus(utf8);
     return focused;
   });
-  // The slots start empty with the services.
-  g.slots.Clear();
 }
 
 void CEngine::StopServices() {

@@ -113,5 +113,13 @@ class CEngine {
   SEntryDumpState lastEntryState;
 };
 
+// The main archive mounted and the start script run to its first wait (CreateGame; the explorer
+// boots its own games with it too).
+void BootGame(CGameSystem& game);
+
+// The game's part of StartServices: the backlog, auto-read and skip off, the text entry box, the
+// name dialog and empty snapshot slots (the explorer starts its own games with it too).
+void StartGameServices(CGameSystem& game);
+
 // The engine of the process, for the platform's callbacks; null while none runs.
 CEngine* RunningEngine();

@@ -26,6 +26,12 @@ const char kUsage[] =
     "  --scale N             window size N x 800x600\n"
     "  --font FILE           font file used for every face\n"
     "  --lint                check every script of the game without running it\n"
+    "  --explore             play every branch of the game headless and report what it reaches\n"
+    "  --report FILE.json    (explore) write the report as JSON\n"
+    "  --graph FILE.svg|.dot (explore) draw the story: scenes, choices, endings, errors\n"
+    "  --explore-name TEXT   (explore) the text a name dialog or entry box gets\n"
+    "  --explore-ticks N     (explore) end a branch after N ticks without a new line (default 5000)\n"
+    "  --max-states N        (explore) explore at most N states (default 100000)\n"
     "  --version, --help\n";
 
 }  // namespace
@@ -54,6 +60,10 @@ int main(int argc, char** argv) {
   options.dumpFile = FromStartFolder(options.dumpFile, options.startDir);
   options.audioOut = FromStartFolder(options.audioOut, options.startDir);
   options.fontFile = FromStartFolder(options.fontFile, options.startDir);
+  options.reportFile = FromStartFolder(options.reportFile, options.startDir);
+  options.graphFile = FromStartFolder(options.graphFile, options.startDir);
+  // The explorer enters the game folder itself.
+  if (what == CommandLineExplore) return RunExplore(options);
   if (!options.gameDir.empty() && chdir(options.gameDir.c_str()) != 0) {
     std::fprintf(stderr, "velmora: cannot enter the game directory %s\n", options.gameDir.c_str());
     return 2;

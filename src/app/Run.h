@@ -10,6 +10,7 @@ enum ECommandLineResult {
   CommandLineVersion,
   CommandLineHelp,
   CommandLineLint,
+  CommandLineExplore,
   CommandLineError,
 };
 
@@ -19,3 +20,5 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& option
 
 int RunHeadless(const SShellOptions& options);
 int RunWindowed(const SShellOptions& options);
+// --explore: the report, the summary and the graph of every branch; 1 when it holds an error.
+int RunExplore(const SShellOptions& options);

@@ -19,6 +19,14 @@ struct SShellOptions {
   bool fullScreen = false;  // window build
   int scale = 1;
   std::string fontFile;
+  // --explore and its options.
+  bool explore = false;
+  std::string reportFile;
+  std::string graphFile;
+  bool exploreNameGiven = false;
+  std::string exploreName;
+  long long exploreTicks = 5000;
+  long long maxStates = 100000;
 };
 
 // Fixed texts of the process (Shift-JIS).

@@ -7,7 +7,8 @@
 //     with CMessageCatalogue::Find(the frame's file name in UTF-8, its command index));
 //   - endings: one per distinct end (END of the main script, EXIT), with the option texts chosen
 //     on the way, in order, and the ticks from the start;
-//   - problems: every fatal script error, message box and watchdog stop, with the choice path;
+//   - problems: every fatal script error, message box, watchdog stop and sound file that is not
+//     there, with the choice path;
 //   - missingVoices: catalogue lines reached whose voice file the engine could not play;
 //   - overflows: catalogue lines whose text does not fit the text area of their message layer;
 //   - edges: the scenes (script file and the label last passed) joined by the option chosen
@@ -36,7 +37,8 @@ struct SEnding {
   int64_t ticks = 0;
 };
 
-enum class EProblemKind { FatalError, MessageBox, Watchdog };
+// A missing sound shows no box (the channel stays silent): the explorer reports it all the same.
+enum class EProblemKind { FatalError, MessageBox, Watchdog, MissingSound };
 
 struct SProblem {
   EProblemKind kind = EProblemKind::FatalError;

@@ -9,6 +9,7 @@ const char* KindName(EProblemKind kind) {
     case EProblemKind::FatalError: return "fatal";
     case EProblemKind::MessageBox: return "messageBox";
     case EProblemKind::Watchdog: return "watchdog";
+    case EProblemKind::MissingSound: return "missingSound";
   }
   return "unknown";
 }

@@ -33,6 +33,7 @@ const char* KindText(EProblemKind kind) {
     case EProblemKind::FatalError: return "fatal error";
     case EProblemKind::MessageBox: return "message box";
     case EProblemKind::Watchdog: return "no wait (watchdog)";
+    case EProblemKind::MissingSound: return "sound missing";
   }
   return "problem";
 }

@@ -217,6 +217,7 @@ int CGameSystem::ExecuteParsed() {
   const CommandParams& p = scenario->params;
   layerSlot1 = ResolveLayer(p.target1);
   layerSlot2 = ResolveLayer(p.target2);
+  if (services.commandStarting) services.commandStarting(*this);
   if (p.commandId >= kCmdSoundplay && p.commandId <= kCmdVoicevolume &&
       soundCommands.Run(p.commandId, p.target1, p.string, p.number, p.posX, p.posY))
     return kWaitRun;

@@ -13,6 +13,9 @@
 #include "explore/ExploreReport.h"
 #include "explore/MessageCatalogue.h"
 #include "explore/StoryGraph.h"
+#include "explore/TextFit.h"
+#include "layers/Layer.h"
+#include "layers/MessageWindow.h"
 #include "platform/Sjis.h"
 
 namespace {
@@ -180,6 +183,46 @@ TEST_F(ExploreTest, StoryGraphMarksEndingsAndErrorsAndDrawsThroughDot) {
   std::ofstream(dir + "/bad.dot") << "digraph {";
   EXPECT_FALSE(RenderStoryGraphSvg(dir + "/bad.dot", dir + "/bad.svg", &why));
   EXPECT_EQ(why, "dot failed to draw " + dir + "/bad.svg");
+}
+
+// The text area is SETTEXTAREA's box: 110 x 46 at size 22 holds 5 full-width characters a line
+// (half-width ones count half) and 2 lines (22 + 2 + 22).
+TEST(ExploreTextFit, WidthAndLinesAgainstTheTextArea) {
+  CLayer layer(kLayerMesWin);
+  const int32_t box[4] = {10, 20, 120, 66};
+  MakeTextSurface(&layer, box);
+  layer.style.size = 22;
+  struct SCase {
+    const char* utf8;
+    bool overflows;
+    int32_t width, lines;
+  };
+  const SCase cases[] = {
+      {"あいうえお", false, 110, 1},
+      {"あいうえおか", true, 132, 1},
+      {"あいうえお\nかきくけこ", false, 110, 2},
+      {"あ\nい\nう", true, 22, 3},
+      {"abcdefghi", false, 110, 1},  // each advances 11, the last one is measured whole
+      {"", false, 0, 0},
+  };
+  for (const SCase& c : cases) {
+    std::string sjis;
+    ASSERT_TRUE(TryUtf8ToSjis(c.utf8, sjis));
+    SOverflow o;
+    EXPECT_EQ(TextOverflows(layer, sjis, &o), c.overflows) << c.utf8;
+    EXPECT_EQ(o.textWidth, c.width) << c.utf8;
+    EXPECT_EQ(o.textLines, c.lines) << c.utf8;
+    EXPECT_EQ(o.linesThatFit, 2);
+    EXPECT_EQ(o.layer, kLayerMesWin);
+    EXPECT_EQ(o.area.left, 10);
+    EXPECT_EQ(o.area.top, 20);
+    EXPECT_EQ(o.area.right, 120);
+    EXPECT_EQ(o.area.bottom, 66);
+  }
+  // Without a text area there is nothing to overflow.
+  CLayer bare(kLayerMesWin);
+  SOverflow o;
+  EXPECT_FALSE(TextOverflows(bare, "\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0", &o));
 }
 
 }  // namespace

@@ -1,0 +1,285 @@
+// The explorer's driver on its fixture games (a fault planted behind each option of a choice;
+// ten choices in a row through a shared middle) and on the sample game.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ExploreRun.h"
+#include "app/Run.h"
+#include "explore/ExploreReport.h"
+#include "explore/MessageCatalogue.h"
+#include "explore/StoryGraph.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGames = VELMORA_EXPLORE_GAMES;
+const std::string kSample = std::string(VELMORA_BINARY_DIR) + "/game/sample";
+
+SExploreReport Explore(const std::string& dir, SExploreOptions options = {}) {
+  SExploreReport report;
+  report.game = dir;
+  std::string why;
+  EXPECT_TRUE(BuildMessageCatalogue(dir.c_str(), &report.catalogue, &why)) << why;
+  ExploreGame(dir.c_str(), options, &report);
+  return report;
+}
+
+// The catalogue line of a MES number, -1 when none.
+int32_t LineOf(const SExploreReport& report, int32_t mes) {
+  for (size_t i = 0; i < report.catalogue.lines.size(); i++)
+    if (report.catalogue.lines[i].number == mes) return int32_t(i);
+  return -1;
+}
+
+const SProblem* FindProblem(const SExploreReport& report, EProblemKind kind, const std::string& part) {
+  for (const SProblem& p : report.problems)
+    if (p.kind == kind && p.message.find(part) != std::string::npos) return &p;
+  return nullptr;
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ExploreRun, FindsTheFaultPlantedBehindEachOption) {
+  const SExploreReport report = Explore(kGames + "/faults");
+  const ChoicePath left{"左の道"}, right{"右の道"}, around{"回り道"}, dead{"行き止まり"};
+
+  ASSERT_EQ(report.endings.size(), 1u);
+  EXPECT_EQ(report.endings[0].how, "END");
+  EXPECT_EQ(report.endings[0].scene.label, "HOME");
+  EXPECT_EQ(report.endings[0].path, (ChoicePath{"左の道", "帰る"}));
+  EXPECT_GT(report.endings[0].ticks, 0);
+
+  // The fatal error ends its branch only; its box is the error, not one more message box.
+  const SProblem* fatal = FindProblem(report, EProblemKind::FatalError, "NOWHERE");
+  ASSERT_NE(fatal, nullptr);
+  EXPECT_EQ(fatal->path, (ChoicePath{"左の道", "迷う"}));
+
+  // The missing picture is reported once, with the one path that reaches it.
+  const SProblem* picture = FindProblem(report, EProblemKind::MessageBox, "bg\\missing.bmp");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->path, left);
+  EXPECT_EQ(picture->scene.label, "LEFT");
+  EXPECT_EQ(picture->line, 35);
+  EXPECT_EQ(std::count_if(report.problems.begin(), report.problems.end(),
+                          [](const SProblem& p) { return p.kind == EProblemKind::MessageBox; }),
+            1);
+
+  const SProblem* sound = FindProblem(report, EProblemKind::MissingSound, "se\\se_007.wav");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->path, right);
+
+  const SProblem* loop = FindProblem(report, EProblemKind::Watchdog, "without a wait");
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(loop->path, around);
+  EXPECT_EQ(loop->scene.label, "AROUND");
+  const SProblem* deadEnd = FindProblem(report, EProblemKind::Watchdog, "dead end");
+  ASSERT_NE(deadEnd, nullptr);
+  EXPECT_EQ(deadEnd->path, dead);
+
+  ASSERT_EQ(report.missingVoices.size(), 1u);
+  EXPECT_EQ(report.missingVoices[0].catalogueLine, LineOf(report, 2));
+  EXPECT_EQ(report.missingVoices[0].path, left);
+
+  // 27 full-width characters at size 22 in an area 400 pixels wide.
+  ASSERT_EQ(report.overflows.size(), 1u);
+  const SOverflow& o = report.overflows[0];
+  EXPECT_EQ(o.catalogueLine, LineOf(report, 3));
+  EXPECT_EQ(o.layer, 9);
+  EXPECT_EQ(o.area.left, 20);
+  EXPECT_EQ(o.area.right, 420);
+  EXPECT_EQ(o.textWidth, 27 * 22);
+  EXPECT_EQ(o.textLines, 1);
+  EXPECT_EQ(o.linesThatFit, 2);
+
+  // Every line but the one nothing jumps to.
+  for (int32_t mes : {1, 2, 3, 4}) EXPECT_TRUE(report.reached[size_t(LineOf(report, mes))]) << mes;
+  EXPECT_FALSE(report.reached[size_t(LineOf(report, 9))]);
+  EXPECT_TRUE(ReportHasErrors(report));
+
+  // The way back to the start is a passage on the picture; the choices are edges with their text.
+  bool back = false, choice = false;
+  for (const SSceneEdge& e : report.edges) {
+    back |= e.from.label == "RIGHT" && e.to.label == "START" && e.option.empty();
+    choice |= e.from.label == "START" && e.to.label == "RIGHT" && e.option == "右の道";
+  }
+  // An option whose branch ends where it was taken still shows.
+  const bool lost = std::any_of(report.edges.begin(), report.edges.end(), [](const SSceneEdge& e) {
+    return e.from.label == "LEFT" && e.to.label == "LEFT" && e.option == "迷う";
+  });
+  EXPECT_TRUE(back);
+  EXPECT_TRUE(choice);
+  EXPECT_TRUE(lost);
+}
+
+TEST(ExploreRun, TwoRunsGiveTheSameReportAndTheGraphIsDrawn) {
+  const SExploreReport first = Explore(kGames + "/faults");
+  const SExploreReport second = Explore(kGames + "/faults");
+  EXPECT_EQ(FormatReportJson(first), FormatReportJson(second));
+  EXPECT_EQ(FormatStoryGraphDot(first), FormatStoryGraphDot(second));
+
+  char pattern[] = "/tmp/velmora-explore-graph-XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  std::string why;
+  ASSERT_TRUE(WriteStoryGraph(first, (dir / "story.svg").string(), &why)) << why;
+  const std::string svg = Read(dir / "story.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("右の道"), std::string::npos);
+  EXPECT_NE(svg.find("LEFT"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(ExploreRun, SharedMiddleIsPlayedOnceForAThousandPaths) {
+  const SExploreReport report = Explore(kGames + "/chain");
+  EXPECT_FALSE(ReportHasErrors(report));
+  EXPECT_FALSE(report.stateLimitReached);
+  ASSERT_EQ(report.endings.size(), 1u);
+  EXPECT_EQ(report.endings[0].path.size(), 10u);
+  EXPECT_TRUE(std::all_of(report.reached.begin(), report.reached.end(), [](bool r) { return r; }));
+  // A few waits a choice (the choice, its two ways, the middle; the button last pressed tells
+  // two of them apart until the next choice) and the end, not one for each of the 1024 paths.
+  EXPECT_LT(report.statesExplored, 100);
+}
+
+TEST(ExploreRun, MaxStatesStopsTheExplorationAndSaysSo) {
+  SExploreOptions options;
+  options.maxStates = 5;
+  const SExploreReport report = Explore(kGames + "/chain", options);
+  EXPECT_TRUE(report.stateLimitReached);
+  EXPECT_EQ(report.statesExplored, 5);
+  EXPECT_TRUE(report.endings.empty());
+  EXPECT_NE(FormatReportSummary(report).find("--max-states 5"), std::string::npos);
+}
+
+TEST(ExploreRun, WatchdogsStopALoopWithoutAWaitAndABranchWithoutLines) {
+  SExploreOptions options;
+  options.commandsWithoutWait = 50;
+  const SExploreReport loop = Explore(kGames + "/faults", options);
+  const SProblem* stop = FindProblem(loop, EProblemKind::Watchdog, "50 commands ran without a wait");
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->path, ChoicePath{"回り道"});
+
+  // The choices fade in for longer than three ticks: the branch ends before it reaches them.
+  SExploreOptions quiet;
+  quiet.quietTicks = 3;
+  const SExploreReport stuck = Explore(kGames + "/faults", quiet);
+  const SProblem* ticks = FindProblem(stuck, EProblemKind::Watchdog, "3 ticks without a new line");
+  ASSERT_NE(ticks, nullptr);
+  EXPECT_TRUE(ticks->path.empty());
+  EXPECT_EQ(stuck.problems.size(), 1u);
+}
+
+// The line that shows the text fits its window with the dialog's own text (or none typed into
+// the box) and overflows with a long --explore-name.
+TEST(ExploreRun, NameDialogAndEntryBoxGetTheExploreName) {
+  for (const char* game : {"/named", "/entry"}) {
+    const SExploreReport opened = Explore(kGames + game);
+    EXPECT_TRUE(opened.overflows.empty()) << game;
+    ASSERT_EQ(opened.endings.size(), 1u) << game;
+    EXPECT_TRUE(opened.reached[0]) << game;
+
+    SExploreOptions options;
+    options.nameGiven = true;
+    options.name = "ながいなまえ";
+    const SExploreReport named = Explore(kGames + game, options);
+    ASSERT_EQ(named.overflows.size(), 1u) << game;
+    EXPECT_EQ(named.overflows[0].textWidth, 9 * 22) << game;
+    EXPECT_EQ(named.endings.size(), 1u) << game;
+  }
+}
+
+// The command line: the summary, the report and the graph, and exit status 1 for errors.
+int RunVelmora(const std::string& args) {
+  const std::string command = std::string(VELMORA_BINARY_DIR) + "/velmora " + args + " >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ExploreRun, CommandLineWritesReportAndGraphAndFailsOnErrors) {
+  char pattern[] = "/tmp/velmora-explore-cli-XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  const std::string report = (dir / "report.json").string(), graph = (dir / "story.dot").string();
+  EXPECT_EQ(RunVelmora("--explore '" + kGames + "/faults' --report '" + report + "' --graph '" + graph + "'"), 1);
+  EXPECT_NE(Read(report).find("\"errors\": true"), std::string::npos);
+  EXPECT_NE(Read(graph).find("digraph story"), std::string::npos);
+  EXPECT_EQ(RunVelmora("--explore '" + kGames + "/chain'"), 0);
+  EXPECT_EQ(RunVelmora("--explore '" + dir.string() + "'"), 2);  // no scripts
+  EXPECT_EQ(RunVelmora("--explore --max-states 0 '" + kGames + "/chain'"), 2);
+  fs::remove_all(dir);
+}
+
+TEST(ExploreRun, CommandLineOptions) {
+  struct SCase {
+    std::vector<std::string> args;
+    ECommandLineResult result;
+  };
+  const SCase cases[] = {
+      {{"--explore", "g", "--report", "r.json", "--graph", "s.svg", "--explore-name", "蒼", "--explore-ticks", "7",
+        "--max-states", "9"},
+       CommandLineExplore},
+      {{"--explore"}, CommandLineError},
+      {{"--explore", "g", "--lint"}, CommandLineError},
+      {{"--explore", "g", "--max-states", "0"}, CommandLineError},
+      {{"--explore", "g", "--explore-ticks", "x"}, CommandLineError},
+      {{"--explore", "g", "--report"}, CommandLineError},
+      {{"--report", "r.json", "g"}, CommandLineError},
+  };
+  for (const SCase& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("velmora")};
+    for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    SShellOptions o;
+    std::string error;
+    EXPECT_EQ(ParseCommandLine(int(argv.size()), argv.data(), o, error), c.result) << c.args.size() << " " << error;
+    if (c.result == CommandLineExplore) {
+      EXPECT_EQ(o.gameDir, "g");
+      EXPECT_EQ(o.reportFile, "r.json");
+      EXPECT_EQ(o.graphFile, "s.svg");
+      EXPECT_TRUE(o.exploreNameGiven);
+      EXPECT_EQ(o.exploreName, "蒼");
+      EXPECT_EQ(o.exploreTicks, 7);
+      EXPECT_EQ(o.maxStates, 9);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+// Every file of a folder with its size and time, to see that nothing was written.
+std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Listing(const fs::path& dir) {
+  std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> out;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) out[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+  return out;
+}
+
+TEST(ExploreRun, SampleGameReachesEveryLineAndIsLeftAsItWas) {
+  if (!fs::exists(kSample + "/scx.arc")) GTEST_SKIP() << "the sample game is not built";
+  const auto before = Listing(kSample);
+  SExploreOptions options;
+  options.nameGiven = true;
+  options.name = "蒼";
+  const SExploreReport report = Explore(kSample, options);
+  EXPECT_EQ(Listing(kSample), before);
+  EXPECT_FALSE(ReportHasErrors(report)) << FormatReportSummary(report);
+  EXPECT_TRUE(std::all_of(report.reached.begin(), report.reached.end(), [](bool r) { return r; }))
+      << FormatReportSummary(report);
+  ASSERT_EQ(report.endings.size(), 1u);
+  EXPECT_EQ(report.endings[0].how, "EXIT");
+  EXPECT_EQ(report.endings[0].path, (ChoicePath{"終了", "はい"}));
+}
+
+}  // namespace
