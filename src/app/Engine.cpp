@@ -30,16 +30,20 @@ const char kTextWindowFailed[] = "Window\x90\xb6\x90\xac\x82\xc9\x8e\xb8\x94\x73
 SLocalTime LocalTimeNow() {
   SDateTime now;
   GetLocalTime(now);
-  SLocalTime t;
-  t.year = now.year;
-  t.month = now.month;
-  t.day = now.day;
-  t.hour = now.hour;
-  t.minute = now.minute;
-  return t;
+  return LocalTimeOf(now);
 }
 
 }  // namespace
+
+SLocalTime LocalTimeOf(const SDateTime& t) {
+  SLocalTime out;
+  out.year = t.year;
+  out.month = t.month;
+  out.day = t.day;
+  out.hour = t.hour;
+  out.minute = t.minute;
+  return out;
+}
 
 CEngine* RunningEngine() { return g_running; }
 

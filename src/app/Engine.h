@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/Display.h"
+#include "platform/Clock.h"
 #include "platform/Timer.h"
 #include "script/Dispatcher.h"
 #include "script/GameSystem.h"
@@ -120,6 +121,9 @@ void BootGame(CGameSystem& game);
 // The game's part of StartServices: the backlog, auto-read and skip off, the text entry box, the
 // name dialog and empty snapshot slots (the explorer starts its own games with it too).
 void StartGameServices(CGameSystem& game);
+
+// The platform's date and time as the engine keeps it.
+SLocalTime LocalTimeOf(const SDateTime& t);
 
 // The engine of the process, for the platform's callbacks; null while none runs.
 CEngine* RunningEngine();

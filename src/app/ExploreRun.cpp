@@ -73,16 +73,6 @@ struct SPending {
   SExploreOption option;
 };
 
-SLocalTime LocalTimeOf(const SDateTime& t) {
-  SLocalTime out;
-  out.year = t.year;
-  out.month = t.month;
-  out.day = t.day;
-  out.hour = t.hour;
-  out.minute = t.minute;
-  return out;
-}
-
 // A save the explorer makes is written nowhere, and it starts no other program.
 int CommandNothing(CGameSystem&) { return kWaitRun; }
 
