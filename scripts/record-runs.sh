@@ -52,14 +52,14 @@ key=$(printf '%s' "$material" | sha256sum | cut -c1-16)
 # The run goes on in the background so that signals sent to this wrapper reach it.
 "$real" "$@" >"/tmp/velmora-record.$$" 2>&1 &
 child=$!
-trap 'kill -TERM $child 2>/dev/null' TERM
+trap 'kill -TERM $child 2>/dev/null' TERM EXIT
 trap 'kill -INT $child 2>/dev/null' INT
 rc=0
 while :; do
   wait $child && rc=0 || rc=$?
   kill -0 $child 2>/dev/null || break
 done
-trap - TERM INT
+trap - TERM INT EXIT
 cat "/tmp/velmora-record.$$"
 dir="$out/$key"
 mkdir -p "$dir"
