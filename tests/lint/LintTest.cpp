@@ -36,13 +36,14 @@ class LintTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   std::string Lint(int* status) {
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
+    std::FILE* out = std::tmpfile();
     *status = LintGame(dir.c_str(), out);
+    std::string result;
+    std::rewind(out);
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) result.append(buffer, n);
     std::fclose(out);
-    std::string result(text, size);
-    free(text);
     return result;
   }
 
@@ -74,7 +75,7 @@ TEST_F(LintTest, CleanGameExitsZero) {
   fs::remove(fs::path(dir) / "pack.arc");
   fs::remove_all(fs::path(dir) / "scx");
   fs::create_directories(fs::path(dir) / "scx");
-  FILE* f = std::fopen((fs::path(dir) / "scx" / "init_system.scx").c_str(), "wb");
+  FILE* f = std::fopen((fs::path(dir) / "scx" / "init_system.scx").string().c_str(), "wb");
   std::fputs("#a\r\n/MES x\r\n/JUMP @a [0]\r\n/END\r\n", f);
   std::fclose(f);
   int status = 0;
@@ -84,12 +85,9 @@ TEST_F(LintTest, CleanGameExitsZero) {
 
 TEST_F(LintTest, MissingDirectory) {
   int status = 0;
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
+  std::FILE* out = std::tmpfile();
   status = LintGame("/nonexistent/velmora-game", out);
   std::fclose(out);
-  free(text);
   EXPECT_EQ(status, 1);
 }
 
