@@ -1,13 +1,13 @@
 // Process entry: the command line, the game directory, then the window build or a headless run.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/Run.h"
 #include "app/ShellServices.h"
 #include "platform/Glyphs.h"
+#include "platform/ProcessStart.h"
 #if __has_include("script/Lint.h")
 #include "script/Lint.h"
 #define VELMORA_HAVE_LINT 1
@@ -31,16 +31,19 @@ const char kUsage[] =
 
 // Paths given on the command line are relative to where velmora was started, not to the game.
 std::string Absolute(const std::string& path, const std::string& startDir) {
-  if (path.empty() || path[0] == '/') return path;
+  if (path.empty() || IsAbsolutePath(path)) return path;
   return startDir + "/" + path;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+  std::vector<char*> utf8Argv;
+  for (std::string& a : arguments) utf8Argv.push_back(a.data());
   SShellOptions options;
   std::string error;
-  const ECommandLineResult what = ParseCommandLine(argc, argv, options, error);
+  const ECommandLineResult what = ParseCommandLine(int(utf8Argv.size()), utf8Argv.data(), options, error);
   switch (what) {
     case CommandLineVersion:
       std::printf("velmora %s\n", VELMORA_VERSION);
@@ -55,13 +58,12 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  char cwd[4096];
-  const std::string startDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  const std::string startDir = CurrentDirectory();
   options.driveFile = Absolute(options.driveFile, startDir);
   options.dumpFile = Absolute(options.dumpFile, startDir);
   options.audioOut = Absolute(options.audioOut, startDir);
   options.fontFile = Absolute(options.fontFile, startDir);
-  if (!options.gameDir.empty() && chdir(options.gameDir.c_str()) != 0) {
+  if (!options.gameDir.empty() && !ChangeDirectory(options.gameDir)) {
     std::fprintf(stderr, "velmora: cannot enter the game directory %s\n", options.gameDir.c_str());
     return 2;
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CopyTree.h"
 #include "platform/MessageBox.h"
 #include "resources/Archive.h"
 #include "resources/DiskFile.h"
@@ -21,7 +22,7 @@ class LintTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/velmora-lint-XXXXXX";
     dir = mkdtemp(pattern);
-    fs::copy(VELMORA_LINT_GAME, dir, fs::copy_options::recursive);
+    CopyTree(VELMORA_LINT_GAME, dir);
     // pack\menu.scx lives only in pack.arc.
     const fs::path old = fs::current_path();
     fs::current_path(dir);

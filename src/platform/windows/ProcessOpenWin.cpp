@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/Process.h"
+#include "platform/windows/CommandLine.h"
 #include "platform/windows/WideText.h"
 
 namespace {
@@ -34,8 +35,25 @@ std::wstring FindProgram(const std::wstring& name) {
   return full;
 }
 
-// One argument as the C runtime's parser reads it back: quoted when it holds a blank or a quote
-// (or is empty), a quote escaped, and the backslashes before a quote doubled.
+bool StartProcess(const std::wstring& program, const std::vector<std::wstring>& args, bool wait) {
+  std::wstring line = QuoteArgument(program);
+  for (const std::wstring& a : args) line += L" " + QuoteArgument(a);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  // The program's path is given on its own, so the command line never decides what runs.
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info)) {
+    return false;
+  }
+  CloseHandle(info.hThread);
+  if (wait) WaitForSingleObject(info.hProcess, INFINITE);
+  CloseHandle(info.hProcess);
+  return true;
+}
+
+}  // namespace
+
 std::wstring QuoteArgument(const std::wstring& arg) {
   if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
   std::wstring out = L"\"";
@@ -57,25 +75,6 @@ std::wstring QuoteArgument(const std::wstring& arg) {
   out += L'"';
   return out;
 }
-
-bool StartProcess(const std::wstring& program, const std::vector<std::wstring>& args, bool wait) {
-  std::wstring line = QuoteArgument(program);
-  for (const std::wstring& a : args) line += L" " + QuoteArgument(a);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info = {};
-  // The program's path is given on its own, so the command line never decides what runs.
-  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &info)) {
-    return false;
-  }
-  CloseHandle(info.hThread);
-  if (wait) WaitForSingleObject(info.hProcess, INFINITE);
-  CloseHandle(info.hProcess);
-  return true;
-}
-
-}  // namespace
 
 bool OpenTarget(const std::string& target, const std::vector<std::string>& args, bool wait) {
   if (target.empty()) return false;

@@ -1,0 +1,133 @@
+// The Windows forms of the platform services, on the real API (under Wine in the cross build).
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/Process.h"
+#include "platform/Sjis.h"
+#include "platform/windows/CommandLine.h"
+#include "platform/windows/WideText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The arguments that give a naive command line trouble.
+const std::vector<std::string> kAwkwardArguments = {
+    "plain", "", "two words", "quote\"inside", "trailing\\", "dir with space\\", "back\\\\slashes\\\\\"q",
+    "\"", "%PATH%", "a & b | c > d", "\xE5\xA4\x95\xE7\x84\xBC\xE3\x81\x91",
+};
+
+fs::path TempFolder(const char* name) {
+  fs::path dir = fs::path(testing::TempDir()) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// Not a test of its own: the child that ShellExecStartsTheProgramWithItsArgumentsIntact starts
+// (this program again), writing the arguments it got, one per line, to VELMORA_ARGS_OUT.
+TEST(WindowsForms, DISABLED_ChildWritesItsArguments) {
+  const char* out = std::getenv("VELMORA_ARGS_OUT");
+  ASSERT_NE(out, nullptr);
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::ofstream file(out, std::ios::binary);
+  // The program name and the two options that pick this test come first.
+  for (int i = 3; i < argc; ++i) file << NarrowToUtf8(argv[i]) << "\n";
+  LocalFree(argv);
+}
+
+TEST(WindowsForms, QuotedArgumentsSplitBackExactly) {
+  std::wstring line = L"prog.exe";
+  for (const std::string& a : kAwkwardArguments) line += L" " + QuoteArgument(WidenPath(a));
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(line.c_str(), &argc);
+  ASSERT_EQ(argc, int(kAwkwardArguments.size()) + 1);
+  for (int i = 1; i < argc; ++i) EXPECT_EQ(NarrowToUtf8(argv[i]), kAwkwardArguments[i - 1]) << i;
+  LocalFree(argv);
+}
+
+TEST(WindowsForms, ShellExecStartsTheProgramWithItsArgumentsIntact) {
+  const fs::path dir = TempFolder("velmora-win-exec");
+  const fs::path out = dir / "args.txt";
+  _putenv_s("VELMORA_ARGS_OUT", out.string().c_str());
+  wchar_t self[MAX_PATH * 2];
+  GetModuleFileNameW(nullptr, self, MAX_PATH * 2);
+  std::vector<std::string> args = {"--gtest_also_run_disabled_tests",
+                                   "--gtest_filter=WindowsForms.DISABLED_ChildWritesItsArguments"};
+  args.insert(args.end(), kAwkwardArguments.begin(), kAwkwardArguments.end());
+  ASSERT_TRUE(OpenTarget(NarrowToUtf8(self), args, true));  // returns once the child has ended
+  std::string expected;
+  for (const std::string& a : kAwkwardArguments) expected += a + "\n";
+  EXPECT_EQ(ReadText(out), expected);
+  EXPECT_FALSE(OpenTarget((dir / "missing.exe").string(), {}, true));
+}
+
+// A Shift-JIS name that the path map passes on unconverted opens through code page 932; the
+// listing gives it back in UTF-8.
+TEST(WindowsForms, ShiftJisNamesReachTheDisk) {
+  const fs::path dir = TempFolder("velmora-win-sjis");
+  const std::string utf8 = "\xE5\xA4\x95\xE7\x84\xBC\xE3\x81\x91.bmp";  // 夕焼け.bmp
+  std::ofstream(dir / fs::u8path(utf8), std::ios::binary) << "BMdata";
+  const std::string base = dir.string() + "/";
+  for (const std::string& name : {Utf8ToSjis(utf8), utf8}) {
+    uint64_t size = 0;
+    int fd = OpenFileForReading(base + name, &size);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(size, 6u);
+    uint8_t buffer[8] = {};
+    EXPECT_EQ(ReadAt(fd, buffer, 6, 2), 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 4), "data");
+    CloseFile(fd);
+    EXPECT_EQ(QueryPath(base + name), PathRegularFile);
+  }
+  std::vector<SDirectoryEntry> entries;
+  ASSERT_TRUE(ListDirectory(dir.string(), &entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, utf8);
+  EXPECT_FALSE(entries[0].directory);
+  EXPECT_GE(entries[0].modified.tm_year, 120);
+}
+
+TEST(WindowsForms, NewFilesAndAtomicReplace) {
+  const fs::path dir = TempFolder("velmora-win-replace");
+  const std::string target = (dir / "save12.dat").string();
+  const std::string temp = target + ".1-0.tmp";
+  std::ofstream(target, std::ios::binary) << "old";
+  bool taken = false;
+  EXPECT_LT(CreateNewFile(target, &taken), 0);
+  EXPECT_TRUE(taken);
+  int fd = CreateNewFile(temp, &taken);
+  ASSERT_GE(fd, 0);
+  EXPECT_FALSE(taken);
+  const uint8_t data[] = {'n', 'e', 'w', '!'};
+  EXPECT_EQ(WriteFully(fd, data, 4), 4u);
+  EXPECT_EQ(SeekFile(fd, 0, SEEK_CUR), 4);
+  EXPECT_TRUE(SyncAndCloseFile(fd));
+  EXPECT_TRUE(ReplaceFileAtomically(temp, target));
+  EXPECT_EQ(ReadText(target), "new!");
+  EXPECT_FALSE(PathExists(temp));
+  EXPECT_TRUE(RemoveFile(target));
+  EXPECT_EQ(QueryPath(target), PathMissing);
+  EXPECT_EQ(QueryPath(dir.string()), PathDirectory);
+  EXPECT_LT(OpenFileForReading(dir.string(), nullptr), 0);  // a folder is no file
+  EXPECT_LT(OpenFileForReading("NUL", nullptr), 0);         // nor is a device
+}
