@@ -244,9 +244,10 @@ say "libraries ready in $prefix ($((SECONDS)) s so far)"
 # --- velmora itself -----------------------------------------------------------------------------
 export VELMORA_WIN_PREFIX=$prefix
 export WINEDEBUG=-all WINEPREFIX=$build/wine
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WIN_PREFIX="$prefix" -DPKG_CONFIG_EXECUTABLE="$PKG_CONFIG" \
-  -DVELMORA_BENCH=OFF >"$build.configure.log" 2>&1 || { tail -n 40 "$build.configure.log" >&2; exit 1; }
+  -DVELMORA_BENCH=OFF >"$build/configure.log" 2>&1 || { tail -n 40 "$build/configure.log" >&2; exit 1; }
 say "building velmora for Windows in $build"
 cmake --build "$build" -j "$jobs"
 
