@@ -143,8 +143,8 @@ run_both() {
     # differ by the last bit of a sample, never by more.
     if [ "${rel##*/}" = audio-out.wav ]; then
       local peak bytes
-      peak=$(sox -m "$file" -v -1 "$compare_dir/$name-windows/$rel" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }')
-      bytes=$(cmp -l "$file" "$compare_dir/$name-windows/$rel" 2>/dev/null | wc -l)
+      peak=$(sox -m "$file" -v -1 "$compare_dir/$name-windows/$rel" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }' || true)
+      bytes=$( (cmp -l "$file" "$compare_dir/$name-windows/$rel" 2>/dev/null || true) | wc -l)
       if awk -v p="${peak:-1}" 'BEGIN { exit !(p <= 1.5 / 32768) }'; then
         say "  $name: $rel: $bytes bytes differ by one step of the last bit at most"
         continue

@@ -38,6 +38,7 @@ std::string Absolute(const std::string& path, const std::string& startDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AttachParentConsole();
   std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   std::vector<char*> utf8Argv;
   for (std::string& a : arguments) utf8Argv.push_back(a.data());

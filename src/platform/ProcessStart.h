@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// Windows: a window program started from a console (cmd, PowerShell) writes its stdout and stderr
+// there, unless they were redirected already. Nothing elsewhere.
+void AttachParentConsole();
+
 // The arguments, the program name first. On Windows they are read again from the wide command
 // line; elsewhere they are argv as given.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);

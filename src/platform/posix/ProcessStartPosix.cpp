@@ -2,6 +2,8 @@
 
 #include "platform/ProcessStart.h"
 
+void AttachParentConsole() {}
+
 std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 std::string CurrentDirectory() {

@@ -2,8 +2,22 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdio>
+
 #include "platform/ProcessStart.h"
 #include "platform/windows/WideText.h"
+
+void AttachParentConsole() {
+  // Handles that lead somewhere (a file, a pipe) stay as they are.
+  auto missing = [](DWORD which) {
+    HANDLE h = GetStdHandle(which);
+    return h == nullptr || h == INVALID_HANDLE_VALUE || GetFileType(h) == FILE_TYPE_UNKNOWN;
+  };
+  const bool out = missing(STD_OUTPUT_HANDLE), err = missing(STD_ERROR_HANDLE);
+  if (!(out || err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (out) std::freopen("CONOUT$", "w", stdout);
+  if (err) std::freopen("CONOUT$", "w", stderr);
+}
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   int count = 0;
