@@ -6,6 +6,7 @@
 #      Windows build, their dumps and screenshots compared byte for byte;
 #   3. a loose file with a Shift-JIS name (bg\夕焼け.bmp) found by the Windows build, and a save
 #      written by one run and read back by the next, with Wine under LANG=en_US.UTF-8.
+#   4. the unzipped package in a prefix without Japanese fonts, showing the sample game as Linux does.
 # The native build (build/, or $VELMORA_BUILD_DIR) is built first when needed: it makes the
 # sample game and the fixture pictures that need host tools, and is the side compared against.
 set -euo pipefail
@@ -231,6 +232,32 @@ expect second.json '"hero": "夕焼けのアキ"'
 expect second.json '"got": "12"'
 expect second.json '"slots": \[0, 5\]'
 [ -f "$check/save12.dat" ] && say "  ok: save12.dat written" || { say "  FAILED: no save12.dat"; sjis_ok=0; }
+
+# --- 4. the package on its own: unzipped into a prefix without any Japanese font -------------------
+say "the unzipped package in a prefix without Japanese fonts"
+package_ok=1
+if [ -f "$build/velmora-win64.zip" ]; then
+  wineserver -k 2>/dev/null || true
+  bare=$build/wine-bare
+  rm -rf "$bare" "$build/unzipped"
+  WINEPREFIX=$bare wineboot -i >/dev/null 2>&1
+  unzip -q "$build/velmora-win64.zip" -d "$build/unzipped"
+  rm -rf "$compare_dir/package-game"
+  cp -r "$native/game/sample" "$compare_dir/package-game"
+  (cd "$compare_dir/package-game" && WINEPREFIX=$bare wine "$build/unzipped/velmora/velmora.exe" --headless \
+    --max-ticks 4000 --drive "$root/game/screenshot.drive" . >../package-game.log 2>&1) || true
+  WINEPREFIX=$bare wineserver -w
+  if cmp -s "$compare_dir/package-game/screenshot.png" "$compare_dir/sample-linux/screenshot.png"; then
+    say "  ok: the sample game's screenshot equals the Linux one (the shipped IPA Gothic)"
+  else
+    say "  FAILED: the package's screenshot differs from the Linux one"
+    package_ok=0
+  fi
+else
+  say "  no $build/velmora-win64.zip: run scripts/windows.sh"
+  package_ok=0
+fi
+sjis_ok=$((sjis_ok && package_ok))
 
 wineserver -k 2>/dev/null || true
 say "unit and e2e tests under Wine: $passed passed, $failed failed${broken:+, programs that did not finish cleanly: ${broken[*]}}"
