@@ -44,6 +44,7 @@ wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' /v 'IPAGo
   /d ipag.ttf /f >/dev/null 2>&1
 wineserver -w
 
+"$root/scripts/deps.sh"  # the native side's packages (sox, ffmpeg, ImageMagick ...), when missing
 say "native build in $native (the sample game, host-made fixtures, the side compared against)"
 VELMORA_BUILD_DIR=$native VELMORA_JOBS=$jobs "$root/scripts/build.sh" >/dev/null
 ctest --test-dir "$native" -j "$jobs" -R 'E2eLayers|E2eTransitions' >/dev/null || {

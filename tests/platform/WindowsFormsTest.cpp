@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/Sjis.h"
+#include "platform/font/FontFinder.h"
 #include "platform/windows/CommandLine.h"
 #include "platform/windows/WideText.h"
 
@@ -130,4 +132,19 @@ TEST(WindowsForms, NewFilesAndAtomicReplace) {
   EXPECT_EQ(QueryPath(dir.string()), PathDirectory);
   EXPECT_LT(OpenFileForReading(dir.string(), nullptr), 0);  // a folder is no file
   EXPECT_LT(OpenFileForReading("NUL", nullptr), 0);         // nor is a device
+}
+
+// Faces are known by every family name of their name table: the Japanese name of the IPA font
+// finds the same face as its English one (as "ＭＳ ゴシック" finds MS Gothic where it is installed).
+TEST(WindowsForms, FontsAreFoundByTheirJapaneseFamilyNames) {
+  std::unique_ptr<CFontFinder> finder = CFontFinder::Create();
+  SFoundFont english, japanese, generic;
+  ASSERT_TRUE(finder->Find("IPAGothic", false, false, true, true, &english)) << "the IPA font is not installed";
+  ASSERT_TRUE(finder->Find("IPA\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", false, false, true, true, &japanese));
+  EXPECT_EQ(japanese.file, english.file);
+  EXPECT_EQ(japanese.index, english.index);
+  SFoundFont none;
+  EXPECT_FALSE(finder->Find("No Such Family", false, false, true, false, &none));
+  // A generic family takes any face that covers Japanese.
+  EXPECT_TRUE(finder->Find("monospace", false, false, false, true, &generic));
 }
