@@ -92,7 +92,8 @@ apt_updated=0
 apt_update_once() {
   if [ $apt_updated -eq 0 ]; then
     say "reading the source lists of Debian's archive"
-    apt-get "${apt_opts[@]}" update -qq
+    # Without the archive (offline), the lists read last time still name the cached versions.
+    apt-get "${apt_opts[@]}" update -qq || say "the archive cannot be reached: using the source lists read before"
     apt_updated=1
   fi
 }
@@ -161,6 +162,10 @@ build_package() {
     say "$pkg $v: its files are not in the archive, trying an older version"
   done
   if [ -z "$version" ]; then
+    if [ -f "$stamp" ]; then
+      say "$pkg $(cat "$stamp"): cached (its source cannot be looked up now)"
+      return
+    fi
     say "no source package $pkg can be fetched from the machine's suites"
     exit 1
   fi
