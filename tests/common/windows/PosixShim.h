@@ -21,23 +21,24 @@ extern "C" __declspec(dllimport) unsigned char __stdcall CreateSymbolicLinkA(con
                                                                               unsigned long flags);
 
 inline char* mkdtemp(char* pattern) {
-  size_t n = std::strlen(pattern);
+  const std::string original = pattern;
+  const size_t n = original.size();
+  size_t xs = 0;
+  while (xs < n && original[n - 1 - xs] == 'X') ++xs;
+  static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     // The X's become a fresh random part each time.
-    static unsigned counter = 0;
     unsigned value = unsigned(std::clock()) ^ unsigned(std::time(nullptr)) ^ (unsigned(_getpid()) << 12) ^
                      (counter++ * 2654435761u);
-    for (size_t i = n; i > 0 && pattern[i - 1] == 'X'; --i) {
-      pattern[i - 1] = "abcdefghijklmnopqrstuvwxyz0123456789"[value % 36];
+    std::memcpy(pattern, original.c_str(), n);
+    for (size_t i = n - xs; i < n; ++i) {
+      pattern[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[value % 36];
       value = value / 36 + 7919u * unsigned(i);
     }
     if (_mkdir(pattern) == 0) return pattern;
-    if (errno != EEXIST) return nullptr;
-    for (size_t i = n; i > 0 && (std::isalnum(static_cast<unsigned char>(pattern[i - 1]))); --i) {
-      if (n - i >= 6) break;
-      pattern[i - 1] = 'X';
-    }
+    if (errno != EEXIST) break;
   }
+  std::memcpy(pattern, original.c_str(), n);
   return nullptr;
 }
 
