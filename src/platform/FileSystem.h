@@ -54,3 +54,6 @@ bool ListDirectory(const std::string& path, std::vector<SDirectoryEntry>* entrie
 
 // The number of this process, for names of temporary files.
 unsigned long CurrentProcessNumber();
+// True while a process with this number exists (it may belong to another user): a temporary file
+// named after it may still be written.
+bool IsProcessAlive(unsigned long number);

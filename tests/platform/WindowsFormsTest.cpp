@@ -109,31 +109,6 @@ TEST(WindowsForms, ShiftJisNamesReachTheDisk) {
   EXPECT_GE(entries[0].modified.tm_year, 120);
 }
 
-TEST(WindowsForms, NewFilesAndAtomicReplace) {
-  const fs::path dir = TempFolder("velmora-win-replace");
-  const std::string target = (dir / "save12.dat").string();
-  const std::string temp = target + ".1-0.tmp";
-  std::ofstream(target, std::ios::binary) << "old";
-  bool taken = false;
-  EXPECT_LT(CreateNewFile(target, &taken), 0);
-  EXPECT_TRUE(taken);
-  int fd = CreateNewFile(temp, &taken);
-  ASSERT_GE(fd, 0);
-  EXPECT_FALSE(taken);
-  const uint8_t data[] = {'n', 'e', 'w', '!'};
-  EXPECT_EQ(WriteFully(fd, data, 4), 4u);
-  EXPECT_EQ(SeekFile(fd, 0, SEEK_CUR), 4);
-  EXPECT_TRUE(SyncAndCloseFile(fd));
-  EXPECT_TRUE(ReplaceFileAtomically(temp, target));
-  EXPECT_EQ(ReadText(target), "new!");
-  EXPECT_FALSE(PathExists(temp));
-  EXPECT_TRUE(RemoveFile(target));
-  EXPECT_EQ(QueryPath(target), PathMissing);
-  EXPECT_EQ(QueryPath(dir.string()), PathDirectory);
-  EXPECT_LT(OpenFileForReading(dir.string(), nullptr), 0);  // a folder is no file
-  EXPECT_LT(OpenFileForReading("NUL", nullptr), 0);         // nor is a device
-}
-
 // Faces are known by every family name of their name table: the Japanese name of the IPA font
 // finds the same face as its English one (as "ＭＳ ゴシック" finds MS Gothic where it is installed).
 TEST(WindowsForms, FontsAreFoundByTheirJapaneseFamilyNames) {

@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 EPathKind QueryPath(const std::string& path) {
@@ -121,3 +123,9 @@ bool ListDirectory(const std::string& path, std::vector<SDirectoryEntry>* entrie
 }
 
 unsigned long CurrentProcessNumber() { return static_cast<unsigned long>(::getpid()); }
+
+bool IsProcessAlive(unsigned long number) {
+  if (number == 0 || number > static_cast<unsigned long>(INT_MAX)) return false;  // no such process number
+  // EPERM: it exists but belongs to someone else.
+  return ::kill(pid_t(number), 0) == 0 || errno == EPERM;
+}

@@ -133,3 +133,14 @@ bool ListDirectory(const std::string& path, std::vector<SDirectoryEntry>* entrie
 }
 
 unsigned long CurrentProcessNumber() { return static_cast<unsigned long>(GetCurrentProcessId()); }
+
+bool IsProcessAlive(unsigned long number) {
+  if (number == 0) return false;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(number));
+  // Refused: it exists but belongs to someone else.
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+}
