@@ -100,7 +100,7 @@ run_program() {
   (cd "$(dirname "$exe")" && timeout 600 wine "$(basename "$exe")" --gtest_filter="$filter" --gtest_color=no) \
     >"$logs/$name.log" 2>&1
   echo $? >"$logs/$name.rc"
-  printf '  %-28s %s\n' "$name" "$(grep -E '^\[  (PASSED|FAILED)  \]' "$logs/$name.log" | head -n 1 || echo "exit $(cat "$logs/$name.rc")")" >&2
+  printf '  %-28s %s\n' "$name" "$(grep -E '^\[  (PASSED|FAILED)  \] [0-9]+ test' "$logs/$name.log" | tail -n 1 || echo "exit $(cat "$logs/$name.rc")")" >&2
 }
 export -f run_program
 printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run_program "$@"' _ {} "$logs" "$filter"
@@ -108,11 +108,12 @@ printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run_program "$@"
 passed=0 failed=0 broken=()
 for exe in "${programs[@]}"; do
   name=$(basename "$exe" .exe)
-  p=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$logs/$name.log" | head -n 1)
-  f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$logs/$name.log" | head -n 1)
+  p=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$logs/$name.log" | tail -n 1)
+  f=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) test.*/\1/p' "$logs/$name.log" | tail -n 1)
   passed=$((passed + ${p:-0}))
   failed=$((failed + ${f:-0}))
-  # A program that crashed may still exit 0 under Wine: it has no summary line then.
+  # The last summary line is the program's own (a child it starts prints one too). A program that
+  # crashed may still exit 0 under Wine: it has no summary line then.
   if [ "$(cat "$logs/$name.rc")" != 0 ] || [ -z "$p$f" ]; then broken+=("$name"); fi
 done
 
