@@ -1,13 +1,13 @@
 // Process entry: the command line, the game directory, then the window build or a headless run.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/Run.h"
 #include "app/StartFolder.h"
 #include "platform/Glyphs.h"
+#include "platform/ProcessStart.h"
 #include "script/Lint.h"
 
 namespace {
@@ -37,9 +37,13 @@ const char kUsage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  AttachParentConsole();
+  std::vector<std::string> arguments = Utf8Arguments(argc, argv);
+  std::vector<char*> utf8Argv;
+  for (std::string& a : arguments) utf8Argv.push_back(a.data());
   SShellOptions options;
   std::string error;
-  const ECommandLineResult what = ParseCommandLine(argc, argv, options, error);
+  const ECommandLineResult what = ParseCommandLine(int(utf8Argv.size()), utf8Argv.data(), options, error);
   switch (what) {
     case CommandLineVersion:
       std::printf("velmora %s\n", VELMORA_VERSION);
@@ -54,8 +58,7 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  char cwd[4096];
-  options.startDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  options.startDir = CurrentDirectory();
   options.driveFile = FromStartFolder(options.driveFile, options.startDir);
   options.dumpFile = FromStartFolder(options.dumpFile, options.startDir);
   options.audioOut = FromStartFolder(options.audioOut, options.startDir);
@@ -64,7 +67,7 @@ int main(int argc, char** argv) {
   options.graphFile = FromStartFolder(options.graphFile, options.startDir);
   // The explorer enters the game folder itself.
   if (what == CommandLineExplore) return RunExplore(options);
-  if (!options.gameDir.empty() && chdir(options.gameDir.c_str()) != 0) {
+  if (!options.gameDir.empty() && !ChangeDirectory(options.gameDir)) {
     std::fprintf(stderr, "velmora: cannot enter the game directory %s\n", options.gameDir.c_str());
     return 2;
   }

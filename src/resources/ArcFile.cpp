@@ -1,10 +1,9 @@
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 
+#include "platform/FileSystem.h"
 #include "resources/Archive.h"
 #include "resources/ByteOrder.h"
 #include "resources/Lzss.h"
@@ -28,18 +27,6 @@ bool NamesEqual(const char* a, const char* b) {
     if (x != y) return false;
     if (x == 0) return true;
   }
-}
-
-// Reads up to length bytes at offset; the count read (short at the end of the file or on an error).
-uint32_t ReadAt(int fd, uint8_t* buffer, uint32_t length, uint64_t offset) {
-  uint32_t done = 0;
-  while (done < length) {
-    ssize_t n = ::pread(fd, buffer + done, length - done, off_t(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += uint32_t(n);
-  }
-  return done;
 }
 
 }  // namespace

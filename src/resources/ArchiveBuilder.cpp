@@ -1,11 +1,9 @@
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <new>
 
+#include "platform/FileSystem.h"
 #include "platform/Sjis.h"
 #include "resources/Archive.h"
 #include "resources/ByteOrder.h"
@@ -40,21 +38,16 @@ bool EntryOrder(const SListedFile& a, const SListedFile& b) {
 // Lists the directory's files (not its subdirectories); false when it cannot be listed.
 bool ListFiles(const char* directory, const SBuildCallbacks& callbacks, std::vector<SListedFile>* out) {
   std::string dirPath = MapPathToDisk(directory);
-  DIR* d = ::opendir(dirPath.c_str());
-  if (!d) return false;
+  std::vector<SDirectoryEntry> entries;
+  if (!ListDirectory(dirPath, &entries)) return false;
   std::vector<SListedFile> files;
-  while (dirent* entry = ::readdir(d)) {
-    std::string diskName = entry->d_name;
-    if (diskName == "." || diskName == "..") continue;
+  for (SDirectoryEntry& entry : entries) {
+    if (entry.directory) continue;
+    std::string diskName = entry.name;
     SListedFile file;
     file.diskPath = dirPath + "/" + diskName;
     file.diskName = diskName;
-    struct stat st;
-    if (::stat(file.diskPath.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) continue;
-      time_t when = st.st_mtime;
-      localtime_r(&when, &file.time);
-    }
+    file.time = entry.modified;
     // Plain ASCII names need no conversion (and converting thousands of them is slow).
     std::string sjis = diskName;
     bool ascii = std::all_of(diskName.begin(), diskName.end(), [](char c) { return (unsigned char)c < 0x80; });
@@ -62,7 +55,6 @@ bool ListFiles(const char* directory, const SBuildCallbacks& callbacks, std::vec
     file.entryName = std::string(directory) + "\\" + sjis;
     files.push_back(std::move(file));
   }
-  ::closedir(d);
   std::sort(files.begin(), files.end(), EntryOrder);
   for (SListedFile& file : files) {
     if (file.entryName.size() >= kArcNameSize) {

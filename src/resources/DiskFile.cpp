@@ -1,15 +1,11 @@
 #include "resources/DiskFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
 #include "resources/ByteOrder.h"
@@ -24,37 +20,6 @@ const std::string& NotFoundCaption() {
   return caption;
 }
 
-// Reads until length bytes are in or the file ends; false on an error.
-bool ReadFully(int fd, uint8_t* buffer, uint32_t length, uint32_t* outRead) {
-  uint32_t done = 0;
-  while (done < length) {
-    ssize_t n = ::read(fd, buffer + done, length - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *outRead = done;
-      return false;
-    }
-    if (n == 0) break;
-    done += uint32_t(n);
-  }
-  *outRead = done;
-  return true;
-}
-
-uint32_t WriteFully(int fd, const uint8_t* data, uint32_t length) {
-  uint32_t done = 0;
-  while (done < length) {
-    ssize_t n = ::write(fd, data + done, length - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (n == 0) break;
-    done += uint32_t(n);
-  }
-  return done;
-}
-
 std::unique_ptr<uint8_t[]> Allocate(uint64_t length) {
   if (length > 0xFFFFFFFFu) return nullptr;
   // Never a zero-sized array, so that an empty file still gives a buffer.
@@ -64,7 +29,7 @@ std::unique_ptr<uint8_t[]> Allocate(uint64_t length) {
 std::string TemporaryPathFor(const std::string& target) {
   static std::atomic<unsigned> counter{0};
   char suffix[64];
-  std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", long(::getpid()), counter++);
+  std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", long(CurrentProcessNumber()), counter++);
   return target + suffix;
 }
 
@@ -101,25 +66,19 @@ bool CDiskFile::Open(const char* fileName, const char* mode) {
   if (fits && length > 0) {
     path = MapPathToDisk(plain);
     if (kind == 'r') {
-      // Non-blocking so that a FIFO cannot hang the open; only regular files are accepted.
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-      struct stat st;
-      if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        fd = -1;
-      }
+      uint64_t fileSize = 0;
+      fd = OpenFileForReading(path, &fileSize);
       if (fd >= 0) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        size = uint32_t(uint64_t(st.st_size));
-        diskSize = uint64_t(st.st_size);
+        size = uint32_t(fileSize);
+        diskSize = fileSize;
       }
     } else {
-      struct stat st;
-      bool isDirectory = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      bool isDirectory = QueryPath(path) == PathDirectory;
       for (int attempt = 0; !isDirectory && fd < 0 && attempt < 100; ++attempt) {
         temp = TemporaryPathFor(path);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+        bool taken = false;
+        fd = CreateNewFile(temp, &taken);
+        if (fd < 0 && !taken) break;
       }
       size = 0;
     }
@@ -141,16 +100,14 @@ bool CDiskFile::Close() {
   bool replaced = true;
   if (handle >= 0) {
     if (!tempPath.empty()) {
-      bool flushed = ::fsync(handle) == 0;
-      flushed = ::close(handle) == 0 && flushed;
-      if (!flushed || ::rename(tempPath.c_str(), diskPath.c_str()) != 0) {
-        ::unlink(tempPath.c_str());
+      if (!SyncAndCloseFile(handle) || !ReplaceFileAtomically(tempPath, diskPath)) {
+        RemoveFile(tempPath);
         replaced = false;
       } else {
         RemoveWriterLeftovers(diskPath);  // what earlier writers killed mid-write left behind
       }
     } else {
-      ::close(handle);
+      CloseFile(handle);
     }
   }
   Reset();
@@ -159,8 +116,8 @@ bool CDiskFile::Close() {
 
 bool CDiskFile::Discard() {
   if (handle >= 0) {
-    ::close(handle);
-    if (!tempPath.empty()) ::unlink(tempPath.c_str());
+    CloseFile(handle);
+    if (!tempPath.empty()) RemoveFile(tempPath);
   }
   Reset();
   return true;
@@ -170,7 +127,7 @@ int32_t CDiskFile::Seek(int32_t offset, int origin) {
   if (handle < 0) return -1;
   int whence = origin == kFileBegin ? SEEK_SET : origin == kFileCurrent ? SEEK_CUR : origin == kFileEnd ? SEEK_END : -1;
   if (whence < 0) return -1;
-  off_t result = ::lseek(handle, off_t(offset), whence);
+  int64_t result = SeekFile(handle, offset, whence);
   position = result < 0 ? -1 : int32_t(uint32_t(uint64_t(result)));
   return position;
 }

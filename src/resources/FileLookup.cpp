@@ -1,9 +1,8 @@
 #include "resources/FileLookup.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
+#include "platform/FileSystem.h"
 #include "resources/Archive.h"
 #include "resources/DiskFile.h"
 #include "resources/PathMap.h"
@@ -34,8 +33,9 @@ bool FileExists(const char* name) {
     if (archive && HasPrefix(name, archive->Prefix()) && archive->Find(name) >= 0) return true;
   }
   std::string path = MapPathToDisk(name);
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (path.empty()) return false;
+  EPathKind kind = QueryPath(path);
+  return kind != PathMissing && kind != PathDirectory;
 }
 
 std::unique_ptr<uint8_t[]> LoadFile(const char* name, uint32_t* outLength, uint32_t limit) {

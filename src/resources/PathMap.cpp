@@ -1,11 +1,9 @@
 #include "resources/PathMap.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "platform/FileSystem.h"
 #include "platform/Sjis.h"
 
 namespace {
@@ -37,11 +35,6 @@ bool IsAscii(const std::string& s) {
     if (c >= 0x80) return false;
   }
   return true;
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
 }
 
 std::string Join(const std::string& dir, const std::string& component) {
@@ -81,25 +74,23 @@ class CCandidates {
  private:
   void CheckExact() {
     exactChecked = true;
-    if (Exists(Join(dir, component))) exact.push_back(component);
+    if (PathExists(Join(dir, component))) exact.push_back(component);
     hasUtf8 = !IsAscii(component) && TrySjisToUtf8(component, utf8) && utf8 != component;
-    if (hasUtf8 && Exists(Join(dir, utf8))) exact.push_back(utf8);
+    if (hasUtf8 && PathExists(Join(dir, utf8))) exact.push_back(utf8);
   }
 
   void Scan() {
     if (!exactChecked) CheckExact();
     scanned = true;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return;
-    while (dirent* entry = ::readdir(d)) {
-      std::string candidate(entry->d_name);
-      if (candidate == "." || candidate == "..") continue;
+    std::vector<SDirectoryEntry> entries;
+    if (!ListDirectory(dir, &entries)) return;
+    for (SDirectoryEntry& entry : entries) {
+      std::string candidate = std::move(entry.name);
       if (std::find(exact.begin(), exact.end(), candidate) != exact.end()) continue;
       if (EqualsSjisIgnoringCase(candidate, component) || (hasUtf8 && EqualsIgnoringAsciiCase(candidate, utf8))) {
         others.push_back(std::move(candidate));
       }
     }
-    ::closedir(d);
     std::sort(others.begin(), others.end());
   }
 

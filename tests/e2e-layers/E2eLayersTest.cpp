@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CopyTree.h"
 #include "GoldenScreens.h"
 #include "graphics/Png.h"
 #include "graphics/Surface.h"
@@ -24,7 +25,7 @@ namespace {
 
 const fs::path kCases = E2E_CASES_DIR;
 const fs::path kWork = fs::path(VELMORA_BINARY_DIR) / "tests" / "e2e-layers" / "run";
-const fs::path kEngine = fs::path(VELMORA_BINARY_DIR) / "velmora";
+const fs::path kEngine = fs::path(VELMORA_BINARY_DIR) / ("velmora" VELMORA_EXE_SUFFIX);
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
@@ -74,14 +75,19 @@ fs::path RunGame(const std::string& name) {
   EXPECT_TRUE(fs::exists(kEngine)) << kEngine;
   fs::remove_all(game);
   fs::create_directories(game / "scx");
-  fs::copy(Assets(), game, fs::copy_options::recursive);
+  CopyTree(Assets(), game);
   fs::copy_file(source / "init_system.scx", game / "scx" / "init_system.scx");
-  // Started in the game folder: the screenshots of the drive file land there.
-  const std::string command = "cd '" + game.string() + "' && '" + kEngine.string() + "' --headless --max-ticks 2000 --drive '" +
-                              (source / "drive.txt").string() + "' --dump '" +
-                              (game / "dump.json").string() + "' '" + game.string() +
-                              "' >'" + (game / "log.txt").string() + "' 2>&1";
-  if (!Shell(command)) {
+  // Started in the game folder: the screenshots of the drive file land there. Double quotes and
+  // no quote first: both sh and cmd read the line the same way.
+  const std::string command = kEngine.string() + " --headless --max-ticks 2000 --drive \"" +
+                              (source / "drive.txt").string() + "\" --dump \"" +
+                              (game / "dump.json").string() + "\" \"" + game.string() + "\" >\"" +
+                              (game / "log.txt").string() + "\" 2>&1";
+  const fs::path started = fs::current_path();
+  fs::current_path(game);
+  const bool ran = Shell(command);
+  fs::current_path(started);
+  if (!ran) {
     ADD_FAILURE() << "engine failed, see " << (game / "log.txt");
     return {};
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CopyTree.h"
 #include "platform/MessageBox.h"
 #include "resources/Archive.h"
 #include "resources/DiskFile.h"
@@ -21,7 +22,7 @@ class LintTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/velmora-lint-XXXXXX";
     dir = mkdtemp(pattern);
-    fs::copy(VELMORA_LINT_GAME, dir, fs::copy_options::recursive);
+    CopyTree(VELMORA_LINT_GAME, dir);
     // pack\menu.scx lives only in pack.arc; the files that scx\files.scx names lie in archives
     // or loose on disk, the way a game ships them.
     Put("chr/a.bmp");
@@ -42,7 +43,7 @@ class LintTest : public ::testing::Test {
   void Put(const std::string& name, const std::string& bytes = "data") {
     const fs::path path = fs::path(dir) / name;
     fs::create_directories(path.parent_path());
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = std::fopen(path.string().c_str(), "wb");
     ASSERT_NE(f, nullptr) << path;
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -61,13 +62,14 @@ class LintTest : public ::testing::Test {
   }
 
   std::string Lint(int* status) {
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
+    std::FILE* out = std::tmpfile();
     *status = LintGame(dir.c_str(), out);
+    std::string result;
+    std::rewind(out);
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) result.append(buffer, n);
     std::fclose(out);
-    std::string result(text, size);
-    free(text);
     return result;
   }
 
@@ -115,7 +117,7 @@ void WriteOnlyScript(const std::string& dir, const std::string& text) {
   fs::remove(fs::path(dir) / "pack.arc");
   fs::remove_all(fs::path(dir) / "scx");
   fs::create_directories(fs::path(dir) / "scx");
-  FILE* f = std::fopen((fs::path(dir) / "scx" / "init_system.scx").c_str(), "wb");
+  FILE* f = std::fopen((fs::path(dir) / "scx" / "init_system.scx").string().c_str(), "wb");
   std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
 }
@@ -171,12 +173,9 @@ TEST_F(LintTest, CommandsPastTheLimitAreDropped) {
 
 TEST_F(LintTest, MissingDirectory) {
   int status = 0;
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
+  std::FILE* out = std::tmpfile();
   status = LintGame("/nonexistent/velmora-game", out);
   std::fclose(out);
-  free(text);
   EXPECT_EQ(status, 1);
 }
 

@@ -20,7 +20,7 @@ void CServicesTest::SetUp() {
   char pattern[] = "/tmp/velmora-services-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   dir = pattern;
-  oldDir = std::filesystem::current_path();
+  oldDir = std::filesystem::current_path().string();
   std::filesystem::create_directories(dir + "/scx");
   std::filesystem::current_path(dir);
 

@@ -25,7 +25,7 @@ namespace {
 
 const fs::path kCases = E2E_CASES_DIR;
 const fs::path kWork = fs::path(VELMORA_BINARY_DIR) / "tests" / "transitions" / "run";
-const fs::path kEngine = fs::path(VELMORA_BINARY_DIR) / "velmora";
+const fs::path kEngine = fs::path(VELMORA_BINARY_DIR) / ("velmora" VELMORA_EXE_SUFFIX);
 
 // Sky: a vertical blue gradient; field: green with a lighter band; characters: solid panels.
 void WriteAssets(const fs::path& game) {
@@ -62,12 +62,17 @@ TEST_P(E2eTransitions, MatchesGoldenScreenshots) {
   fs::create_directories(game / "scx");
   WriteAssets(game);
   fs::copy_file(source / "init_system.scx", game / "scx" / "init_system.scx");
-  // Started in the game folder: the screenshots of the drive file land there.
-  const std::string command = "cd '" + game.string() + "' && '" + kEngine.string() + "' --headless --max-ticks 2000 --drive '" +
-                              (source / "drive.txt").string() + "' --dump '" +
-                              (game / "dump.json").string() + "' '" + game.string() + "' >'" +
-                              (game / "log.txt").string() + "' 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << "engine failed, see " << (game / "log.txt");
+  // Started in the game folder: the screenshots of the drive file land there. Double quotes and
+  // no quote first: both sh and cmd read the line the same way.
+  const std::string command = kEngine.string() + " --headless --max-ticks 2000 --drive \"" +
+                              (source / "drive.txt").string() + "\" --dump \"" +
+                              (game / "dump.json").string() + "\" \"" + game.string() + "\" >\"" +
+                              (game / "log.txt").string() + "\" 2>&1";
+  const fs::path started = fs::current_path();
+  fs::current_path(game);
+  const int status = std::system(command.c_str());
+  fs::current_path(started);
+  ASSERT_EQ(status, 0) << "engine failed, see " << (game / "log.txt");
 
   ExpectGoldenScreenshots(name, source, game);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Glyphs.h"
+#include "platform/font/FontFinder.h"
 #include "platform/Sjis.h"
 
 namespace {
@@ -25,37 +26,6 @@ constexpr size_t kMaxResolvedNames = 1024;
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-
-// The match covers kana and common kanji ("あ", "漢").
-bool CoversJapanese(FcPattern* match) {
-  FcCharSet* charset = nullptr;
-  if (FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) != FcResultMatch || !charset) {
-    return false;
-  }
-  return FcCharSetHasChar(charset, 0x3042) && FcCharSetHasChar(charset, 0x6F22);
-}
-
-// Family names compare without ASCII case and blanks ("IPA Gothic" is "IPAGothic").
-std::string FoldName(const char* name) {
-  std::string folded;
-  for (; *name; ++name) {
-    char c = *name;
-    if (c == ' ') continue;
-    folded += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-  }
-  return folded;
-}
-
-bool HasFamily(FcPattern* match, const std::string& family) {
-  std::string wanted = FoldName(family.c_str());
-  FcChar8* value = nullptr;
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
-    if (FoldName(reinterpret_cast<const char*>(value)) == wanted) {
-      return true;
-    }
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -80,9 +50,6 @@ CFontLibrary::~CFontLibrary() {
   faces.clear();
   if (library) {
     FT_Done_FreeType(library);
-  }
-  if (config) {
-    FcConfigDestroy(config);
   }
 }
 
@@ -126,44 +93,12 @@ SFontFace* CFontLibrary::OpenFace(const std::string& file, int index) {
 
 SFontFace* CFontLibrary::MatchFamily(const std::string& family, bool bold, bool italic,
                                      bool exactFamily, bool needJapanese) {
-  if (!configTried) {
-    configTried = true;
-    config = FcInitLoadConfigAndFonts();
-  }
-  if (!config || family.empty()) {
+  if (!finder) finder = CFontFinder::Create();
+  SFoundFont found;
+  if (family.empty() || !finder->Find(family, bold, italic, exactFamily, needJapanese, &found)) {
     return nullptr;
   }
-  // The name goes in as a plain family value, never through the pattern parser, so a script's
-  // face name cannot add pattern elements of its own.
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) {
-    return nullptr;
-  }
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) {
-    return nullptr;
-  }
-  SFontFace* face = nullptr;
-  FcChar8* file = nullptr;
-  int index = 0;
-  if ((!exactFamily || HasFamily(match, family)) && (!needJapanese || CoversJapanese(match)) &&
-      FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) {
-      index = 0;
-    }
-    face = OpenFace(reinterpret_cast<const char*>(file), index);
-  }
-  FcPatternDestroy(match);
-  return face;
+  return OpenFace(found.file, found.index);
 }
 
 SFontFace* CFontLibrary::ResolveFace(const std::string& faceName, bool bold, bool italic) {
@@ -180,10 +115,10 @@ SFontFace* CFontLibrary::ResolveFace(const std::string& faceName, bool bold, boo
   if (!face) {
     // The Windows faces are not installed here; choose the nearest Japanese face.
     std::vector<const char*> families;
-    if (Contains(utf8, "明朝") || Contains(FoldName(utf8.c_str()), "mincho")) {
+    if (Contains(utf8, "明朝") || Contains(FoldFamilyName(utf8.c_str()), "mincho")) {
       families.insert(families.end(), std::begin(kMinchoFamilies), std::end(kMinchoFamilies));
-    } else if (Contains(utf8, "Ｐ") || Contains(FoldName(utf8.c_str()), "pgothic") ||
-               Contains(FoldName(utf8.c_str()), "uigothic")) {
+    } else if (Contains(utf8, "Ｐ") || Contains(FoldFamilyName(utf8.c_str()), "pgothic") ||
+               Contains(FoldFamilyName(utf8.c_str()), "uigothic")) {
       families.insert(families.end(), std::begin(kProportionalGothicFamilies),
                       std::end(kProportionalGothicFamilies));
     }

@@ -1,12 +1,10 @@
 #pragma once
-// The FreeType + fontconfig back end of the glyph service (internal to platform/font).
+// The FreeType back end of the glyph service (internal to platform/font).
 // CFontLibrary finds and opens faces, CSizedFont is one face at one cell height and style.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
-
-#include <fontconfig/fontconfig.h>
 
 #include <cstdint>
 #include <map>
@@ -14,6 +12,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "platform/font/FontFinder.h"
 
 // An opened face file.
 struct SFontFace {
@@ -60,8 +60,7 @@ class CFontLibrary {
   CSizedFont* MakeSized(SFontFace* face, int cellHeight, bool bold, bool italic);
 
   FT_Library library = nullptr;
-  FcConfig* config = nullptr;
-  bool configTried = false;
+  std::unique_ptr<CFontFinder> finder;  // made on the first lookup
   SFontFace* overrideFace = nullptr;
   std::map<std::pair<std::string, int>, std::unique_ptr<SFontFace>> faces;
   // Face name (Shift-JIS bytes) and style to the face chosen for it (null: nothing found).

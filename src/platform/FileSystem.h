@@ -1,0 +1,59 @@
+#pragma once
+// The platform's file services for the resource layer. Paths are disk paths as MapPathToDisk
+// makes them (UTF-8; '/' separates, '\' too on Windows). Open files are small integer
+// descriptors, -1 for none.
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+enum EPathKind {
+  PathMissing,
+  PathRegularFile,
+  PathDirectory,
+  PathOtherKind,  // a device, FIFO or socket
+};
+
+// What the path names, following symbolic links.
+EPathKind QueryPath(const std::string& path);
+// True when anything has this name, even a symbolic link that points nowhere.
+bool PathExists(const std::string& path);
+
+// Opens a regular file for reading (never blocks on a FIFO, refuses directories and devices);
+// -1 when it cannot. size receives the file's length.
+int OpenFileForReading(const std::string& path, uint64_t* size);
+// Creates a file that must not exist yet, for writing; -1 when it cannot, with alreadyExists
+// set when the name was taken.
+int CreateNewFile(const std::string& path, bool* alreadyExists);
+
+// Reads until length bytes are in or the file ends; false on an error (got holds what came).
+bool ReadFully(int fd, uint8_t* buffer, uint32_t length, uint32_t* got);
+// Reads up to length bytes at offset without moving the file position (safe from several
+// threads at once); the count read, short at the end of the file or on an error.
+uint32_t ReadAt(int fd, uint8_t* buffer, uint32_t length, uint64_t offset);
+// Writes as much as it can; the count written.
+uint32_t WriteFully(int fd, const uint8_t* data, uint32_t length);
+// whence is SEEK_SET, SEEK_CUR or SEEK_END; the new position, or -1.
+int64_t SeekFile(int fd, int64_t offset, int whence);
+// Flushes the file to the disk and closes it; false when either failed.
+bool SyncAndCloseFile(int fd);
+void CloseFile(int fd);
+
+// Replaces target by source in one step (no moment without either), flushed to the disk.
+bool ReplaceFileAtomically(const std::string& source, const std::string& target);
+bool RemoveFile(const std::string& path);
+
+struct SDirectoryEntry {
+  std::string name;       // without the directory; never "." or ".."
+  bool directory = false;
+  std::tm modified = {};  // local time of the last change
+};
+// The entries of a directory in no particular order; false when it cannot be listed.
+bool ListDirectory(const std::string& path, std::vector<SDirectoryEntry>* entries);
+
+// The number of this process, for names of temporary files.
+unsigned long CurrentProcessNumber();
+// True while a process with this number exists (it may belong to another user): a temporary file
+// named after it may still be written.
+bool IsProcessAlive(unsigned long number);
