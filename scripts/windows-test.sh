@@ -74,15 +74,19 @@ skip=(
   'MoviePlayerTest.*' 'MovieSoundTest.*' 'MovieRun.*' 'MovieSoundRun.*'
   # ImageMagick makes or reads the pictures
   'PngTest.ScreenshotIsRgbAndReadableByImageMagick' 'PngTest.ReadsImageMagickPngAndRefusesOthers'
-  'ImageLoaderTest.*' 'SurfaceRecordFileTest.*'
+  'ImageLoaderTest.*' 'SurfaceRecordFileTest.*' 'ScreenInvariant.*'
   'Commands.BglockFreezesTheScreen' 'Commands.CopyFromFileAndBetweenLayers' 'Commands.FillBlackWhite'
   'Commands.FillWithColourZeroOrBase' 'Commands.NamedFilterOnLoad' 'Commands.ReadReplacesOrAddsAnImage'
   'Commands.ScreenSlotsRoundTripAndBadSlots' 'Commands.SetPosWithKeywordsCentresImageZero'
   'Commands.ZoomReadOutsideOneToHundredLoadsPlain' 'ScriptCommands.BadTargetsDoNothing'
   'ScriptCommands.BglockAndScreenSlots' 'ScriptCommands.DefaultLayerStandsInForAnAbsentTarget'
   'ScriptCommands.FillOfBaseSetsTheBackgroundColour' 'ScriptCommands.FilterCommandsShareOneTable'
-  # shell scripts stand in for programs; velmora-arc is run through sh
-  'ShellExecTest.*' 'ArcToolTest.*'
+  # shell scripts stand in for programs; velmora-arc and velmora are run through sh
+  'ShellExecTest.*' 'ArcToolTest.*' 'ExploreRun.CommandLineWritesReportAndGraphAndFailsOnErrors'
+  # Graphviz's dot draws the story graph: a program of the host, not of the prefix
+  'ExploreTest.StoryGraphMarksEndingsAndErrorsAndDrawsThroughDot' 'ExploreRun.TwoRunsGiveTheSameReportAndTheGraphIsDrawn'
+  # a sparse file of 4 GiB made with truncate
+  'DiskFileTest.AFileOfFourGigabytesOrMoreIsNotReadAsItsLowBits'
   # POSIX rules: fontconfig configuration, symbolic links, case-sensitive disk names
   'NoFontTest.*' 'BuildArchiveTest.WritesTheLayoutAndEveryFileReadsBack' 'PathMapTest.ExactThenCaseInsensitiveThenUtf8'
 )
@@ -131,9 +135,10 @@ run_both() {
     cp -r "$game" "$compare_dir/$name-$side"
   done
   local out=$compare_dir/$name
-  (cd "$compare_dir" && "$native/velmora" --headless --max-ticks 4000 --drive "$drive" --dump "$out-linux/dump.json" \
+  # Each side starts in its own game folder: the drive file's relative screenshots land there.
+  (cd "$out-linux" && "$native/velmora" --headless --max-ticks 4000 --drive "$drive" --dump "$out-linux/dump.json" \
     --audio-out "$out-linux/audio-out.wav" "$out-linux" >"$out-linux.log" 2>&1) || true
-  (cd "$compare_dir" && wine "$build/velmora.exe" --headless --max-ticks 4000 --drive "$drive" \
+  (cd "$out-windows" && wine "$build/velmora.exe" --headless --max-ticks 4000 --drive "$drive" \
     --dump "$out-windows/dump.json" --audio-out "$out-windows/audio-out.wav" "$out-windows" >"$out-windows.log" 2>&1) || true
   local file rel
   while IFS= read -r file; do

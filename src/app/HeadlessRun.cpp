@@ -50,7 +50,7 @@ int CHeadlessRun::Run() {
   engine.maxCommands = options.maxCommands;
   {
     // From here until the end is written, a signal or the timeout stops the run in order.
-    CStopSignals signals;
+    CEngineStopSignals signals;
     std::unique_ptr<CStopTimer> timeout;
     if (options.timeoutSeconds > 0) timeout = std::make_unique<CStopTimer>(engine, options.timeoutSeconds);
     // A fatal script error ends the process from inside the engine: the dump is written first.

@@ -10,29 +10,13 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<CEngine*>::is
               "the signal handler touches only lock-free atomics");
 
 // Only sets the engine's atomic stop request: everything else happens on the main thread.
-void OnStopSignal(int) {
+void OnStopSignal() {
   if (CEngine* engine = RunningEngine()) engine->RequestStop(CEngine::StopRequestSignal);
 }
 
 }  // namespace
 
-CStopSignals::CStopSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  // Calls the sound threads or the run are in go on; a second signal is not caught.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
-  // A signal ignored by whoever started the process (a shell's background job) stays ignored.
-  sigaction(SIGINT, nullptr, &previousInt);
-  sigaction(SIGTERM, nullptr, &previousTerm);
-  if (previousInt.sa_handler != SIG_IGN) sigaction(SIGINT, &action, nullptr);
-  if (previousTerm.sa_handler != SIG_IGN) sigaction(SIGTERM, &action, nullptr);
-}
-
-CStopSignals::~CStopSignals() {
-  sigaction(SIGINT, &previousInt, nullptr);
-  sigaction(SIGTERM, &previousTerm, nullptr);
-}
+CEngineStopSignals::CEngineStopSignals() : signals(OnStopSignal) {}
 
 CStopTimer::CStopTimer(CEngine& engine, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() +

@@ -6,23 +6,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <signal.h>
 #include <thread>
+
+#include "platform/StopSignals.h"
 
 class CEngine;
 
-// While it lives, SIGINT and SIGTERM ask the running engine to stop; the same signal a second
-// time ends the process the usual way. The handlers in place before come back with its end.
-class CStopSignals {
+// While it lives, SIGINT and SIGTERM (Ctrl+C on Windows) ask the running engine to stop.
+class CEngineStopSignals {
  public:
-  CStopSignals();
-  ~CStopSignals();
-  CStopSignals(const CStopSignals&) = delete;
-  CStopSignals& operator=(const CStopSignals&) = delete;
+  CEngineStopSignals();
 
  private:
-  struct sigaction previousInt {};
-  struct sigaction previousTerm {};
+  CStopSignals signals;
 };
 
 // Asks the engine to stop once the given wall-clock time has passed, unless it ends first.

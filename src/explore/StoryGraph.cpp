@@ -1,14 +1,10 @@
 #include "explore/StoryGraph.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <set>
 
-extern char** environ;
+#include "platform/Process.h"
 
 namespace {
 
@@ -76,25 +72,15 @@ std::string FormatStoryGraphDot(const SExploreReport& report) {
 
 bool RenderStoryGraphSvg(const std::string& dotPath, const std::string& svgPath, std::string* why,
                          const char* dotProgram) {
-  std::string program = dotProgram, format = "-Tsvg", outFlag = "-o";
-  std::string outPath = svgPath, inPath = dotPath;
-  char* argv[] = {program.data(), format.data(), outFlag.data(), outPath.data(), inPath.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, dotProgram, nullptr, nullptr, argv, environ);
-  if (spawned != 0) {
-    *why = spawned == ENOENT ? std::string("Graphviz's ") + dotProgram +
-                                   " program was not found: install graphviz (scripts/deps.sh) to draw " + svgPath
-                             : std::string("cannot run ") + dotProgram + ": " + std::strerror(spawned);
+  bool notFound = false;
+  const int status = RunProgramAndWait({dotProgram, "-Tsvg", "-o", svgPath, dotPath}, &notFound);
+  if (status < 0) {
+    *why = notFound ? std::string("Graphviz's ") + dotProgram +
+                          " program was not found: install graphviz (scripts/deps.sh) to draw " + svgPath
+                    : std::string("cannot run ") + dotProgram;
     return false;
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
-      *why = std::string("lost the ") + dotProgram + " program: " + std::strerror(errno);
-      return false;
-    }
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (status != 0) {
     *why = std::string(dotProgram) + " failed to draw " + svgPath;
     return false;
   }

@@ -16,6 +16,10 @@ std::vector<std::string> SplitParameters(const std::string& line);
 // False when nothing could be started.
 bool OpenTarget(const std::string& target, const std::vector<std::string>& args, bool wait);
 
+// Runs a program found along PATH with its arguments and waits for it to end: its exit status,
+// or -1 when it could not be started (notFound tells whether there was no such program).
+int RunProgramAndWait(const std::vector<std::string>& argv, bool* notFound);
+
 // The program that opens documents; empty restores "xdg-open".
 void SetDocumentOpener(const std::string& program);
 

@@ -1,12 +1,9 @@
 #include "resources/WriterLeftovers.h"
 
-#include <dirent.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
+#include <vector>
+
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -26,22 +23,16 @@ bool ParseDecimalField(std::string_view text, unsigned long long limit, unsigned
   return true;
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 int RemoveMatching(const std::string& folder, std::string_view target) {
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return 0;
+  std::vector<SDirectoryEntry> entries;
+  if (!ListDirectory(folder.empty() ? "." : folder, &entries)) return 0;
   int removed = 0;
-  while (const dirent* entry = ::readdir(dir)) {
+  for (const SDirectoryEntry& entry : entries) {
     long pid = 0;
-    if (!ParseWriterLeftover(entry->d_name, target, &pid) || IsProcessRunning(pid)) continue;
-    const std::string path = folder.empty() ? std::string(entry->d_name) : folder + "/" + entry->d_name;
-    if (IsRegularFile(path) && ::unlink(path.c_str()) == 0) ++removed;
+    if (entry.directory || !ParseWriterLeftover(entry.name, target, &pid) || IsProcessRunning(pid)) continue;
+    const std::string path = folder.empty() ? entry.name : folder + "/" + entry.name;
+    if (QueryPath(path) == PathRegularFile && RemoveFile(path)) ++removed;
   }
-  ::closedir(dir);
   return removed;
 }
 
@@ -65,11 +56,7 @@ bool ParseWriterLeftover(std::string_view entry, std::string_view target, long* 
   return true;
 }
 
-bool IsProcessRunning(long pid) {
-  if (pid <= 0 || pid > long(INT_MAX)) return false;  // no such process id
-  // EPERM: it exists but belongs to someone else.
-  return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
+bool IsProcessRunning(long pid) { return pid > 0 && IsProcessAlive(static_cast<unsigned long>(pid)); }
 
 int RemoveWriterLeftovers(const std::string& targetPath) {
   const size_t slash = targetPath.rfind('/');

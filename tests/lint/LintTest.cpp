@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "CopyTree.h"
@@ -41,12 +42,11 @@ class LintTest : public ::testing::Test {
 
   // The lint looks files up only; what they hold does not matter to it.
   void Put(const std::string& name, const std::string& bytes = "data") {
-    const fs::path path = fs::path(dir) / name;
+    const fs::path path = fs::path(dir) / fs::u8path(name);
     fs::create_directories(path.parent_path());
-    std::FILE* f = std::fopen(path.string().c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    std::ofstream out(path, std::ios::binary);  // a path of wide characters on Windows
+    ASSERT_TRUE(out) << path;
+    out << bytes;
   }
 
   // Packs the folder into FOLDER.arc as the engine's ARCHIVE command does and removes it.

@@ -76,6 +76,7 @@ TEST(SaveLoadE2e, ASaveOfOneRunLoadsInTheNextWithItsSettingsAndReadMarks) {
   EXPECT_EQ(d["slots"].Ints(), std::vector<long long>({0, 5}));
 }
 
+#ifndef _WIN32  // the process that is gone is a forked child
 // Saves killed between creating their temporary file and replacing the save leave
 // "NAME.<pid>-<n>.tmp" behind: the next start removes those of processes that are gone, and
 // nothing else.
@@ -99,3 +100,4 @@ TEST(SaveLoadE2e, TheNextStartRemovesTheLeftoversOfKilledSavesOnly) {
   for (const std::string& name : removed) EXPECT_FALSE(std::filesystem::exists(game.dir + "/" + name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(game.dir + "/" + name)) << name;
 }
+#endif
