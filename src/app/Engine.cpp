@@ -1,5 +1,7 @@
 #include "app/Engine.h"
 
+#include <cstdio>
+
 #include "app/Commands.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
@@ -11,9 +13,11 @@
 #include "platform/Instance.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/QuitSignal.h"
 #include "platform/Window.h"
 #include "platform/WindowsVersion.h"
 #include "resources/Archive.h"
+#include "resources/SaveFolder.h"
 #include "resources/WriterLeftovers.h"
 #include "script/SystemDataFile.h"
 #include "syscheck/DirectX.h"
@@ -69,6 +73,7 @@ SEngineServices CEngine::MakeServices() {
   s.directXMajor = [] { return static_cast<int32_t>(DirectXMajor()); };
   s.tickCount = [] { return GetTickCount(); };
   s.localTime = LocalTimeNow;
+  s.quitRequested = [this] { return QuitDuringRun(); };
   return s;
 }
 
@@ -90,6 +95,7 @@ void CEngine::CreateDisplay() {
 void CEngine::CreateGame() {
   // Saves killed before their temporary file replaced them leave it in the game folder.
   RemoveWriterLeftoversIn(".");
+  if (!SaveFolder().empty()) RemoveWriterLeftoversIn(SaveFolder());
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
   MountArchive(kMainArchive);  // without it every file is looked for on disk
@@ -186,11 +192,31 @@ bool CEngine::StartUp() {
 
 void CEngine::RunInterpreter() {
   if (!game || game->IsRunning()) return;
+  closesDuringRun = 0;
   game->RunScript();
-  if (shutdownDeferred) {
+  if (shutdownDeferred || (watchQuitDuringRun && QuitSignalled())) {
     shutdownDeferred = false;
     ShutDownAndDestroyWindow();
   }
+}
+
+bool CEngine::QuitDuringRun() {
+  if (!watchQuitDuringRun) return false;
+  if (QuitSignalled() || shutdownDeferred) return true;
+  // The window's events are only read by the message loop: read them here too, and take the
+  // close requests out of the queue. The first asks the quit question; a second while the same
+  // run goes on ends the engine without asking.
+  PumpWindowEvents();
+  const int closes = TakeMessages(kWmClose);
+  if (closes == 0) return false;
+  closesDuringRun += closes;
+  if (closesDuringRun >= 2) {
+    std::fprintf(stderr, "velmora: closed again while a script was running; ending\n");
+    shutdownDeferred = true;
+    return true;
+  }
+  WindowProc(kWmClose, 0, 0);  // the quit question; OK defers the shutdown to the run's end
+  return shutdownDeferred || QuitSignalled();
 }
 
 void CEngine::ShutDownAndDestroyWindow() {
@@ -263,7 +289,17 @@ void CEngine::ToggleFullScreen() {
 }
 
 int CEngine::RunMessageLoop() {
+  bool signalTaken = false;
   for (;;) {
+    // SIGINT and SIGTERM: the shutdown of a confirmed quit, without the question.
+    if (QuitSignalled() && !signalTaken) {
+      signalTaken = true;
+      std::fprintf(stderr, "velmora: ending on a signal\n");
+      if (!game && !MainWindowExists()) return 0;
+      if (MoviePlaying()) EndMovie();
+      ShutDownAndDestroyWindow();
+      continue;
+    }
     PumpWindowEvents();
     SMessage m;
     if (PeekMessage(m)) {

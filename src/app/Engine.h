@@ -89,14 +89,19 @@ class CEngine {
   bool exitConfirmOpen = false;  // the quit question is showing
   bool mouseBusy = false;        // a mouse message is being handled
   long long handledTicks = 0;    // WM_TIMER ticks handled (headless --max-ticks and dumps)
+  // The window build: close requests and quit signals are looked for while a script runs.
+  bool watchQuitDuringRun = false;
 
  private:
   SEngineServices MakeServices();
   void CreateDisplay();
   void DestroyMovie();
   void TypeIntoFocus(const std::string& utf8);
+  // The interpreter's periodic check: true when the run must stop for the shutdown.
+  bool QuitDuringRun();
 
   bool shutdownDeferred = false;
+  int closesDuringRun = 0;  // close requests taken while the current run went on
   std::string lastEngineState;  // the dump's engine part, kept when the engine is destroyed
   SEntryDumpState lastEntryState;
 };

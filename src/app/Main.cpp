@@ -2,11 +2,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/Run.h"
 #include "platform/Glyphs.h"
+#include "resources/SaveFolder.h"
 #include "script/Lint.h"
 
 namespace {
@@ -22,6 +24,7 @@ const char kUsage[] =
     "  --fullscreen          start full screen\n"
     "  --scale N             window size N x 800x600\n"
     "  --font FILE           font file used for every face\n"
+    "  --save-dir DIR        keep saves, settings and screenshots in DIR\n"
     "  --lint                check every script of the game without running it\n"
     "  --version, --help\n";
 
@@ -29,6 +32,22 @@ const char kUsage[] =
 std::string Absolute(const std::string& path, const std::string& startDir) {
   if (path.empty() || path[0] == '/') return path;
   return startDir + "/" + path;
+}
+
+// Saves go beside the game when it may be written, else to the player's own folder (said once).
+bool UseSaveFolder(const std::string& saveDir) {
+  char cwd[4096];
+  const std::string gameDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+  const SSaveFolderChoice choice =
+      ChooseSaveFolder(gameDir, saveDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!choice.error.empty()) {
+    std::fprintf(stderr, "velmora: %s\n", choice.error.c_str());
+    // Only a folder asked for is a reason to stop; without one, writes fail and are reported.
+    return saveDir.empty();
+  }
+  if (!choice.note.empty()) std::fprintf(stderr, "velmora: %s\n", choice.note.c_str());
+  SetSaveFolder(choice.folder);
+  return true;
 }
 
 }  // namespace
@@ -57,11 +76,13 @@ int main(int argc, char** argv) {
   options.dumpFile = Absolute(options.dumpFile, startDir);
   options.audioOut = Absolute(options.audioOut, startDir);
   options.fontFile = Absolute(options.fontFile, startDir);
+  options.saveDir = Absolute(options.saveDir, startDir);
   if (!options.gameDir.empty() && chdir(options.gameDir.c_str()) != 0) {
     std::fprintf(stderr, "velmora: cannot enter the game directory %s\n", options.gameDir.c_str());
     return 2;
   }
   if (what == CommandLineLint) return LintGame(".", stdout);
+  if (!UseSaveFolder(options.saveDir)) return 2;
   if (!options.fontFile.empty() && !SetFontOverride(options.fontFile.c_str())) {
     std::fprintf(stderr, "velmora: %s holds no usable font\n", options.fontFile.c_str());
     return 2;

@@ -16,6 +16,7 @@ struct SShellOptions {
   bool fullScreen = false;  // window build
   int scale = 1;
   std::string fontFile;
+  std::string saveDir;      // empty: the game folder, or the fallback when it is read-only
 };
 
 // Fixed texts of the process (Shift-JIS).

@@ -9,6 +9,7 @@
 #include "app/PlatformDrivers.h"
 #include "platform/Platform.h"
 #include "platform/Process.h"
+#include "platform/QuitSignal.h"
 #include "platform/Window.h"
 
 namespace {
@@ -42,13 +43,16 @@ int RunWindowed(const SShellOptions& options) {
   SPlatformOptions platform;
   platform.scale = options.scale;
   platform.startFullScreen = options.fullScreen;
-  if (!StartPlatform(*driver, platform)) return 1;
+  // No display, or none the window system can use: said by the back end.
+  if (!StartPlatform(*driver, platform)) return 2;
   if (!driver->openAudio || !driver->openAudio()) {
     std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
   }
   // A fatal script error ends the process from inside the engine: the dump is written first.
   SetExitHandler([](int code) { DumpAtEnd(code); });
+  InstallQuitSignals();
   CEngine engine;
+  engine.watchQuitDuringRun = true;
   if (!engine.StartUp()) {
     DumpAtEnd(0);
     StopPlatform();

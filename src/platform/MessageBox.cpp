@@ -56,7 +56,8 @@ int ShowMessageBox(const char* text, const char* caption, unsigned style) {
       box.answer = DefaultAnswer(style);
     }
   }
-  if (!backEnd) {
+  // Every box also goes to standard error: the terminal keeps what the player was told.
+  {
     std::fprintf(stderr, "velmora: [%s] %s (%s -> %s)\n", SjisToUtf8(box.caption).c_str(),
                  SjisToUtf8(box.text).c_str(), MessageBoxButtonsName(style),
                  MessageBoxAnswerName(box.answer));

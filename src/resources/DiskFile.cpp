@@ -15,6 +15,7 @@
 #include "resources/ByteOrder.h"
 #include "resources/Lzss.h"
 #include "resources/PathMap.h"
+#include "resources/SaveFolder.h"
 #include "resources/WriterLeftovers.h"
 
 namespace {
@@ -99,7 +100,7 @@ bool CDiskFile::Open(const char* fileName, const char* mode) {
   std::string path;
   std::string temp;
   if (fits && length > 0) {
-    path = MapPathToDisk(plain);
+    path = MapSavePath(plain, kind == 'w');  // the save folder's rule, when one is set
     if (kind == 'r') {
       // Non-blocking so that a FIFO cannot hang the open; only regular files are accepted.
       fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -28,4 +28,9 @@ struct SEngineServices {
   std::function<int32_t()> directXMajor;        // 0 when not present
   std::function<uint32_t()> tickCount;          // milliseconds; a steady clock when empty
   std::function<SLocalTime()> localTime;        // the machine's local time when empty
+  // Asked every kQuitPollCommands commands while a script runs: true stops the run at once (the
+  // engine is shutting down: a quit signal, or the player closed the window during a long run).
+  std::function<bool()> quitRequested;
 };
+
+constexpr int kQuitPollCommands = 4096;

@@ -170,7 +170,16 @@ int CGameSystem::RunScript() {
   running = true;
   SetWaitKind(kWaitRun);
   int kind;
+  int sinceQuitPoll = 0;
   for (;;) {
+    // A script that loops without waiting still answers a close request or a quit signal.
+    if (services.quitRequested && ++sinceQuitPoll >= kQuitPollCommands) {
+      sinceQuitPoll = 0;
+      if (services.quitRequested()) {
+        kind = kWaitRun;
+        break;
+      }
+    }
     kind = ExecuteNext();
     // A file without further commands stops the loop too (it would only spin otherwise); the
     // next run tries again from the same place.

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -23,15 +24,23 @@ struct SSdlState {
   int logicalHeight = 600;
   bool fullScreen = false;
   bool acceptFiles = false;
+  SDL_Texture* overlay = nullptr;  // owned by whoever set it
+  SDL_Rect overlayRect{};
 };
 
 SSdlState g_sdl;
 
+const char kNoDisplay[] = "velmora: no display; use --headless to run without a window\n";
+
+bool NonEmpty(const char* value) { return value && *value; }
+
+// The screen, and over it the overlay (a message box) when one is showing.
 void RenderTexture() {
   if (!g_sdl.renderer || !g_sdl.texture) return;
   SDL_SetRenderDrawColor(g_sdl.renderer, 0, 0, 0, 255);
   SDL_RenderClear(g_sdl.renderer);
   SDL_RenderCopy(g_sdl.renderer, g_sdl.texture, nullptr, nullptr);
+  if (g_sdl.overlay) SDL_RenderCopy(g_sdl.renderer, g_sdl.overlay, nullptr, &g_sdl.overlayRect);
   SDL_RenderPresent(g_sdl.renderer);
 }
 
@@ -85,6 +94,7 @@ void Destroy() {
   g_sdl.texture = nullptr;
   g_sdl.renderer = nullptr;
   g_sdl.window = nullptr;
+  g_sdl.overlay = nullptr;
 }
 
 void Show() {
@@ -241,10 +251,26 @@ const SWindowBackEnd kSdlWindowBackEnd = [] {
 bool StartSdl(const SPlatformOptions& options) {
   g_sdl.options = options;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SIGINT and SIGTERM are the engine's (they end it without the quit question), not SDL's close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Let SDL_Quit release the session bus connection too (clean shutdown under leak checkers).
   SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+  const bool driverChosen = NonEmpty(std::getenv("SDL_VIDEODRIVER"));
+#if defined(__unix__) && !defined(__APPLE__)
+  // Without a display SDL would fall back to an invisible off-screen window that runs forever.
+  if (!driverChosen && !NonEmpty(std::getenv("DISPLAY")) && !NonEmpty(std::getenv("WAYLAND_DISPLAY"))) {
+    std::fprintf(stderr, "%s", kNoDisplay);
+    return false;
+  }
+#endif
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "velmora: cannot start the window system: %s\n", SDL_GetError());
+    return false;
+  }
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0)) {
+    SDL_Quit();
+    std::fprintf(stderr, "%s", kNoDisplay);
     return false;
   }
   return true;
@@ -256,6 +282,23 @@ void StopSdl() {
 }
 
 SDL_Window* SdlMainWindow() { return g_sdl.window; }
+
+bool SdlMainWindowShown() {
+  return g_sdl.window && g_sdl.renderer && (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_SHOWN);
+}
+
+SDL_Renderer* SdlMainRenderer() { return g_sdl.renderer; }
+
+void SdlLogicalSize(int& width, int& height) {
+  width = g_sdl.logicalWidth;
+  height = g_sdl.logicalHeight;
+}
+
+void SdlShowOverlay(SDL_Texture* overlay, const SDL_Rect& where) {
+  g_sdl.overlay = overlay;
+  g_sdl.overlayRect = where;
+  RenderTexture();
+}
 
 int VirtualKeyFromSdlKey(int sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
