@@ -58,6 +58,8 @@ int RunWindowed(const SShellOptions& options) {
     StopPlatform();
     return 0;
   }
+  // --fullscreen: the display switch once the window shows, as Alt+Enter would.
+  if (options.fullScreen && !MainWindowFullScreen()) engine.ToggleFullScreen();
   const int code = engine.RunMessageLoop();
   SetExitHandler(nullptr);
   DumpAtEnd(code);

@@ -11,7 +11,7 @@
 #include "platform/Window.h"
 
 struct SPlatformOptions {
-  int scale = 1;                // window size = scale x the client size
+  int scale = 0;                // window size = scale x the client size; 0: from the desktop's DPI
   bool startFullScreen = false;
   SDateTime startTime;          // the virtual clock's start (headless)
 };

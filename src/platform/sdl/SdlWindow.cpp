@@ -23,7 +23,10 @@ struct SSdlState {
   int logicalWidth = 800;
   int logicalHeight = 600;
   bool fullScreen = false;
+  int scale = 1;
+  int windowX = SDL_WINDOWPOS_CENTERED, windowY = SDL_WINDOWPOS_CENTERED;  // before full screen
   bool acceptFiles = false;
+  Uint32 placeAgainAt = 0;  // when the window goes back to its place once more (0: not)
   SDL_Texture* overlay = nullptr;  // owned by whoever set it
   SDL_Rect overlayRect{};
 };
@@ -33,6 +36,9 @@ SSdlState g_sdl;
 const char kNoDisplay[] = "velmora: no display; use --headless to run without a window\n";
 
 bool NonEmpty(const char* value) { return value && *value; }
+
+constexpr Uint32 kPlaceAgainMs = 250;
+constexpr int kHiDpiLines = 1080;  // desktop lines per step of the default scale
 
 // The screen, and over it the overlay (a message box) when one is showing.
 void RenderTexture() {
@@ -67,11 +73,33 @@ bool EnsureTexture(int width, int height) {
   return true;
 }
 
+// The window's scale: the one asked for, or from the desktop's DPI (a HiDPI desktop gets 2 or
+// more), clamped to what fits the usable desktop; a clamp is said once.
+int ChooseScale(int clientWidth, int clientHeight) {
+  SDL_Rect usable{0, 0, 0, 0};
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  int wanted = g_sdl.options.scale;
+  if (wanted < 1) {
+    // 96 dots per inch is scale 1. A desktop that does not say its DPI is judged by its height:
+    // a 2160-line desktop is a HiDPI one.
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+      wanted = static_cast<int>(dpi / 96.0f + 0.25f);
+    } else {
+      wanted = known ? usable.h / kHiDpiLines : 1;
+    }
+    if (wanted < 1) wanted = 1;
+  }
+  if (!known) return wanted;
+  return FitScale(wanted, clientWidth, clientHeight, usable.w, usable.h, g_sdl.options.scale >= 1);
+}
+
 bool Create(int clientWidth, int clientHeight, const std::string& title) {
-  const int scale = g_sdl.options.scale < 1 ? 1 : g_sdl.options.scale;
+  const int scale = ChooseScale(clientWidth, clientHeight);
+  g_sdl.scale = scale;
   g_sdl.clientWidth = clientWidth;
   g_sdl.clientHeight = clientHeight;
-  g_sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+  g_sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   clientWidth * scale, clientHeight * scale, SDL_WINDOW_HIDDEN);
   if (!g_sdl.window) return false;
   g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, 0);
@@ -99,11 +127,8 @@ void Destroy() {
 
 void Show() {
   if (!g_sdl.window) return;
+  // --fullscreen is carried out by the engine once the window shows, through its display switch.
   SDL_ShowWindow(g_sdl.window);
-  if (g_sdl.options.startFullScreen) {
-    SDL_SetWindowFullscreen(g_sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    g_sdl.fullScreen = true;
-  }
   SDL_RaiseWindow(g_sdl.window);
   RenderTexture();
 }
@@ -116,20 +141,28 @@ void RestoreAndRaise() {
 
 bool SetFullScreen(bool full) {
   if (!g_sdl.window) return false;
+  if (full == g_sdl.fullScreen) return true;
+  if (full) SDL_GetWindowPosition(g_sdl.window, &g_sdl.windowX, &g_sdl.windowY);
   if (SDL_SetWindowFullscreen(g_sdl.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     return false;
   }
   g_sdl.fullScreen = full;
+  if (!full) {
+    // Back at the size and place the window had before, once the window manager has let the
+    // window go (moved while it still holds it full screen, the frame would land elsewhere).
+    SDL_SetWindowSize(g_sdl.window, g_sdl.clientWidth * g_sdl.scale, g_sdl.clientHeight * g_sdl.scale);
+    SDL_SetWindowPosition(g_sdl.window, g_sdl.windowX, g_sdl.windowY);
+    g_sdl.placeAgainAt = SDL_GetTicks() + kPlaceAgainMs;
+  }
   RenderTexture();
   return true;
 }
 
 void SetClientSize(int width, int height) {
   if (!g_sdl.window || width <= 0 || height <= 0) return;
-  const int scale = g_sdl.options.scale < 1 ? 1 : g_sdl.options.scale;
   g_sdl.clientWidth = width;
   g_sdl.clientHeight = height;
-  if (!g_sdl.fullScreen) SDL_SetWindowSize(g_sdl.window, width * scale, height * scale);
+  if (!g_sdl.fullScreen) SDL_SetWindowSize(g_sdl.window, width * g_sdl.scale, height * g_sdl.scale);
 }
 
 void Present(const SScreenImage& screen, int left, int top, int right, int bottom) {
@@ -162,6 +195,13 @@ void PostKey(const SDL_KeyboardEvent& key, bool down) {
 
 void PumpEvents() {
   if (TakeRaiseRequest()) RestoreAndRaise();
+  if (g_sdl.placeAgainAt && SDL_TICKS_PASSED(SDL_GetTicks(), g_sdl.placeAgainAt)) {
+    g_sdl.placeAgainAt = 0;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(g_sdl.window, &x, &y);
+    if (!g_sdl.fullScreen && (x != g_sdl.windowX || y != g_sdl.windowY))
+      SDL_SetWindowPosition(g_sdl.window, g_sdl.windowX, g_sdl.windowY);
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
