@@ -1,5 +1,7 @@
 #include "app/Engine.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "app/Commands.h"
@@ -14,9 +16,11 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/QuitSignal.h"
+#include "platform/Sjis.h"
 #include "platform/Window.h"
 #include "platform/WindowsVersion.h"
 #include "resources/Archive.h"
+#include "resources/FileLookup.h"
 #include "resources/SaveFolder.h"
 #include "resources/WriterLeftovers.h"
 #include "script/SystemDataFile.h"
@@ -99,6 +103,12 @@ void CEngine::CreateGame() {
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
   MountArchive(kMainArchive);  // without it every file is looked for on disk
+  startScriptFound = FileExists(kStartScript);
+  if (!startScriptFound) {
+    char cwd[4096];
+    std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
+                 SjisToUtf8(kStartScript).c_str(), kMainArchive, getcwd(cwd, sizeof cwd) ? cwd : ".");
+  }
   game->LoadMainScript(kStartScript);
   // The main window does not exist yet.
   game->RunScript();

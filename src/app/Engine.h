@@ -91,6 +91,7 @@ class CEngine {
   long long handledTicks = 0;    // WM_TIMER ticks handled (headless --max-ticks and dumps)
   // The window build: close requests and quit signals are looked for while a script runs.
   bool watchQuitDuringRun = false;
+  bool startScriptFound = true;  // the start script was found when the game was created
 
  private:
   SEngineServices MakeServices();

@@ -39,7 +39,19 @@ int RunWindowed(const SShellOptions& options) {
     return 2;
   }
   // A second copy asks the first to show its window and ends.
-  if (driver->acquireInstance && driver->acquireInstance(kMutexName) != InstanceFirst) return 0;
+  if (driver->acquireInstance) {
+    switch (driver->acquireInstance(kMutexName)) {
+      case InstanceFirst:
+        break;
+      case InstanceOther:
+        std::fprintf(stderr, "velmora: the game is already running; its window was brought to the front\n");
+        return 0;
+      default:
+        // Without the lock a second copy cannot be told apart: better two windows than none.
+        std::fprintf(stderr, "velmora: cannot tell whether the game is already running; starting anyway\n");
+        break;
+    }
+  }
   SPlatformOptions platform;
   platform.scale = options.scale;
   platform.startFullScreen = options.fullScreen;
@@ -57,6 +69,13 @@ int RunWindowed(const SShellOptions& options) {
     DumpAtEnd(0);
     StopPlatform();
     return 0;
+  }
+  // Nothing to play: the box said so, the terminal says what was looked for; no black window.
+  if (!engine.startScriptFound) {
+    engine.ShutDownAndDestroyWindow();
+    DumpAtEnd(2);
+    StopPlatform();
+    return 2;
   }
   // --fullscreen: the display switch once the window shows, as Alt+Enter would.
   if (options.fullScreen && !MainWindowFullScreen()) engine.ToggleFullScreen();
