@@ -39,7 +39,7 @@ bool UseSaveFolder(const std::string& saveDir) {
   char cwd[4096];
   const std::string gameDir = getcwd(cwd, sizeof cwd) ? cwd : ".";
   const SSaveFolderChoice choice =
-      ChooseSaveFolder(gameDir, saveDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+      ChooseSaveFolder(gameDir, FolderWritable(gameDir), saveDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (!choice.error.empty()) {
     std::fprintf(stderr, "velmora: %s\n", choice.error.c_str());
     // Only a folder asked for is a reason to stop; without one, writes fail and are reported.

@@ -19,7 +19,7 @@ std::string& Folder() {
 bool MakeFolder(const std::string& path) {
   std::error_code error;
   std::filesystem::create_directories(path, error);
-  return std::filesystem::is_directory(path, error) && ::access(path.c_str(), W_OK | X_OK) == 0;
+  return std::filesystem::is_directory(path, error) && FolderWritable(path);
 }
 
 bool IsAbsoluteName(const char* name) { return name[0] == '/' || name[0] == '\\'; }
@@ -37,7 +37,9 @@ std::string SaveFolderGameId(const std::string& gameDir) {
   return name + suffix;
 }
 
-SSaveFolderChoice ChooseSaveFolder(const std::string& gameDir, const std::string& saveDir,
+bool FolderWritable(const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
+SSaveFolderChoice ChooseSaveFolder(const std::string& gameDir, bool gameWritable, const std::string& saveDir,
                                    const char* xdgDataHome, const char* home) {
   SSaveFolderChoice c;
   if (!saveDir.empty()) {
@@ -48,7 +50,7 @@ SSaveFolderChoice ChooseSaveFolder(const std::string& gameDir, const std::string
     c.folder = saveDir;
     return c;
   }
-  if (::access(gameDir.c_str(), W_OK | X_OK) == 0) return c;
+  if (gameWritable) return c;
   std::string base;
   if (xdgDataHome && xdgDataHome[0] == '/') {
     base = xdgDataHome;

@@ -17,10 +17,12 @@ struct SSaveFolderChoice {
 // The game's id in the fallback folder: the game folder's name and a short hash of its path.
 std::string SaveFolderGameId(const std::string& gameDirAbsolute);
 
-// Chooses the folder: saveDir (made when missing) when given, else the game folder when it is
-// writable, else the fallback folder (made when missing).
-SSaveFolderChoice ChooseSaveFolder(const std::string& gameDirAbsolute, const std::string& saveDir,
+// Chooses the folder: saveDir (made when missing) when given, else the game folder when
+// gameWritable, else the fallback folder (made when missing).
+SSaveFolderChoice ChooseSaveFolder(const std::string& gameDirAbsolute, bool gameWritable, const std::string& saveDir,
                                    const char* xdgDataHome, const char* home);
+// Whether files can be made in the folder.
+bool FolderWritable(const std::string& folder);
 
 // The folder every write goes to from now on; empty for the game folder.
 void SetSaveFolder(const std::string& folder);
