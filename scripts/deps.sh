@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
   libvorbis-dev libogg-dev libpng-dev libpixman-1-dev
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
-  xvfb xdotool x11-apps imagemagick sox libsox-fmt-all vorbis-tools espeak-ng graphviz
+  xvfb xdotool x11-apps imagemagick openbox xfwm4 dbus-daemon x11-utils sox libsox-fmt-all vorbis-tools espeak-ng graphviz
 )
 
 missing=()

@@ -97,10 +97,6 @@ intptr_t OnPlayerInput(SPlayerInput e) {
   // The players' keys that need the window or the save folder.
   if (o.toggleFullScreen) engine.ToggleFullScreen();
   if (o.screenshot) SavePlayerScreenshot(engine);
-  if (o.close) {
-    OnClose(0);
-    return 0;
-  }
   const bool handled = o.handled;
   const bool dispatched = o.dispatchPointer;
   if (dispatched) {

@@ -222,8 +222,6 @@ SPlayerOutcome HandlePlayerInput(CGameSystem& game, const SPlayerInput& e) {
         // held down: once
       } else if (e.key == kVkReturn) {
         o.toggleFullScreen = true;
-      } else if (e.key == kVkF4) {
-        o.close = true;
       } else {
         o.handled = false;
       }

@@ -4,7 +4,8 @@
 // scrolling in a system script, nothing in mode 10), Return and Space on the focused button,
 // Escape, and the pointer's path into the input state and the button scans. Beside the key map
 // (which wins where a game binds the key) the players' keys of any desktop game: F11 and
-// Alt+Enter full screen, F12 a screenshot, Tab skip on or off, Alt+F4 the close request. The window
+// Alt+Enter full screen, F12 a screenshot, Tab skip on or off. (Alt+F4 is the window's close
+// request, as its close button.) The window
 // procedure turns each message into one event, hands it here, then runs the interpreter and
 // presents as the outcome says.
 
@@ -46,11 +47,10 @@ struct SPlayerOutcome {
   // A pointer event was sampled and goes on to the input handlers: the window presents what the
   // sampling changed (a release stops skip), then calls DispatchPlayerPointer.
   bool dispatchPointer = false;
-  // The players' keys the window carries out: full screen on or off (F11, Alt+Enter), a
-  // screenshot into the save folder (F12), the close request (Alt+F4: the quit question).
+  // The players' keys the window carries out: full screen on or off (F11, Alt+Enter) and a
+  // screenshot into the save folder (F12).
   bool toggleFullScreen = false;
   bool screenshot = false;
-  bool close = false;
 };
 
 SPlayerOutcome HandlePlayerInput(CGameSystem& game, const SPlayerInput& input);

@@ -1,5 +1,5 @@
 // The players' keys beside the game's key map: F11 and Alt+Enter full screen, F12 a screenshot,
-// Tab skip on and off, Alt+F4 the close request; a key the game binds stays the game's.
+// Tab skip on and off; a key the game binds stays the game's.
 #include "ServicesFixture.h"
 #include "script/StringMap.h"
 #include "services/PlayerInput.h"
@@ -32,7 +32,7 @@ class PlayerKeysTest : public CServicesTest {
   }
 };
 
-TEST_F(PlayerKeysTest, WindowKeysWorkWaitingOrNotAndAltKeysAskTheWindow) {
+TEST_F(PlayerKeysTest, WindowKeysWorkWaitingOrNotAndAltEnterSwitchesTheScreen) {
   for (bool accepting : {true, false}) {
     SPlayerOutcome o = Press(kVkF11, accepting);
     EXPECT_TRUE(o.toggleFullScreen && !o.screenshot && !o.run) << accepting;
@@ -40,7 +40,6 @@ TEST_F(PlayerKeysTest, WindowKeysWorkWaitingOrNotAndAltKeysAskTheWindow) {
     EXPECT_TRUE(o.screenshot && !o.toggleFullScreen && !o.run) << accepting;
   }
   EXPECT_TRUE(Press(kVkReturn, true, PlayerSysKeyDown).toggleFullScreen);
-  EXPECT_TRUE(Press(kVkF4, true, PlayerSysKeyDown).close);
   EXPECT_FALSE(Press('X', true, PlayerSysKeyDown).handled);
   // Held down, a key acts once.
   SPlayerInput repeat;

@@ -185,6 +185,12 @@ void PostKey(const SDL_KeyboardEvent& key, bool down) {
   const int vk = VirtualKeyFromSdlKey(key.keysym.sym);
   if (vk == 0) return;
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  // Alt+F4 is the window's close gesture, as the close button (without a window manager that
+  // takes it first): a close request, which also reaches a script that never waits.
+  if (alt && down && vk == kVkF4) {
+    if (!key.repeat) PostMessage(kWmClose, 0, 0);
+    return;
+  }
   intptr_t lParam = 1;
   if (alt) lParam |= kKeyAltDown;
   if (key.repeat) lParam |= kKeyRepeat;
