@@ -2,7 +2,7 @@
 // clicks through xdotool: the quit question drawn by the engine (OK ends, Cancel plays on), quit
 // signals, a close while a script loops, full screen and back under real window managers with the
 // box drawn over the full screen, the scale on small and HiDPI desktops, the line after the message
-// window hid and came back, and saves of a read-only game through the player's own folder.
+// window hid and came back with an F12 screenshot of it, and saves of a read-only game through the player's own folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -377,8 +377,19 @@ TEST(Desktop, TheLineComesBackAfterTheWindowHidAndShowed) {
   const std::string back = shot("back.png");
   KeepShot(back, "line-after-hide-and-show");
   EXPECT_EQ(textPixels(back), reading) << "the line did not come back whole";
+  // F12: the same picture as a PNG in the save folder (here the game folder), named by the time.
+  desk.Keys(window, "F12");
+  std::string taken;
+  for (int i = 0; i < 50 && taken.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (const auto& entry : std::filesystem::directory_iterator(game.dir))
+      if (entry.path().filename().string().rfind("velmora-", 0) == 0) taken = entry.path().string();
+  }
+  ASSERT_FALSE(taken.empty()) << "no screenshot";
+  EXPECT_EQ(textPixels(taken), reading);
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitFor(pid, 3000), 0);
+  EXPECT_NE(ReadText(game.dir + "/run.log").find("screenshot saved to " + taken), std::string::npos);
 }
 
 // A read-only game folder: the save made in the sample game's save screen goes to the player's
