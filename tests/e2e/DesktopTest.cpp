@@ -226,17 +226,19 @@ TEST(Desktop, ACloseReachesAScriptThatNeverWaits) {
   EXPECT_TRUE(std::filesystem::exists(game.dir + "/sys.dat"));
 }
 
-// Under each window manager: Alt+Enter fills the screen (letterboxed, aspect kept) and F11 brings
+// Under each window manager, and on a bare X server: Alt+Enter fills the screen (letterboxed, aspect kept) and F11 brings
 // the window back at its size and place; the pointer maps to game coordinates in full screen;
 // --fullscreen starts full screen and the quit question is drawn over it.
-TEST(Desktop, FullScreenAndBackUnderRealWindowManagers) {
+TEST(Desktop, FullScreenAndBackUnderRealWindowManagersAndWithoutOne) {
   if (!HaveTools()) GTEST_SKIP() << "the X tools are not installed";
-  for (const char* manager : {"openbox", "xfwm4"}) {
-    if (!OnPath(manager)) {
+  // "": a bare X server, where the window covers the screen itself.
+  for (const std::string manager : {"", "openbox", "xfwm4"}) {
+    if (!manager.empty() && !OnPath(manager.c_str())) {
       ADD_FAILURE() << manager << " is not installed (scripts/deps.sh)";
       continue;
     }
-    SCOPED_TRACE(manager);
+    const std::string name = manager.empty() ? "bare" : manager;
+    SCOPED_TRACE(name);
     CFixtureGame game;
     game.WriteFile("bg.bmp", Bmp(800, 600, "\x30\x90\xd0"));
     WaitingGame(game, {"/SET 'cx' \"$x\"", "/SET 'cy' \"$y\"", "/EXIT"});
@@ -253,7 +255,7 @@ TEST(Desktop, FullScreenAndBackUnderRealWindowManagers) {
     const SGeometry before = WaitForSize(desk.xenv, window, 800, 600);
     ASSERT_EQ(before.width, 800);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the fade in
-    KeepShot(desk.Shot(game.dir + "/windowed.png"), std::string(manager) + "-window");
+    KeepShot(desk.Shot(game.dir + "/windowed.png"), name + "-window");
 
     desk.Keys(window, "alt+Return");
     const SGeometry full = WaitForSize(desk.xenv, window, 1280, 800);
@@ -261,7 +263,7 @@ TEST(Desktop, FullScreenAndBackUnderRealWindowManagers) {
     EXPECT_EQ(full.height, 800);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const std::string fullShot = desk.Shot(game.dir + "/full.png");
-    KeepShot(fullShot, std::string(manager) + "-fullscreen");
+    KeepShot(fullShot, name + "-fullscreen");
     // 800 x 600 scaled to 1067 x 800 between black bars of 106 pixels.
     CSurface screen;
     ASSERT_TRUE(ReadPng(screen, fullShot.c_str()));
@@ -298,7 +300,7 @@ TEST(Desktop, FullScreenAndBackUnderRealWindowManagers) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     desk.Keys(window, "alt+F4");
     ASSERT_TRUE(desk.WaitForBox(game.dir, true)) << "no question in full screen";
-    KeepShot(game.dir + "/box.png", std::string(manager) + "-fullscreen-question");
+    KeepShot(game.dir + "/box.png", name + "-fullscreen-question");
     desk.Keys(window, "Return");
     code = WaitFor(pid, 5000);
     if (code == -1) kill(pid, SIGKILL);

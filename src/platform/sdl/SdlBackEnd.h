@@ -22,6 +22,8 @@ SDL_Window* SdlMainWindow();
 bool SdlMainWindowShown();
 SDL_Renderer* SdlMainRenderer();
 void SdlLogicalSize(int& width, int& height);
+// False on an X server without a window manager (SdlWindowManager.cpp).
+bool SdlWindowManaged(SDL_Window* window);
 // Draws the overlay over the screen at `where` (logical coordinates) from now on; null removes it.
 void SdlShowOverlay(SDL_Texture* overlay, const SDL_Rect& where);
 

@@ -26,6 +26,7 @@ struct SSdlState {
   int scale = 1;
   int windowX = SDL_WINDOWPOS_CENTERED, windowY = SDL_WINDOWPOS_CENTERED;  // before full screen
   bool acceptFiles = false;
+  bool coveringDisplay = false;  // full screen made by the window itself (no window manager)
   Uint32 placeAgainAt = 0;  // when the window goes back to its place once more (0: not)
   SDL_Texture* overlay = nullptr;  // owned by whoever set it
   SDL_Rect overlayRect{};
@@ -139,11 +140,25 @@ void RestoreAndRaise() {
   SDL_RaiseWindow(g_sdl.window);
 }
 
+// Full screen on a bare X server: the window itself covers the display it is on.
+void CoverDisplay() {
+  SDL_Rect bounds{0, 0, 0, 0};
+  const int display = SDL_GetWindowDisplayIndex(g_sdl.window);
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+  SDL_SetWindowPosition(g_sdl.window, bounds.x, bounds.y);
+  SDL_SetWindowSize(g_sdl.window, bounds.w, bounds.h);
+}
+
 bool SetFullScreen(bool full) {
   if (!g_sdl.window) return false;
   if (full == g_sdl.fullScreen) return true;
-  if (full) SDL_GetWindowPosition(g_sdl.window, &g_sdl.windowX, &g_sdl.windowY);
-  if (SDL_SetWindowFullscreen(g_sdl.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  if (full) {
+    SDL_GetWindowPosition(g_sdl.window, &g_sdl.windowX, &g_sdl.windowY);
+    g_sdl.coveringDisplay = !SdlWindowManaged(g_sdl.window);
+  }
+  if (g_sdl.coveringDisplay) {
+    if (full) CoverDisplay();
+  } else if (SDL_SetWindowFullscreen(g_sdl.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     return false;
   }
   g_sdl.fullScreen = full;
