@@ -483,3 +483,39 @@ TEST(Desktop, AReadOnlyGameSavesInThePlayersFolderAndLoadsAfterARestart) {
   std::error_code ignored;
   std::filesystem::remove_all(data, ignored);
 }
+
+// No display: exit 2 with a word of what to do, not an invisible window that runs for ever.
+TEST(Desktop, WithoutADisplayTheWindowBuildSaysSoAndExitsTwo) {
+  CFixtureGame game;
+  WaitingGame(game, {"/EXIT"});
+  const std::string out = Capture("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " +
+                                  std::string(VELMORA_BINARY_DIR) + "/velmora " + game.dir + " 2>&1; echo \"exit $?\"");
+  EXPECT_NE(out.find("no display; use --headless to run without a window"), std::string::npos) << out;
+  EXPECT_NE(out.find("exit 2"), std::string::npos) << out;
+}
+
+// --save-dir: saves and settings go to the folder given, the game folder stays as it was; saves
+// already in the game folder are still found.
+TEST(Desktop, SaveDirTakesTheSavesAndStillReadsTheGameFolders) {
+  CFixtureGame game;
+  game.Drive("tick 5\n");
+  // A save made beside the game, as before.
+  game.Script("scx/init_system.scx", {"/WAIT", "/SAVEDATA \"save11.dat\"", "/EXIT"});
+  ASSERT_EQ(game.Run("--headless --drive " + game.dir + "/drive.txt").exitCode, 0);
+  ASSERT_TRUE(std::filesystem::exists(game.dir + "/save11.dat"));
+  game.Script("scx/init_system.scx",
+              {"/READSYSDAT \"sys.dat\"", "/SYSSET 'speed' [30]", "/WAIT", "/LOADDATA (1,1) [1]",
+               "/SET 'old' \"$ret\"", "/SAVEDATA \"save23.dat\"", "/EXIT"});
+  const std::string saves = game.dir + "/mine";
+  const SRunResult r = game.Run("--headless --drive " + game.dir + "/drive.txt --save-dir " + saves);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.dump["vars"]["old"].text, "11") << "the game folder's save was not found";
+  EXPECT_TRUE(std::filesystem::exists(saves + "/sys.dat"));
+  EXPECT_TRUE(std::filesystem::exists(saves + "/save23.dat"));
+  EXPECT_FALSE(std::filesystem::exists(game.dir + "/sys.dat"));
+  EXPECT_FALSE(std::filesystem::exists(game.dir + "/save23.dat"));
+  // A folder that cannot be made is refused at once.
+  const SRunResult bad = game.Run("--headless --save-dir /proc/velmora-saves");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.output.find("cannot write into the save folder /proc/velmora-saves"), std::string::npos) << bad.output;
+}

@@ -52,6 +52,11 @@ TEST(WindowBuild, RealKeyAndClickReachTheScriptAndASecondCopyOnlyRaisesTheFirst)
   // A second copy asks the first to show itself and ends at once with 0.
   const pid_t second = Spawn({velmora, game.dir}, environment, game.dir + "/second.log");
   EXPECT_EQ(WaitFor(second, 10000), 0);
+  {
+    std::ifstream log(game.dir + "/second.log");
+    const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("already running; its window was brought to the front"), std::string::npos) << said;
+  }
   EXPECT_EQ(WaitFor(first, 200), -1) << "the first copy ended";
 
   // A real key: Return clicks at (0, 0) and ends the first click wait.
