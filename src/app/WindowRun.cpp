@@ -54,7 +54,6 @@ int RunWindowed(const SShellOptions& options) {
   }
   SPlatformOptions platform;
   platform.scale = options.scale;
-  platform.startFullScreen = options.fullScreen;
   // No display, or none the window system can use: said by the back end.
   if (!StartPlatform(*driver, platform)) return 2;
   if (!driver->openAudio || !driver->openAudio()) {

@@ -12,7 +12,6 @@
 
 struct SPlatformOptions {
   int scale = 0;                // window size = scale x the client size; 0: from the desktop's DPI
-  bool startFullScreen = false;
   SDateTime startTime;          // the virtual clock's start (headless)
 };
 

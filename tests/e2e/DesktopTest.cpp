@@ -12,6 +12,7 @@
 #include "Fixture.h"
 #include "WindowHarness.h"
 #include "graphics/Png.h"
+#include "platform/BoxLayout.h"
 
 namespace {
 
@@ -142,16 +143,24 @@ TEST(Desktop, TheQuitQuestionShowsCancelPlaysOnAndOkEndsWithZero) {
   desk.Keys(window, "alt+F4");
   ASSERT_TRUE(desk.WaitForBox(game.dir, true)) << "no quit question";
   KeepShot(game.dir + "/box.png", "quit-question-window");
-  desk.Keys(window, "Escape");
-  ASSERT_TRUE(desk.WaitForBox(game.dir, false));
+  // A click on キャンセル: the box is centred on the 800 x 600 picture, itself centred on the screen.
+  SMessageBoxRecord question;
+  question.caption = "velmora";
+  question.text = Utf8ToSjis("ゲームを終了します");
+  question.style = kMbOkCancel;
+  const SBoxLayout box = LayoutMessageBox(question, 760, 560);
+  const SBoxRect& cancel = box.buttons[1].rect;
+  desk.Click(112 + (800 - box.width) / 2 + cancel.x + cancel.w / 2, 84 + (600 - box.height) / 2 + cancel.y + cancel.h / 2);
+  ASSERT_TRUE(desk.WaitForBox(game.dir, false)) << "the click on Cancel did not end the box";
   EXPECT_EQ(WaitFor(pid, 300), -1) << "Cancel ended the game";
   desk.Click(512, 384);  // the window is centred on the 1024 x 768 screen
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  // Asked again, Return is OK: the orderly shutdown, exit 0.
+  // Asked again: the arrows move the mark to Cancel and back, Return is OK: the orderly
+  // shutdown, exit 0.
   desk.Keys(window, "alt+F4");
   ASSERT_TRUE(desk.WaitForBox(game.dir, true));
   std::filesystem::remove(game.dir + "/sys.dat");
-  desk.Keys(window, "Return");
+  desk.Keys(window, "Right Left Return");
   const int code = WaitFor(pid, 5000);
   if (code == -1) kill(pid, SIGKILL);
   EXPECT_EQ(code, 0);
@@ -518,4 +527,38 @@ TEST(Desktop, SaveDirTakesTheSavesAndStillReadsTheGameFolders) {
   const SRunResult bad = game.Run("--headless --save-dir /proc/velmora-saves");
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.output.find("cannot write into the save folder /proc/velmora-saves"), std::string::npos) << bad.output;
+}
+
+// What the terminal says at start-up: a font without Japanese and the face that draws it; no game
+// where one was looked for (the window build then ends with 2 after its box); failed writes.
+TEST(Desktop, StartUpAndFailedWritesSayWhatHappenedInOneLine) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/READSYSDAT \"adir\"", "/SYSSET 'speed' [30]", "/WAIT",
+                                      "/SAVEDATA \"adir\"", "/EXIT"});
+  std::filesystem::create_directories(game.dir + "/adir");  // no file can be written in its place
+  game.Drive("tick 5\n");
+  const char* latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const SRunResult r = game.Run(std::string("--headless --drive ") + game.dir + "/drive.txt --font " + latin);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  if (std::filesystem::exists(latin))
+    EXPECT_NE(r.output.find(std::string(latin) + " has no Japanese characters; they are drawn with /"), std::string::npos)
+        << r.output;
+  EXPECT_NE(r.output.find("the game could not be saved to adir"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the settings could not be written to adir"), std::string::npos) << r.output;
+
+  CFixtureGame empty;
+  const SRunResult none = empty.Run("--headless");
+  EXPECT_NE(none.output.find("no game to start: scx\\init_system.scx is neither in scx.arc nor on disk in " +
+                             empty.dir),
+            std::string::npos)
+      << none.output;
+  if (!HaveTools()) return;
+  CDesktop desk;
+  ASSERT_TRUE(desk.Start(empty.dir, ""));
+  const pid_t pid = desk.Run(empty, {}, empty.dir + "/run.log");
+  ASSERT_TRUE(desk.WaitForBox(empty.dir, true)) << "no box for the missing script";
+  std::system((desk.xenv + "xdotool key Return").c_str());
+  const int code = WaitFor(pid, 5000);
+  if (code == -1) kill(pid, SIGKILL);
+  EXPECT_EQ(code, 2) << ReadText(empty.dir + "/run.log");
 }
