@@ -346,6 +346,8 @@ TEST(Desktop, TheScaleFitsTheDesktop) {
     EXPECT_EQ(g.height, c.height) << c.name;
     EXPECT_GE(g.x, 0) << c.name;
     EXPECT_GE(g.y, 0) << c.name;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    KeepShot(desk.Shot(game.dir + "/scaled.png"), c.args.empty() ? "hidpi-default-scale" : "scale-clamped");
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitFor(pid, 3000), 0) << c.name;
     if (c.said) EXPECT_NE(ReadText(game.dir + "/run.log").find(c.said), std::string::npos) << c.name;
