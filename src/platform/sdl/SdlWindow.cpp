@@ -85,7 +85,7 @@ int ChooseScale(int clientWidth, int clientHeight) {
     // a 2160-line desktop is a HiDPI one.
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
-      wanted = static_cast<int>(dpi / 96.0f + 0.25f);
+      wanted = static_cast<int>(dpi / 96.0f + 0.5f);  // rounded: a 163-DPI 4K monitor gets 2
     } else {
       wanted = known ? usable.h / kHiDpiLines : 1;
     }
