@@ -7,10 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-dejavu-core
   libvorbis-dev libogg-dev libpng-dev libpixman-1-dev
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
-  xvfb xdotool x11-apps imagemagick sox libsox-fmt-all vorbis-tools espeak-ng graphviz librsvg2-bin
+  xvfb xdotool x11-apps imagemagick openbox xfwm4 dbus-daemon x11-utils sox libsox-fmt-all vorbis-tools espeak-ng graphviz librsvg2-bin
 )
 
 missing=()

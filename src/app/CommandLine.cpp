@@ -65,6 +65,9 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
     } else if (std::strcmp(arg, "--font") == 0) {
       if (!value(v)) return CommandLineError;
       o.fontFile = v;
+    } else if (std::strcmp(arg, "--save-dir") == 0) {
+      if (!value(v)) return CommandLineError;
+      o.saveDir = v;
     } else if (std::strcmp(arg, "--max-ticks") == 0) {
       if (!value(v)) return CommandLineError;
       if (!ParseCount(v, 0, LLONG_MAX, o.maxTicks)) {

@@ -1,5 +1,9 @@
 #include "app/Engine.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "app/Commands.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
@@ -11,9 +15,14 @@
 #include "platform/Instance.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/ProcessStart.h"
+#include "platform/QuitSignal.h"
+#include "platform/Sjis.h"
 #include "platform/Window.h"
 #include "platform/WindowsVersion.h"
 #include "resources/Archive.h"
+#include "resources/FileLookup.h"
+#include "resources/SaveFolder.h"
 #include "resources/WriterLeftovers.h"
 #include "script/SystemDataFile.h"
 #include "syscheck/DirectX.h"
@@ -80,6 +89,7 @@ SEngineServices CEngine::MakeServices() {
   s.directXMajor = [] { return static_cast<int32_t>(DirectXMajor()); };
   s.tickCount = [] { return GetTickCount(); };
   s.localTime = LocalTimeNow;
+  s.quitRequested = [this] { return QuitDuringRun(); };
   return s;
 }
 
@@ -98,21 +108,28 @@ void CEngine::CreateDisplay() {
   display = std::move(created);
 }
 
-void BootGame(CGameSystem& g) {
+bool BootGame(CGameSystem& g) {
   MountArchive(kMainArchive);  // without it every file is looked for on disk
+  const bool found = FileExists(kStartScript);
   g.LoadMainScript(kStartScript);
   // The main window does not exist yet.
   g.RunScript();
+  return found;
 }
 
 void CEngine::CreateGame() {
   // Saves killed before their temporary file replaced them leave it in the game folder.
   RemoveWriterLeftoversIn(".");
+  if (!SaveFolder().empty()) RemoveWriterLeftoversIn(SaveFolder());
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
   game->bounds.maxCommands = maxCommands;
   game->bounds.stopRequest = &stopRequest;
-  BootGame(*game);
+  startScriptFound = BootGame(*game);
+  if (!startScriptFound) {
+    std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
+                 SjisToUtf8(kStartScript).c_str(), kMainArchive, CurrentDirectory().c_str());
+  }
 }
 
 void StartGameServices(CGameSystem& g) {
@@ -206,11 +223,31 @@ bool CEngine::StartUp() {
 
 void CEngine::RunInterpreter() {
   if (!game || game->IsRunning()) return;
+  closesDuringRun = 0;
   game->RunScript();
-  if (shutdownDeferred) {
+  if (shutdownDeferred || (watchQuitDuringRun && QuitSignalled())) {
     shutdownDeferred = false;
     ShutDownAndDestroyWindow();
   }
+}
+
+bool CEngine::QuitDuringRun() {
+  if (!watchQuitDuringRun) return false;
+  if (QuitSignalled() || shutdownDeferred) return true;
+  // The window's events are only read by the message loop: read them here too, and take the
+  // close requests out of the queue. The first asks the quit question; a second while the same
+  // run goes on ends the engine without asking.
+  PumpWindowEvents();
+  const int closes = TakeMessages(kWmClose);
+  if (closes == 0) return false;
+  closesDuringRun += closes;
+  if (closesDuringRun >= 2) {
+    std::fprintf(stderr, "velmora: closed again while a script was running; ending\n");
+    shutdownDeferred = true;
+    return true;
+  }
+  WindowProc(kWmClose, 0, 0);  // the quit question; OK defers the shutdown to the run's end
+  return shutdownDeferred || QuitSignalled();
 }
 
 void CEngine::ShutDownAndDestroyWindow() {
@@ -286,7 +323,17 @@ void CEngine::ToggleFullScreen() {
 }
 
 int CEngine::RunMessageLoop() {
+  bool signalTaken = false;
   for (;;) {
+    // SIGINT and SIGTERM: the shutdown of a confirmed quit, without the question.
+    if (QuitSignalled() && !signalTaken) {
+      signalTaken = true;
+      std::fprintf(stderr, "velmora: ending on a signal\n");
+      if (!game && !MainWindowExists()) return 0;
+      if (MoviePlaying()) EndMovie();
+      ShutDownAndDestroyWindow();
+      continue;
+    }
     PumpWindowEvents();
     SMessage m;
     if (PeekMessage(m)) {

@@ -101,22 +101,28 @@ class CEngine {
   bool exitConfirmOpen = false;  // the quit question is showing
   bool mouseBusy = false;        // a mouse message is being handled
   long long handledTicks = 0;    // WM_TIMER ticks handled (headless --max-ticks and dumps)
+  // The window build: close requests and quit signals are looked for while a script runs.
+  bool watchQuitDuringRun = false;
+  bool startScriptFound = true;  // the start script was found when the game was created
 
  private:
   SEngineServices MakeServices();
   void CreateDisplay();
   void DestroyMovie();
   void TypeIntoFocus(const std::string& utf8);
+  // The interpreter's periodic check: true when the run must stop for the shutdown.
+  bool QuitDuringRun();
 
   std::atomic<int> stopRequest{StopRequestNone};
   bool shutdownDeferred = false;
+  int closesDuringRun = 0;  // close requests taken while the current run went on
   std::string lastEngineState;  // the dump's engine part, kept when the engine is destroyed
   SEntryDumpState lastEntryState;
 };
 
 // The main archive mounted and the start script run to its first wait (CreateGame; the explorer
-// boots its own games with it too).
-void BootGame(CGameSystem& game);
+// boots its own games with it too). False when the start script was not found.
+bool BootGame(CGameSystem& game);
 
 // The game's part of StartServices: the backlog, auto-read and skip off, the text entry box, the
 // name dialog and empty snapshot slots (the explorer starts its own games with it too).

@@ -1,5 +1,6 @@
 // Process entry: the command line, the game directory, then the window build or a headless run.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/StartFolder.h"
 #include "platform/Glyphs.h"
 #include "platform/ProcessStart.h"
+#include "resources/SaveFolder.h"
 #include "script/Lint.h"
 
 namespace {
@@ -25,6 +27,7 @@ const char kUsage[] =
     "  --fullscreen          start full screen\n"
     "  --scale N             window size N x 800x600\n"
     "  --font FILE           font file used for every face\n"
+    "  --save-dir DIR        keep saves, settings and screenshots in DIR\n"
     "  --lint                check every script of the game without running it\n"
     "  --explore             play every branch of the game headless and report what it reaches\n"
     "  --report FILE.json    (explore) write the report as JSON\n"
@@ -33,6 +36,21 @@ const char kUsage[] =
     "  --explore-ticks N     (explore) end a branch after N ticks without a new line (default 5000)\n"
     "  --max-states N        (explore) explore at most N states (default 100000)\n"
     "  --version, --help\n";
+
+// Saves go beside the game when it may be written, else to the player's own folder (said once).
+bool UseSaveFolder(const std::string& saveDir) {
+  const std::string gameDir = CurrentDirectory();
+  const SSaveFolderChoice choice =
+      ChooseSaveFolder(gameDir, FolderWritable(gameDir), saveDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!choice.error.empty()) {
+    std::fprintf(stderr, "velmora: %s\n", choice.error.c_str());
+    // Only a folder asked for is a reason to stop; without one, writes fail and are reported.
+    return saveDir.empty();
+  }
+  if (!choice.note.empty()) std::fprintf(stderr, "velmora: %s\n", choice.note.c_str());
+  SetSaveFolder(choice.folder);
+  return true;
+}
 
 }  // namespace
 
@@ -65,6 +83,7 @@ int main(int argc, char** argv) {
   options.fontFile = FromStartFolder(options.fontFile, options.startDir);
   options.reportFile = FromStartFolder(options.reportFile, options.startDir);
   options.graphFile = FromStartFolder(options.graphFile, options.startDir);
+  options.saveDir = FromStartFolder(options.saveDir, options.startDir);
   // The explorer enters the game folder itself.
   if (what == CommandLineExplore) return RunExplore(options);
   if (!options.gameDir.empty() && !ChangeDirectory(options.gameDir)) {
@@ -72,6 +91,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (what == CommandLineLint) return LintGame(".", stdout);
+  if (!UseSaveFolder(options.saveDir)) return 2;
   if (!options.fontFile.empty() && !SetFontOverride(options.fontFile.c_str())) {
     std::fprintf(stderr, "velmora: %s holds no usable font\n", options.fontFile.c_str());
     return 2;

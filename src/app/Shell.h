@@ -17,8 +17,9 @@ struct SShellOptions {
   std::string audioOut;     // headless
   SDateTime startTime;      // headless; 2000-01-01 00:00 by default
   bool fullScreen = false;  // window build
-  int scale = 1;
+  int scale = 0;            // 0: from the desktop's DPI
   std::string fontFile;
+  std::string saveDir;      // empty: the game folder, or the fallback when it is read-only
   // --explore and its options.
   bool explore = false;
   std::string reportFile;

@@ -6,6 +6,7 @@
 
 #include "app/EntryInput.h"
 #include "app/Engine.h"
+#include "app/PlayerScreenshot.h"
 #include "app/Shell.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -93,6 +94,9 @@ intptr_t OnPlayerInput(SPlayerInput e) {
   e.accepting = IsAcceptingInput();
   e.busy = engine.exitConfirmOpen || engine.mouseBusy;
   SPlayerOutcome o = HandlePlayerInput(*game, e);
+  // The players' keys that need the window or the save folder.
+  if (o.toggleFullScreen) engine.ToggleFullScreen();
+  if (o.screenshot) SavePlayerScreenshot(engine);
   const bool handled = o.handled;
   const bool dispatched = o.dispatchPointer;
   if (dispatched) {
@@ -111,10 +115,11 @@ intptr_t OnPlayerInput(SPlayerInput e) {
   return handled ? 0 : 1;
 }
 
-SPlayerInput Key(EPlayerInput kind, uintptr_t vk) {
+SPlayerInput Key(EPlayerInput kind, uintptr_t vk, intptr_t lParam) {
   SPlayerInput e;
   e.kind = kind;
   e.key = static_cast<uint32_t>(vk);
+  e.repeat = (lParam & kKeyRepeat) != 0;
   return e;
 }
 
@@ -229,15 +234,12 @@ intptr_t MainWindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
       OnTimer();
       return 0;
     case kWmKeyDown:
-      return OnPlayerInput(Key(PlayerKeyDown, wParam));
+      return OnPlayerInput(Key(PlayerKeyDown, wParam, lParam));
     case kWmKeyUp:
-      return OnPlayerInput(Key(PlayerKeyUp, wParam));
+      return OnPlayerInput(Key(PlayerKeyUp, wParam, lParam));
     case kWmSysKeyDown:
-      if (wParam == kVkReturn && (lParam & kKeyAltDown) && !(lParam & kKeyRepeat)) {
-        E().ToggleFullScreen();
-        return 0;
-      }
-      return 1;
+      if (!(lParam & kKeyAltDown)) return 1;
+      return OnPlayerInput(Key(PlayerSysKeyDown, wParam, lParam));
     case kWmMouseMove:
     case kWmNcMouseMove:
     case kWmLButtonDown:

@@ -9,6 +9,7 @@
 #include "app/WindowProc.h"
 #include "platform/Platform.h"
 #include "platform/Process.h"
+#include "platform/QuitSignal.h"
 #include "platform/Window.h"
 
 namespace {
@@ -36,22 +37,45 @@ int RunWindowed(const SShellOptions& options) {
     return 2;
   }
   // A second copy asks the first to show its window and ends.
-  if (driver->acquireInstance && driver->acquireInstance(kMutexName) != InstanceFirst) return 0;
+  if (driver->acquireInstance) {
+    switch (driver->acquireInstance(kMutexName)) {
+      case InstanceFirst:
+        break;
+      case InstanceOther:
+        std::fprintf(stderr, "velmora: the game is already running; its window was brought to the front\n");
+        return 0;
+      default:
+        // Without the lock a second copy cannot be told apart: better two windows than none.
+        std::fprintf(stderr, "velmora: cannot tell whether the game is already running; starting anyway\n");
+        break;
+    }
+  }
   SPlatformOptions platform;
   platform.scale = options.scale;
-  platform.startFullScreen = options.fullScreen;
-  if (!StartPlatform(*driver, platform)) return 1;
+  // No display, or none the window system can use: said by the back end.
+  if (!StartPlatform(*driver, platform)) return 2;
   if (!driver->openAudio || !driver->openAudio()) {
     std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
   }
   // A fatal script error ends the process from inside the engine: the dump is written first.
   SetExitHandler([&options](int code) { DumpAtEnd(options, code); });
+  InstallQuitSignals();
   CEngine engine;
+  engine.watchQuitDuringRun = true;
   if (!engine.StartUp()) {
     DumpAtEnd(options, 0);
     StopPlatform();
     return 0;
   }
+  // Nothing to play: the box said so, the terminal says what was looked for; no black window.
+  if (!engine.startScriptFound) {
+    engine.ShutDownAndDestroyWindow();
+    DumpAtEnd(options, 2);
+    StopPlatform();
+    return 2;
+  }
+  // --fullscreen: the display switch once the window shows, as Alt+Enter would.
+  if (options.fullScreen && !MainWindowFullScreen()) engine.ToggleFullScreen();
   const int code = engine.RunMessageLoop();
   SetExitHandler(nullptr);
   DumpAtEnd(options, code);

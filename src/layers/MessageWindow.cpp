@@ -46,6 +46,7 @@ bool CMessageWindow::RevealStep(bool force, bool lineShown, const SRevealSetting
 void CMessageWindow::ShowWaitIcon(int32_t dx, int32_t dy, bool show, bool autoRead) {
   CLayer* icon = waitIconLayer;
   if (!icon || !icon->HasVisibleImage()) return;
+  waitIconShown = show;
   if (!show) {
     icon->SetAlpha(0);
     icon->motionMode = MotionNone;
@@ -73,6 +74,7 @@ void CMessageWindow::ShowWaitIcon(int32_t dx, int32_t dy, bool show, bool autoRe
 
 void CMessageWindow::ShowLine(const char* text, bool reveal) {
   revealing = 0;
+  iconHiddenWithWindow = false;  // a new line brings its own icon
   revealPending = false;
   if (!messageLayer) return;
   CSurface& image = messageLayer->surfaces[kLayerTextImage];

@@ -70,6 +70,8 @@ class CMessageWindow {
   int32_t revealed = 0;
   bool voicePlaying = false;
   bool revealPending = false;
+  bool waitIconShown = false;         // the icon blinks at the end of the line
+  bool iconHiddenWithWindow = false;  // hiding the window hid it: showing it brings it back
   int32_t idleTicks = 0;
   uintptr_t owner = 0;  // wParam of MsgTextDone: the object holding this window
 };

@@ -2,6 +2,9 @@
 // hiding of the message window with its system buttons.
 #include <cstdint>
 
+#include <climits>
+
+#include "graphics/TextStyle.h"
 #include "layers/Layer.h"
 #include "layers/MessageWindow.h"
 
@@ -85,8 +88,19 @@ void ShowMessageWindowLayers(CLayer* const* layers, CMessageWindow& window, bool
   if (on) {
     if (panel) {
       panel->surfaces[0].alpha = uint8_t(2 * (look.alphaSetting + 14));
+      // Hiding made every image of the layer transparent: the line being read comes back with
+      // the window, and its wait icon when the window hid it.
+      if (panel->style.HasText() && panel->style.Text()[0]) {
+        panel->surfaces[kLayerTextImage].alpha = 255;
+        if (!window.revealing && window.iconHiddenWithWindow) {
+          int dx = 0, dy = 0;
+          LayoutChar(panel->style.Text(), panel->style.size, INT_MAX, dx, dy);
+          window.ShowWaitIcon(dx, dy, true, look.autoLit);
+        }
+      }
       panel->MarkAllDirty();
     }
+    window.iconHiddenWithWindow = false;
     for (int id : kSystemButtons) {
       uint8_t state = kSystemButtonEnabled;
       if (id == kLayerSkipButton && look.skipLit) state = kSystemButtonLit;
@@ -98,7 +112,9 @@ void ShowMessageWindowLayers(CLayer* const* layers, CMessageWindow& window, bool
   if (panel) panel->SetAlpha(0);
   for (int id : kSystemButtons)
     if (layers[id]) layers[id]->SetAlpha(0);
+  const bool iconShown = window.waitIconShown;
   window.ShowWaitIcon(0, 0, false, false);
+  window.iconHiddenWithWindow = window.iconHiddenWithWindow || iconShown;
   if (layers[kLayerNameWin]) layers[kLayerNameWin]->SetAlpha(0);
   for (int id = kLayerSel1; id <= kLayerSel4; ++id)
     if (layers[id]) layers[id]->SetAlpha(0);

@@ -56,10 +56,17 @@ int ShowMessageBox(const char* text, const char* caption, unsigned style) {
       box.answer = DefaultAnswer(style);
     }
   }
-  if (!backEnd) {
-    std::fprintf(stderr, "velmora: [%s] %s (%s -> %s)\n", SjisToUtf8(box.caption).c_str(),
-                 SjisToUtf8(box.text).c_str(), MessageBoxButtonsName(style),
-                 MessageBoxAnswerName(box.answer));
+  // Every box also goes to standard error, on one line: the terminal keeps what the player was told.
+  {
+    std::string text = SjisToUtf8(box.text);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos;) {
+      const size_t end = text.find_first_not_of("\r\n", at);
+      text.replace(at, (end == std::string::npos ? text.size() : end) - at, " / ");
+      at += 3;
+    }
+    std::fprintf(stderr, "velmora: [%s] %s (%s -> %s)\n", SjisToUtf8(box.caption).c_str(), text.c_str(),
+                 MessageBoxButtonsName(style), MessageBoxAnswerName(box.answer));
   }
   std::lock_guard<std::mutex> guard(state.lock);
   state.history.push_back(box);

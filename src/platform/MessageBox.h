@@ -39,7 +39,8 @@ struct SMessageBoxRecord {
 using MessageBoxBackEnd = std::function<int(const SMessageBoxRecord& box)>;
 
 // Shows a box (text and caption in Shift-JIS; null counts as empty) and returns the button.
-// Without a back end, the box is printed to stderr and answered by default (DefaultAnswer).
+// Every box is printed to stderr with its answer; without a back end it is answered by default
+// (DefaultAnswer).
 // Every box is recorded in the history, with the answer that ended it.
 int ShowMessageBox(const char* text, const char* caption, unsigned style);
 

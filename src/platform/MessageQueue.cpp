@@ -58,6 +58,21 @@ bool HasMessage(uint32_t id) {
   return false;
 }
 
+int TakeMessages(uint32_t id) {
+  SQueue& q = Queue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  int taken = 0;
+  for (auto it = q.messages.begin(); it != q.messages.end();) {
+    if (it->id == id) {
+      it = q.messages.erase(it);
+      ++taken;
+    } else {
+      ++it;
+    }
+  }
+  return taken;
+}
+
 void ClearMessages() {
   SQueue& q = Queue();
   std::lock_guard<std::mutex> guard(q.lock);

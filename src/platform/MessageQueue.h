@@ -18,4 +18,7 @@ bool WaitMessage(int timeoutMs);
 // True when a message with this id is queued (used by the timer's one-pending rule and tests).
 bool HasMessage(uint32_t id);
 
+// Removes every queued message with this id; how many there were.
+int TakeMessages(uint32_t id);
+
 void ClearMessages();

@@ -11,8 +11,7 @@
 #include "platform/Window.h"
 
 struct SPlatformOptions {
-  int scale = 1;                // window size = scale x the client size
-  bool startFullScreen = false;
+  int scale = 0;                // window size = scale x the client size; 0: from the desktop's DPI
   SDateTime startTime;          // the virtual clock's start (headless)
 };
 

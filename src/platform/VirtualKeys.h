@@ -27,6 +27,8 @@ enum : int {
   kVkInsert = 0x2D,
   kVkDelete = 0x2E,
   kVkF1 = 0x70,
+  kVkF4 = 0x73,
+  kVkF11 = 0x7A,
   kVkF12 = 0x7B,
 };
 

@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -186,4 +188,18 @@ bool DeliverTypedText(const std::string& textUtf8) {
   }
   if (!sink) return false;
   return sink(textUtf8);
+}
+
+int FitScale(int wanted, int clientWidth, int clientHeight, int desktopWidth, int desktopHeight, bool asked) {
+  int fits = 1;
+  if (clientWidth > 0 && clientHeight > 0) {
+    fits = std::min(desktopWidth / clientWidth, desktopHeight / clientHeight);
+    if (fits < 1) fits = 1;
+  }
+  if (wanted <= fits) return wanted < 1 ? 1 : wanted;
+  if (asked) {
+    std::fprintf(stderr, "velmora: --scale %d does not fit the %d x %d desktop; using %d\n", wanted,
+                 desktopWidth, desktopHeight, fits);
+  }
+  return fits;
 }

@@ -99,3 +99,8 @@ using TypedTextSink = bool (*)(const std::string& textUtf8);
 void SetTypedTextSink(TypedTextSink sink);
 // false when nothing has the focus (the text is dropped).
 bool DeliverTypedText(const std::string& textUtf8);
+
+// The window's scale on a desktop of usable size desktopWidth x desktopHeight: wanted, or the
+// largest that fits (at least 1). A clamp of a scale the player asked for (asked) is said on
+// stderr.
+int FitScale(int wanted, int clientWidth, int clientHeight, int desktopWidth, int desktopHeight, bool asked);

@@ -11,6 +11,7 @@
 #include "resources/ByteOrder.h"
 #include "resources/Lzss.h"
 #include "resources/PathMap.h"
+#include "resources/SaveFolder.h"
 #include "resources/WriterLeftovers.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool CDiskFile::Open(const char* fileName, const char* mode) {
   std::string path;
   std::string temp;
   if (fits && length > 0) {
-    path = MapPathToDisk(plain);
+    path = MapSavePath(plain, kind == 'w');  // the save folder's rule, when one is set
     if (kind == 'r') {
       uint64_t fileSize = 0;
       fd = OpenFileForReading(path, &fileSize);

@@ -33,4 +33,9 @@ struct SEngineServices {
   // Told of every command about to run, its parameters parsed (the explorer follows the story
   // through it); it may throw to stop the run.
   std::function<void(CGameSystem& game)> commandStarting;
+  // Asked every kQuitPollCommands commands while a script runs: true stops the run at once (the
+  // engine is shutting down: a quit signal, or the player closed the window during a long run).
+  std::function<bool()> quitRequested;
 };
+
+constexpr int kQuitPollCommands = 4096;

@@ -168,7 +168,16 @@ int CGameSystem::RunScript() {
   SetWaitKind(kWaitRun);
   int kind;
   long long commandsRun = 0;
+  int sinceQuitPoll = 0;
   for (;;) {
+    // A script that loops without waiting still answers a close request or a quit signal.
+    if (services.quitRequested && ++sinceQuitPoll >= kQuitPollCommands) {
+      sinceQuitPoll = 0;
+      if (services.quitRequested()) {
+        kind = kWaitRun;
+        break;
+      }
+    }
     // A file without further commands stops the loop too (it would only spin otherwise); the
     // next run tries again from the same place.
     if (!scenario->StepCommand(+1, true)) {

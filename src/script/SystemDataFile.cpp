@@ -1,7 +1,9 @@
 #include "script/SystemDataFile.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "platform/Sjis.h"
 #include "resources/DiskFile.h"
 #include "script/GameSystem.h"
 
@@ -22,15 +24,30 @@ bool ReadSystemData(CGameSystem& game, const char* fileName) {
   return read;
 }
 
+namespace {
+
+// Said once a run: SYSSET writes the file at every setting.
+bool Failed(const char* fileName) {
+  static bool said = false;
+  if (!said) {
+    said = true;
+    std::fprintf(stderr, "velmora: the settings could not be written to %s; settings changed now are lost when the game ends\n",
+                 SjisToUtf8(fileName).c_str());
+  }
+  return false;
+}
+
+}  // namespace
+
 bool WriteSystemData(const CGameSystem& game) {
   if (!game.systemDataName[0]) return false;
   uint8_t image[CSystemMemory::kImageSize];
   game.systemMemory.SaveImage(image);
   CDiskFile file(true);
-  if (!file.Open(game.systemDataName, "w")) return false;
+  if (!file.Open(game.systemDataName, "w")) return Failed(game.systemDataName);
   if (file.Write(image, sizeof image, 0, false) != sizeof image) {
     file.Discard();
-    return false;
+    return Failed(game.systemDataName);
   }
-  return file.Close();
+  return file.Close() || Failed(game.systemDataName);
 }

@@ -48,17 +48,35 @@ SPlayerOutcome Wheel(CGameSystem& game, int n) {
   return o;
 }
 
-SPlayerOutcome KeyDown(CGameSystem& game, uint32_t vk) {
+// The keys of the window itself: they work whether or not the engine waits for input.
+bool WindowKey(uint32_t vk, bool repeat, SPlayerOutcome& o) {
+  if (repeat && (vk == kVkF11 || vk == kVkF12)) return true;  // held down: once
+  if (vk == kVkF11) {
+    o.toggleFullScreen = true;
+    return true;
+  }
+  if (vk == kVkF12) {
+    o.screenshot = true;
+    return true;
+  }
+  return false;
+}
+
+bool MappedByGame(const CGameSystem& game, uint32_t vk) {
+  if (Mode(game) != 0) return false;
+  const char* script = game.maps.keys.FindByNumber(static_cast<int32_t>(vk));
+  return script && script[0];
+}
+
+SPlayerOutcome KeyDown(CGameSystem& game, uint32_t vk, bool repeat) {
   SPlayerOutcome o;
   const int mode = Mode(game);
-  if (mode == 0) {
-    const char* script = game.maps.keys.FindByNumber(static_cast<int32_t>(vk));
-    if (script && script[0]) {
-      const std::string path = script;  // the map may change while the script runs
-      RunSystemScript(game, path.c_str());
-      return Run(true);
-    }
+  if (MappedByGame(game, vk)) {
+    const std::string path = game.maps.keys.FindByNumber(static_cast<int32_t>(vk));  // the map may change while the script runs
+    RunSystemScript(game, path.c_str());
+    return Run(true);
   }
+  if (WindowKey(vk, repeat, o)) return o;
   switch (vk) {
     case kVkReturn:
     case kVkSpace: {
@@ -97,8 +115,16 @@ SPlayerOutcome KeyDown(CGameSystem& game, uint32_t vk) {
       if (mode != 0) return Wheel(game, -1);
       RunSystemScript(game, kShortLogScript);
       return Run(true);
-    case kVkBack:
     case kVkTab:
+      // Skip on or off in the story; a held Shift or Control goes on as it is.
+      if (mode == 0 && !game.skipKeyHeld) {
+        const bool on = !IsSkipping(game);
+        SetSkip(game, on);
+        if (on) SetAutoRead(game, false);
+        o.present = true;
+      }
+      return o;
+    case kVkBack:
     case kVkEnd:
     case kVkHome:
     case kVkLeft:
@@ -184,8 +210,23 @@ SPlayerOutcome DispatchPlayerPointer(CGameSystem& game, const SPlayerInput& e) {
 SPlayerOutcome HandlePlayerInput(CGameSystem& game, const SPlayerInput& e) {
   switch (e.kind) {
     case PlayerKeyDown:
-      if (!e.accepting) return SPlayerOutcome();
-      return KeyDown(game, e.key);
+      if (!e.accepting) {
+        SPlayerOutcome o;
+        if (!e.busy) WindowKey(e.key, e.repeat, o);
+        return o;
+      }
+      return KeyDown(game, e.key, e.repeat);
+    case PlayerSysKeyDown: {
+      SPlayerOutcome o;
+      if (e.repeat) {
+        // held down: once
+      } else if (e.key == kVkReturn) {
+        o.toggleFullScreen = true;
+      } else {
+        o.handled = false;
+      }
+      return o;
+    }
     case PlayerKeyUp:
       return KeyUp(game, e.key);
     case PlayerWheel:

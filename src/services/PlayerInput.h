@@ -2,7 +2,10 @@
 // The player's keys, wheel and mouse as the system modes take them: the key map of the story,
 // the skip keys (Shift and Control), the page keys, the wheel (back into the log in the story,
 // scrolling in a system script, nothing in mode 10), Return and Space on the focused button,
-// Escape, and the pointer's path into the input state and the button scans. The window
+// Escape, and the pointer's path into the input state and the button scans. Beside the key map
+// (which wins where a game binds the key) the players' keys of any desktop game: F11 and
+// Alt+Enter full screen, F12 a screenshot, Tab skip on or off. (Alt+F4 is the window's close
+// request, as its close button.) The window
 // procedure turns each message into one event, hands it here, then runs the interpreter and
 // presents as the outcome says.
 
@@ -13,6 +16,7 @@ class CGameSystem;
 enum EPlayerInput : uint8_t {
   PlayerKeyDown,
   PlayerKeyUp,
+  PlayerSysKeyDown,  // a key pressed with Alt held
   PlayerWheel,
   PlayerMouseMove,
   PlayerNcMouseMove,  // a move outside the client area (only a clipped drag follows it)
@@ -27,6 +31,7 @@ struct SPlayerInput {
   uint32_t key = 0;  // the virtual-key code
   int x = 0, y = 0;  // client coordinates of the pointer
   int notches = 0;   // wheel notches: positive toward the player
+  bool repeat = false;  // a key's auto-repeat
   // The engine waits for input (and no movie plays), and whether the window is busy with a
   // modal question or a mouse message already: a busy window samples the pointer and stops.
   bool accepting = false;
@@ -42,6 +47,10 @@ struct SPlayerOutcome {
   // A pointer event was sampled and goes on to the input handlers: the window presents what the
   // sampling changed (a release stops skip), then calls DispatchPlayerPointer.
   bool dispatchPointer = false;
+  // The players' keys the window carries out: full screen on or off (F11, Alt+Enter) and a
+  // screenshot into the save folder (F12).
+  bool toggleFullScreen = false;
+  bool screenshot = false;
 };
 
 SPlayerOutcome HandlePlayerInput(CGameSystem& game, const SPlayerInput& input);

@@ -11,15 +11,20 @@
 
 namespace {
 
+bool Failed(const char* fileName) {
+  std::fprintf(stderr, "velmora: the game could not be saved to %s\n", SjisToUtf8(fileName).c_str());
+  return false;
+}
+
 bool WriteWhole(const char* fileName, const uint8_t* bytes, uint32_t length) {
   if (!fileName || !fileName[0]) return false;
   CDiskFile file(true);
-  if (!file.Open(fileName, "w")) return false;
+  if (!file.Open(fileName, "w")) return Failed(fileName);
   if (file.Write(bytes, length, 0, false) != length) {
     file.Discard();  // the old save stays as it was
-    return false;
+    return Failed(fileName);
   }
-  return file.Close();
+  return file.Close() || Failed(fileName);
 }
 
 }  // namespace
@@ -43,7 +48,7 @@ bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName) {
   SSnapshotView view;
   if (!bytes || !ParseSnapshot(bytes, length, view) || !fileName || !fileName[0]) return false;
   CDiskFile file(true);
-  if (!file.Open(fileName, "w")) return false;
+  if (!file.Open(fileName, "w")) return Failed(fileName);
   // The file carries the time it was written and the comment given for it; so does the slot.
   game.RefreshDateText();
   uint8_t* state = bytes + view.stateOffset;
@@ -53,9 +58,9 @@ bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName) {
   state[kStateCommentOffset + sizeof game.commentText - 1] = 0;
   if (file.Write(bytes, length, 0, false) != length) {
     file.Discard();  // the old save stays as it was
-    return false;
+    return Failed(fileName);
   }
-  return file.Close();
+  return file.Close() || Failed(fileName);
 }
 
 bool LoadSlotFromFile(CGameSystem& game, int n, const char* fileName) {

@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Fixture.h"
+#include "graphics/Png.h"
 
 namespace {
 
@@ -237,4 +239,62 @@ TEST(ServicesE2e, MaleSpeakersComeFromTheGameDirectory) {
   const SJson one = game.Dump(1);
   EXPECT_EQ(one["backlog"]["current"].Int(), 1);
   EXPECT_FALSE(one["backlog"]["voicePlaying"].boolean);
+}
+
+// The line being read comes back whole when the window is shown again, whichever way it was
+// hidden: a right click, Escape, the backlog view, each a system script that hides the window
+// with MESCLS and shows it with MESCLS [1] before it returns.
+TEST(ServicesE2e, TheLineSurvivesHidingByRightClickEscapeAndTheBacklog) {
+  CServicesGame game;
+  const std::initializer_list<const char*> hideAndShow = {
+      "/MESCLS", "/KEYWAIT", "/SET 'mode' \"0\"", "/MESCLS [1]", "/SET 'mode' \"1\"", "/SYSTEMMODE"};
+  game.Script("scx/S_SHORT_HIDE.scx", hideAndShow);
+  game.Script("scx/S_SHORT_LOG.scx", hideAndShow);
+  // A background and the window's picture, each of one colour, as 24-bit BMPs.
+  auto bmp = [&](const char* name, uint32_t w, uint32_t h, const char* bgr) {
+    std::string b = "BM";
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
+    auto u16 = [&](uint16_t v) { b += char(v & 0xFF); b += char(v >> 8); };
+    u32(54 + w * h * 3); u32(0); u32(54);
+    u32(40); u32(w); u32(h); u16(1); u16(24); u32(0); u32(w * h * 3); u32(2835); u32(2835); u32(0); u32(0);
+    for (uint32_t i = 0; i < w * h; ++i) b.append(bgr, 3);
+    game.WriteFile(name, b);
+  };
+  bmp("bg.bmp", 800, 600, "\x40\x40\x40");
+  bmp("meswin.bmp", 720, 160, "\xff\x80\x20");
+  game.Script("scx/init_system.scx",
+              {"/SYSSET 'speed' [100]", "/WAIT", "/READ <BG> \"bg.bmp\"", "/CREATEMESWIN <MESWIN> \"meswin.bmp\"", "/SETPOS <MESWIN> (40,400)",
+               "/SETTEXTAREA <MESWIN> {20,20,700,140}", "/MES [1] 'ミナト' あいうえお", "/MESWAIT",
+               "/SET 'after' \"1\"", "/KEYWAIT"});
+  const std::string shot = "screenshot " + game.dir + "/";
+  const SRunResult r = game.Play("tick 3\n" + shot + "read.png\n"
+                                 "rclick 400 300\ntick\n" + shot + "hidden.png\nclick 400 300\ntick\n" +
+                                 shot + "rclick.png\n"
+                                 "key ESCAPE\ntick\nclick 400 300\ntick\n" + shot + "escape.png\n"
+                                 "wheel up\ntick\nclick 400 300\ntick\n" + shot + "log.png\ndump 0\n");
+  REQUIRE_BACKLOG(r);
+  // Pixels that differ by more than the glyphs' edge shading between two screenshots.
+  auto differing = [&](const char* a, const char* b) {
+    CSurface left, right;
+    if (!ReadPng(left, (game.dir + "/" + a).c_str()) || !ReadPng(right, (game.dir + "/" + b).c_str())) return -1;
+    int count = 0;
+    for (size_t i = 0; i < left.PixelCount() && i < right.PixelCount(); ++i)
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((left.Pixels()[i] >> shift) & 0xFF) - int((right.Pixels()[i] >> shift) & 0xFF)) > 32) {
+          ++count;
+          break;
+        }
+    return count;
+  };
+  EXPECT_GT(differing("read.png", "hidden.png"), 100) << "the window did not hide" << r.output;
+  for (const char* name : {"rclick.png", "escape.png", "log.png"})
+    EXPECT_EQ(differing("read.png", name), 0) << name << " differs from the line before hiding";
+  const SJson back = game.Dump(0);
+  EXPECT_EQ(Var(back, "mode"), "0");
+  EXPECT_NE(Var(back, "after"), "1") << "the line's wait ended";
+  for (const SJson& layer : back["layers"].items) {
+    if (layer["id"].Int() != 9) continue;
+    for (const SJson& image : layer["images"].items)
+      if (image["index"].Int() == 3) EXPECT_EQ(image["alpha"].Int(), 255);
+  }
 }

@@ -12,99 +12,8 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "WindowHarness.h"
 
-namespace {
-
-bool OnPath(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Starts a program with extra environment entries; stdout and stderr go to logPath.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& logPath, int keepFd = -1) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-  FILE* log = std::fopen(logPath.c_str(), "w");
-  if (log) {
-    dup2(fileno(log), 1);
-    dup2(fileno(log), 2);
-  }
-  for (int fd = 3; fd < 256; ++fd) {
-    if (fd != keepFd) close(fd);
-  }
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
-
-// Waits up to timeoutMs for the process to end; its exit code, or -1 when it is still running.
-int WaitFor(pid_t pid, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    if (std::chrono::steady_clock::now() > deadline) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
-
-// Clicks at a window point until the engine ends (at most timeoutMs): on a loaded machine the first
-// click can arrive before the script has reached its click wait, and a lost click must not hang the
-// test. Returns the exit code, -1 when it did not end.
-int ClickUntilExit(const std::string& xenv, const std::string& window, int x, int y, pid_t pid,
-                   int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    std::system((xenv + "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                 std::to_string(y) + " click 1").c_str());
-    const int code = WaitFor(pid, 1000);
-    if (code != -1 || std::chrono::steady_clock::now() > deadline) return code;
-  }
-}
-
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
-class CVirtualDisplay {
- public:
-  bool Start(const std::string& logPath, const std::string& size = "1024x768x24") {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
-                 "-nolisten", "tcp"},
-                {}, logPath, fds[1]);
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return false;
-    display = ":" + number;
-    return true;
-  }
-  ~CVirtualDisplay() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      WaitFor(pid, 5000);
-    }
-  }
-  pid_t pid = -1;
-  std::string display;
-};
-
-}  // namespace
 
 TEST(WindowBuild, RealKeyAndClickReachTheScriptAndASecondCopyOnlyRaisesTheFirst) {
   for (const char* tool : {"Xvfb", "xdotool", "import", "compare"}) {
@@ -143,6 +52,11 @@ TEST(WindowBuild, RealKeyAndClickReachTheScriptAndASecondCopyOnlyRaisesTheFirst)
   // A second copy asks the first to show itself and ends at once with 0.
   const pid_t second = Spawn({velmora, game.dir}, environment, game.dir + "/second.log");
   EXPECT_EQ(WaitFor(second, 10000), 0);
+  {
+    std::ifstream log(game.dir + "/second.log");
+    const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("already running; its window was brought to the front"), std::string::npos) << said;
+  }
   EXPECT_EQ(WaitFor(first, 200), -1) << "the first copy ended";
 
   // A real key: Return clicks at (0, 0) and ends the first click wait.

@@ -37,3 +37,15 @@ TEST_F(MessageBoxTest, QueuedAnswersComeFirstThenBackEnd) {
   EXPECT_EQ(MessageBoxHistory()[1].text, "");
   EXPECT_EQ(MessageBoxHistory()[1].answer, kIdRetry);
 }
+
+TEST_F(MessageBoxTest, EveryBoxIsOneLineOnStderrWithItsAnswerShownOrNot) {
+  QueueMessageBoxAnswer(kIdCancel);
+  testing::internal::CaptureStderr();
+  ShowMessageBox("first line\r\nsecond\n\nthird\n", "caption", kMbOkCancel);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "velmora: [caption] first line / second / third (OKCANCEL -> CANCEL)\n");
+  // A box a back end showed (the drawn box of the window build) is written too.
+  SetMessageBoxBackEnd([](const SMessageBoxRecord&) { return kIdRetry; });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ShowMessageBox("again?", "caption", kMbRetryCancel), kIdRetry);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "velmora: [caption] again? (RETRYCANCEL -> RETRY)\n");
+}

@@ -304,7 +304,9 @@ TEST(GlyphFont, OverrideFileServesEveryFace) {
     EXPECT_EQ(font.FontFile(), dejavu);
     SGlyphBitmap glyph;
     EXPECT_TRUE(font.GetGlyph('A', glyph));
-    EXPECT_FALSE(font.GetGlyph(kKan, glyph));  // that face has no kanji
+    // That face has no kanji: the installed Japanese face draws them instead of nothing.
+    EXPECT_TRUE(font.GetGlyph(kKan, glyph));
+    EXPECT_GT(glyph.width, 0);
   }
   // The override's own bold face is used as it is, not thickened again.
   ASSERT_TRUE(SetFontOverride("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));

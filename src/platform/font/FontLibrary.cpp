@@ -1,5 +1,7 @@
 #include "platform/font/FontLibrary.h"
 
+#include <cstdio>
+
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
@@ -181,11 +183,30 @@ CSizedFont* CFontLibrary::SizedFont(const char* faceName, int cellHeight, bool b
 
 bool CFontLibrary::SetOverride(const char* path) {
   overrideFace = nullptr;
+  japaneseFallback = nullptr;
   if (!path || !*path) {
     return true;
   }
-  overrideFace = OpenFace(path, 0);
-  return overrideFace != nullptr;
+  SFontFace* face = OpenFace(path, 0);
+  if (!face) return false;
+  overrideFace = face;
+  // A font without Japanese characters would blank every line of a Japanese game: they come
+  // from the matched Japanese face, and the player is told which.
+  if (FT_Get_Char_Index(face->face, 0x3042) == 0 || FT_Get_Char_Index(face->face, 0x65E5) == 0) {
+    overrideFace = nullptr;
+    SFontFace* fallback = ResolveFace(kDefaultFaceName, false, false);
+    overrideFace = face;
+    if (fallback && fallback != face) japaneseFallback = fallback;
+    std::fprintf(stderr, "velmora: %s has no Japanese characters; they are drawn with %s\n", path,
+                 japaneseFallback ? japaneseFallback->file.c_str() : "no font (none with them is installed)");
+  }
+  return true;
+}
+
+CSizedFont* CFontLibrary::FallbackFor(const CSizedFont& sized) {
+  if (!japaneseFallback || sized.face != overrideFace) return nullptr;
+  return MakeSized(japaneseFallback, sized.cellHeight, sized.emboldened || sized.face->bold,
+                   sized.slanted || sized.face->italic);
 }
 
 bool CFontLibrary::HasAnyFont() {

@@ -47,6 +47,9 @@ class CFontLibrary {
   CSizedFont* SizedFont(const char* faceName, int cellHeight, bool bold, bool italic);
 
   bool SetOverride(const char* path);
+  // The same size of the Japanese face that stands in for an override font without Japanese
+  // characters; null when sized is not of such an override.
+  CSizedFont* FallbackFor(const CSizedFont& sized);
   bool HasAnyFont();
 
   FT_Library Library() const { return library; }
@@ -62,6 +65,7 @@ class CFontLibrary {
   FT_Library library = nullptr;
   std::unique_ptr<CFontFinder> finder;  // made on the first lookup
   SFontFace* overrideFace = nullptr;
+  SFontFace* japaneseFallback = nullptr;
   std::map<std::pair<std::string, int>, std::unique_ptr<SFontFace>> faces;
   // Face name (Shift-JIS bytes) and style to the face chosen for it (null: nothing found).
   std::map<std::tuple<std::string, bool, bool>, SFontFace*> resolved;

@@ -21,8 +21,12 @@ SCachedGlyph RenderGlyph(CSizedFont& sized, uint32_t code) {
   if (unicode == 0) {
     return out;
   }
+  FT_UInt glyphIndex = FT_Get_Char_Index(sized.face->face, unicode);
+  if (glyphIndex == 0) {
+    // An override font without the character: the Japanese face drawing what it lacks.
+    if (CSizedFont* fallback = CFontLibrary::Instance().FallbackFor(sized)) return RenderGlyph(*fallback, code);
+  }
   FT_Face face = sized.face->face;
-  FT_UInt glyphIndex = FT_Get_Char_Index(face, unicode);
   if (glyphIndex == 0 || FT_Activate_Size(sized.size) != 0 ||
       FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) {
     return out;

@@ -2,8 +2,44 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The sound libraries SDL loads print pages of errors on a machine without a sound card; the
+// player gets one line instead ("the game plays silently"). Standard error is set aside while
+// the output opens.
+class CQuietStderr {
+ public:
+#ifndef _WIN32
+  CQuietStderr() {
+    std::fflush(stderr);
+    saved = ::dup(2);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, 2);
+    if (null >= 0) ::close(null);
+  }
+  ~CQuietStderr() {
+    if (saved < 0) return;
+    ::dup2(saved, 2);
+    ::close(saved);
+  }
+
+ private:
+  int saved = -1;
+#endif
+};
+
+}  // namespace
+
 bool CSdlAudio::Open() {
   if (deviceId != 0) return true;
+  CQuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   subsystemStarted = true;
   SDL_AudioSpec want{};

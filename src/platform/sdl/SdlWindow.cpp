@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -22,16 +23,31 @@ struct SSdlState {
   int logicalWidth = 800;
   int logicalHeight = 600;
   bool fullScreen = false;
+  int scale = 1;
+  int windowX = SDL_WINDOWPOS_CENTERED, windowY = SDL_WINDOWPOS_CENTERED;  // before full screen
   bool acceptFiles = false;
+  bool coveringDisplay = false;  // full screen made by the window itself (no window manager)
+  Uint32 placeAgainAt = 0;  // when the window goes back to its place once more (0: not)
+  SDL_Texture* overlay = nullptr;  // owned by whoever set it
+  SDL_Rect overlayRect{};
 };
 
 SSdlState g_sdl;
 
+const char kNoDisplay[] = "velmora: no display; use --headless to run without a window\n";
+
+bool NonEmpty(const char* value) { return value && *value; }
+
+constexpr Uint32 kPlaceAgainMs = 250;
+constexpr int kHiDpiLines = 1080;  // desktop lines per step of the default scale
+
+// The screen, and over it the overlay (a message box) when one is showing.
 void RenderTexture() {
   if (!g_sdl.renderer || !g_sdl.texture) return;
   SDL_SetRenderDrawColor(g_sdl.renderer, 0, 0, 0, 255);
   SDL_RenderClear(g_sdl.renderer);
   SDL_RenderCopy(g_sdl.renderer, g_sdl.texture, nullptr, nullptr);
+  if (g_sdl.overlay) SDL_RenderCopy(g_sdl.renderer, g_sdl.overlay, nullptr, &g_sdl.overlayRect);
   SDL_RenderPresent(g_sdl.renderer);
 }
 
@@ -58,11 +74,33 @@ bool EnsureTexture(int width, int height) {
   return true;
 }
 
+// The window's scale: the one asked for, or from the desktop's DPI (a HiDPI desktop gets 2 or
+// more), clamped to what fits the usable desktop; a clamp is said once.
+int ChooseScale(int clientWidth, int clientHeight) {
+  SDL_Rect usable{0, 0, 0, 0};
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  int wanted = g_sdl.options.scale;
+  if (wanted < 1) {
+    // 96 dots per inch is scale 1. A desktop that does not say its DPI is judged by its height:
+    // a 2160-line desktop is a HiDPI one.
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+      wanted = static_cast<int>(dpi / 96.0f + 0.5f);  // rounded: a 163-DPI 4K monitor gets 2
+    } else {
+      wanted = known ? usable.h / kHiDpiLines : 1;
+    }
+    if (wanted < 1) wanted = 1;
+  }
+  if (!known) return wanted;
+  return FitScale(wanted, clientWidth, clientHeight, usable.w, usable.h, g_sdl.options.scale >= 1);
+}
+
 bool Create(int clientWidth, int clientHeight, const std::string& title) {
-  const int scale = g_sdl.options.scale < 1 ? 1 : g_sdl.options.scale;
+  const int scale = ChooseScale(clientWidth, clientHeight);
+  g_sdl.scale = scale;
   g_sdl.clientWidth = clientWidth;
   g_sdl.clientHeight = clientHeight;
-  g_sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+  g_sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   clientWidth * scale, clientHeight * scale, SDL_WINDOW_HIDDEN);
   if (!g_sdl.window) return false;
   g_sdl.renderer = SDL_CreateRenderer(g_sdl.window, -1, 0);
@@ -85,15 +123,13 @@ void Destroy() {
   g_sdl.texture = nullptr;
   g_sdl.renderer = nullptr;
   g_sdl.window = nullptr;
+  g_sdl.overlay = nullptr;
 }
 
 void Show() {
   if (!g_sdl.window) return;
+  // --fullscreen is carried out by the engine once the window shows, through its display switch.
   SDL_ShowWindow(g_sdl.window);
-  if (g_sdl.options.startFullScreen) {
-    SDL_SetWindowFullscreen(g_sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    g_sdl.fullScreen = true;
-  }
   SDL_RaiseWindow(g_sdl.window);
   RenderTexture();
 }
@@ -104,22 +140,44 @@ void RestoreAndRaise() {
   SDL_RaiseWindow(g_sdl.window);
 }
 
+// Full screen on a bare X server: the window itself covers the display it is on.
+void CoverDisplay() {
+  SDL_Rect bounds{0, 0, 0, 0};
+  const int display = SDL_GetWindowDisplayIndex(g_sdl.window);
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+  SDL_SetWindowPosition(g_sdl.window, bounds.x, bounds.y);
+  SDL_SetWindowSize(g_sdl.window, bounds.w, bounds.h);
+}
+
 bool SetFullScreen(bool full) {
   if (!g_sdl.window) return false;
-  if (SDL_SetWindowFullscreen(g_sdl.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  if (full == g_sdl.fullScreen) return true;
+  if (full) {
+    SDL_GetWindowPosition(g_sdl.window, &g_sdl.windowX, &g_sdl.windowY);
+    g_sdl.coveringDisplay = !SdlWindowManaged(g_sdl.window);
+  }
+  if (g_sdl.coveringDisplay) {
+    if (full) CoverDisplay();
+  } else if (SDL_SetWindowFullscreen(g_sdl.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     return false;
   }
   g_sdl.fullScreen = full;
+  if (!full) {
+    // Back at the size and place the window had before, once the window manager has let the
+    // window go (moved while it still holds it full screen, the frame would land elsewhere).
+    SDL_SetWindowSize(g_sdl.window, g_sdl.clientWidth * g_sdl.scale, g_sdl.clientHeight * g_sdl.scale);
+    SDL_SetWindowPosition(g_sdl.window, g_sdl.windowX, g_sdl.windowY);
+    g_sdl.placeAgainAt = SDL_GetTicks() + kPlaceAgainMs;
+  }
   RenderTexture();
   return true;
 }
 
 void SetClientSize(int width, int height) {
   if (!g_sdl.window || width <= 0 || height <= 0) return;
-  const int scale = g_sdl.options.scale < 1 ? 1 : g_sdl.options.scale;
   g_sdl.clientWidth = width;
   g_sdl.clientHeight = height;
-  if (!g_sdl.fullScreen) SDL_SetWindowSize(g_sdl.window, width * scale, height * scale);
+  if (!g_sdl.fullScreen) SDL_SetWindowSize(g_sdl.window, width * g_sdl.scale, height * g_sdl.scale);
 }
 
 void Present(const SScreenImage& screen, int left, int top, int right, int bottom) {
@@ -142,6 +200,12 @@ void PostKey(const SDL_KeyboardEvent& key, bool down) {
   const int vk = VirtualKeyFromSdlKey(key.keysym.sym);
   if (vk == 0) return;
   const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  // Alt+F4 is the window's close gesture, as the close button (without a window manager that
+  // takes it first): a close request, which also reaches a script that never waits.
+  if (alt && down && vk == kVkF4) {
+    if (!key.repeat) PostMessage(kWmClose, 0, 0);
+    return;
+  }
   intptr_t lParam = 1;
   if (alt) lParam |= kKeyAltDown;
   if (key.repeat) lParam |= kKeyRepeat;
@@ -152,6 +216,13 @@ void PostKey(const SDL_KeyboardEvent& key, bool down) {
 
 void PumpEvents() {
   if (TakeRaiseRequest()) RestoreAndRaise();
+  if (g_sdl.placeAgainAt && SDL_TICKS_PASSED(SDL_GetTicks(), g_sdl.placeAgainAt)) {
+    g_sdl.placeAgainAt = 0;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(g_sdl.window, &x, &y);
+    if (!g_sdl.fullScreen && (x != g_sdl.windowX || y != g_sdl.windowY))
+      SDL_SetWindowPosition(g_sdl.window, g_sdl.windowX, g_sdl.windowY);
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -241,10 +312,26 @@ const SWindowBackEnd kSdlWindowBackEnd = [] {
 bool StartSdl(const SPlatformOptions& options) {
   g_sdl.options = options;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SIGINT and SIGTERM are the engine's (they end it without the quit question), not SDL's close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Let SDL_Quit release the session bus connection too (clean shutdown under leak checkers).
   SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+  const bool driverChosen = NonEmpty(std::getenv("SDL_VIDEODRIVER"));
+#if defined(__unix__) && !defined(__APPLE__)
+  // Without a display SDL would fall back to an invisible off-screen window that runs forever.
+  if (!driverChosen && !NonEmpty(std::getenv("DISPLAY")) && !NonEmpty(std::getenv("WAYLAND_DISPLAY"))) {
+    std::fprintf(stderr, "%s", kNoDisplay);
+    return false;
+  }
+#endif
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "velmora: cannot start the window system: %s\n", SDL_GetError());
+    return false;
+  }
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (!driverChosen && video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0)) {
+    SDL_Quit();
+    std::fprintf(stderr, "%s", kNoDisplay);
     return false;
   }
   return true;
@@ -256,6 +343,23 @@ void StopSdl() {
 }
 
 SDL_Window* SdlMainWindow() { return g_sdl.window; }
+
+bool SdlMainWindowShown() {
+  return g_sdl.window && g_sdl.renderer && (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_SHOWN);
+}
+
+SDL_Renderer* SdlMainRenderer() { return g_sdl.renderer; }
+
+void SdlLogicalSize(int& width, int& height) {
+  width = g_sdl.logicalWidth;
+  height = g_sdl.logicalHeight;
+}
+
+void SdlShowOverlay(SDL_Texture* overlay, const SDL_Rect& where) {
+  g_sdl.overlay = overlay;
+  g_sdl.overlayRect = where;
+  RenderTexture();
+}
 
 int VirtualKeyFromSdlKey(int sym) {
   if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);

@@ -1,0 +1,47 @@
+#include "app/PlayerScreenshot.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "app/Engine.h"
+#include "graphics/Png.h"
+#include "movie/MoviePlayer.h"
+#include "movie/MovieScreen.h"
+#include "resources/SaveFolder.h"
+
+std::string ScreenshotFileName(int year, int month, int day, int hour, int minute, int second, int clash) {
+  char name[64];
+  if (clash > 1) {
+    std::snprintf(name, sizeof name, "velmora-%04d%02d%02d-%02d%02d%02d-%d.png", year, month, day, hour,
+                  minute, second, clash);
+  } else {
+    std::snprintf(name, sizeof name, "velmora-%04d%02d%02d-%02d%02d%02d.png", year, month, day, hour,
+                  minute, second);
+  }
+  return name;
+}
+
+std::string SavePlayerScreenshot(const CEngine& engine) {
+  const CGameSystem* game = engine.Game();
+  CSurface moviePicture;
+  const bool showingMovie = engine.movie && MovieScreenPicture(*engine.movie, moviePicture);
+  const CSurface* picture = showingMovie ? &moviePicture : game ? &game->screen : nullptr;
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  std::string path;
+  for (int clash = 1;; ++clash) {
+    path = SaveFolderPath() + "/" +
+           ScreenshotFileName(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, clash);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) break;
+  }
+  if (!picture || !WritePng(*picture, path.c_str(), false)) {
+    std::fprintf(stderr, "velmora: the screenshot could not be written to %s\n", path.c_str());
+    return {};
+  }
+  std::fprintf(stderr, "velmora: screenshot saved to %s\n", path.c_str());
+  return path;
+}

@@ -1,0 +1,81 @@
+// Where saves live: the game folder when it may be written, else the player's data folder or the
+// folder given; writes go to the save folder, reads find the save folder's file first and the
+// game folder's otherwise.
+#include "resources/SaveFolder.h"
+
+#include "TempDir.h"
+#include "resources/DiskFile.h"
+
+namespace {
+
+class SaveFolderTest : public TempDirTest {
+ protected:
+  void TearDown() override {
+    SetSaveFolder("");
+    TempDirTest::TearDown();
+  }
+};
+
+TEST(SaveFolderGameId, NamesTheFolderAndTellsPathsApart) {
+  const std::string a = SaveFolderGameId("/home/player/games/dusk");
+  EXPECT_EQ(a.rfind("dusk-", 0), 0u) << a;
+  EXPECT_EQ(a.size(), std::string("dusk-").size() + 8);
+  EXPECT_EQ(SaveFolderGameId("/home/player/games/dusk"), a);
+  EXPECT_NE(SaveFolderGameId("/media/cdrom/dusk"), a);
+  EXPECT_EQ(SaveFolderGameId("/").rfind("game-", 0), 0u);
+}
+
+TEST_F(SaveFolderTest, ChoosesTheGameFolderTheDataFolderOrTheOneGiven) {
+  const std::string game = dir + "/game";
+  // Writable: nothing changes and nothing is said.
+  SSaveFolderChoice c = ChooseSaveFolder(game, true, "", (dir + "/xdg").c_str(), (dir + "/home").c_str());
+  EXPECT_TRUE(c.folder.empty());
+  EXPECT_TRUE(c.note.empty());
+  // Read-only: $XDG_DATA_HOME/velmora/<id>, made and said.
+  c = ChooseSaveFolder(game, false, "", (dir + "/xdg").c_str(), (dir + "/home").c_str());
+  EXPECT_EQ(c.folder, dir + "/xdg/velmora/" + SaveFolderGameId(game));
+  EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+  EXPECT_NE(c.note.find(c.folder), std::string::npos) << c.note;
+  // Without XDG_DATA_HOME (or with a relative one): ~/.local/share.
+  c = ChooseSaveFolder(game, false, "", "relative", (dir + "/home").c_str());
+  EXPECT_EQ(c.folder, dir + "/home/.local/share/velmora/" + SaveFolderGameId(game));
+  // --save-dir wins even over a writable game folder.
+  c = ChooseSaveFolder(game, true, dir + "/mine/saves", nullptr, nullptr);
+  EXPECT_EQ(c.folder, dir + "/mine/saves");
+  EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+  // No home at all: an error naming the way out.
+  c = ChooseSaveFolder(game, false, "", nullptr, nullptr);
+  EXPECT_TRUE(c.folder.empty());
+  EXPECT_NE(c.error.find("--save-dir"), std::string::npos) << c.error;
+}
+
+TEST_F(SaveFolderTest, WritesGoToTheSaveFolderAndReadsFallBackToTheGameFolder) {
+  WriteText("save11.dat", "old save in the game folder");
+  WriteText("sys.dat", "game folder settings");
+  SetSaveFolder(dir + "/saves");
+  std::filesystem::create_directories(dir + "/saves");
+  CDiskFile file;
+  // Only in the game folder: read from there.
+  ASSERT_TRUE(file.Open("SAVE11.DAT", "r"));
+  uint32_t length = 0;
+  auto bytes = file.ReadAll(&length, 0);
+  file.Close();
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.get()), length), "old save in the game folder");
+  // Written: into the save folder (sub-folders made), the game folder's file untouched.
+  ASSERT_TRUE(file.Open("sys.dat", "w"));
+  ASSERT_EQ(file.Write("new", 3, 0, false), 3u);
+  ASSERT_TRUE(file.Close());
+  ASSERT_TRUE(file.Open("save\\slot1.dat", "w"));
+  ASSERT_EQ(file.Write("s", 1, 0, false), 1u);
+  ASSERT_TRUE(file.Close());
+  EXPECT_EQ(ReadBytes(dir + "/saves/sys.dat"), std::vector<uint8_t>({'n', 'e', 'w'}));
+  EXPECT_EQ(ReadBytes(dir + "/saves/save/slot1.dat"), std::vector<uint8_t>({'s'}));
+  EXPECT_EQ(ReadBytes("sys.dat").size(), std::string("game folder settings").size());
+  // Now the save folder's file is the one read.
+  ASSERT_TRUE(file.Open("sys.dat", "r"));
+  bytes = file.ReadAll(&length, 0);
+  file.Close();
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.get()), length), "new");
+}
+
+}  // namespace
