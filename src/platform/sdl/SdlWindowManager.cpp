@@ -1,11 +1,12 @@
 // Whether a window manager runs on the display. Full screen on X11 is a request to the window
 // manager; on a bare X server nobody answers it, and the window must fill the screen itself.
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include "platform/sdl/SdlBackEnd.h"
 
 #if defined(VELMORA_WITH_X11) && defined(SDL_VIDEO_DRIVER_X11)
+// Only for X11: on Windows this header brings windows.h along.
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
