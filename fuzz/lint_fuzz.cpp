@@ -1,6 +1,6 @@
 // --lint over arbitrary scripts: the input is the start script of a game directory (and, after
 // a line "\0\0", a second script that the first may JUMP or CALL to); every script is checked
-// without a crash, a hang or a problem reported without its line.
+// without a crash or a hang, one report line a problem and the summary line last.
 #include <unistd.h>
 
 #include <cstdint>
@@ -40,8 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!out) std::abort();
   const int status = LintGame(dir.c_str(), out);
   std::fclose(out);
-  // A problem is reported as "FILE:LINE: message"; no problem, no report.
-  if ((status == 0) != (reportSize == 0)) std::abort();
+  // One line a problem ("FILE:LINE: message"), then the summary line: no problem, the summary alone.
+  const std::string text(report ? report : "", reportSize);
+  size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  if (lines == 0 || text.back() != '\n') std::abort();
+  if ((status == 0) != (lines == 1)) std::abort();
   std::free(report);
   ClearMessageBoxHistory();
   return 0;
