@@ -94,12 +94,12 @@ class CDesktop {
   }
   // Waits until the drawn box shows (or, with shown false, has gone).
   bool WaitForBox(const std::string& dir, bool shown, int timeoutMs = 8000) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + Scaled(timeoutMs);
     for (;;) {
       const int bar = CountColour(Shot(dir + "/box.png"), kCaptionBar);
       if ((bar > 1000) == shown) return true;
       if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      Pause(100);
     }
   }
 
@@ -154,7 +154,7 @@ TEST(Desktop, TheQuitQuestionShowsCancelPlaysOnAndOkEndsWithZero) {
   ASSERT_TRUE(desk.WaitForBox(game.dir, false)) << "the click on Cancel did not end the box";
   EXPECT_EQ(WaitFor(pid, 300), -1) << "Cancel ended the game";
   desk.Click(512, 384);  // the window is centred on the 1024 x 768 screen
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Pause(300);
   // Asked again: the arrows move the mark to Cancel and back, Return is OK: the orderly
   // shutdown, exit 0.
   desk.Keys(window, "alt+F4");
@@ -198,7 +198,7 @@ TEST(Desktop, QuitSignalsEndTheGameAtOnceWithTheSystemDataWritten) {
     const std::string window = desk.Window();
     ASSERT_FALSE(window.empty()) << c.name;
     if (c.looping) desk.Click(512, 384);  // the loop starts
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Pause(400);
     std::filesystem::remove(game.dir + "/sys.dat");
     kill(pid, c.signal);
     const int code = WaitFor(pid, 1000);
@@ -221,7 +221,7 @@ TEST(Desktop, ACloseReachesAScriptThatNeverWaits) {
   const std::string window = desk.Window();
   ASSERT_FALSE(window.empty());
   desk.Click(512, 384);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Pause(300);
   desk.Keys(window, "alt+F4");
   ASSERT_TRUE(desk.WaitForBox(game.dir, true)) << "the loop kept the question away";
   desk.Keys(window, "Escape");
@@ -263,14 +263,14 @@ TEST(Desktop, FullScreenAndBackUnderRealWindowManagersAndWithoutOne) {
     ASSERT_FALSE(window.empty());
     const SGeometry before = WaitForSize(desk.xenv, window, 800, 600);
     ASSERT_EQ(before.width, 800);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the fade in
+    Pause(800);  // the fade in
     KeepShot(desk.Shot(game.dir + "/windowed.png"), name + "-window");
 
     desk.Keys(window, "alt+Return");
     const SGeometry full = WaitForSize(desk.xenv, window, 1280, 800);
     EXPECT_EQ(full.width, 1280);
     EXPECT_EQ(full.height, 800);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Pause(400);
     const std::string fullShot = desk.Shot(game.dir + "/full.png");
     KeepShot(fullShot, name + "-fullscreen");
     // 800 x 600 scaled to 1067 x 800 between black bars of 106 pixels.
@@ -284,7 +284,7 @@ TEST(Desktop, FullScreenAndBackUnderRealWindowManagersAndWithoutOne) {
 
     desk.Keys(window, "F11");
     const SGeometry after = WaitForSize(desk.xenv, window, 800, 600);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the window goes back to its place
+    Pause(400);  // the window goes back to its place
     EXPECT_TRUE(WindowGeometry(desk.xenv, window) == before)
         << "back at " << after.x << "," << after.y << " " << after.width << "x" << after.height << ", was "
         << before.x << "," << before.y;
@@ -292,7 +292,7 @@ TEST(Desktop, FullScreenAndBackUnderRealWindowManagersAndWithoutOne) {
     // Full screen again: a click maps back to the game's 800 x 600.
     desk.Keys(window, "F11");
     WaitForSize(desk.xenv, window, 1280, 800);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Pause(300);
     desk.Click(107 + 321 * 4 / 3, 123 * 4 / 3);
     int code = WaitFor(pid, 5000);
     if (code == -1) kill(pid, SIGKILL);
@@ -306,7 +306,7 @@ TEST(Desktop, FullScreenAndBackUnderRealWindowManagersAndWithoutOne) {
     window = desk.Window();
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(WaitForSize(desk.xenv, window, 1280, 800).width, 1280);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Pause(500);
     desk.Keys(window, "alt+F4");
     ASSERT_TRUE(desk.WaitForBox(game.dir, true)) << "no question in full screen";
     KeepShot(game.dir + "/box.png", name + "-fullscreen-question");
@@ -346,7 +346,7 @@ TEST(Desktop, TheScaleFitsTheDesktop) {
     EXPECT_EQ(g.height, c.height) << c.name;
     EXPECT_GE(g.x, 0) << c.name;
     EXPECT_GE(g.y, 0) << c.name;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Pause(300);
     KeepShot(desk.Shot(game.dir + "/scaled.png"), c.args.empty() ? "hidpi-default-scale" : "scale-clamped");
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitFor(pid, 3000), 0) << c.name;
@@ -372,7 +372,7 @@ TEST(Desktop, TheLineComesBackAfterTheWindowHidAndShowed) {
   const pid_t pid = desk.Run(game, {}, game.dir + "/run.log");
   const std::string window = desk.Window();
   ASSERT_FALSE(window.empty());
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  Pause(800);
   auto shot = [&](const char* name) {
     const std::string path = game.dir + "/" + name;
     std::system((desk.xenv + "import -window " + window + " " + path).c_str());
@@ -383,10 +383,10 @@ TEST(Desktop, TheLineComesBackAfterTheWindowHidAndShowed) {
   const int reading = textPixels(shot("reading.png"));
   ASSERT_GT(reading, 100) << "no line to read";
   desk.Click(512 - 400 + 600, 384 - 300 + 200, 3);  // right click: hidden
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Pause(500);
   EXPECT_LT(textPixels(shot("hidden.png")), reading / 10) << "the window did not hide";
   desk.Click(512 - 400 + 600, 384 - 300 + 200);  // back
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Pause(500);
   const std::string back = shot("back.png");
   KeepShot(back, "line-after-hide-and-show");
   EXPECT_EQ(textPixels(back), reading) << "the line did not come back whole";
@@ -394,7 +394,7 @@ TEST(Desktop, TheLineComesBackAfterTheWindowHidAndShowed) {
   desk.Keys(window, "F12");
   std::string taken;
   for (int i = 0; i < 50 && taken.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Pause(100);
     for (const auto& entry : std::filesystem::directory_iterator(game.dir))
       if (entry.path().filename().string().rfind("velmora-", 0) == 0) taken = entry.path().string();
   }
@@ -428,7 +428,7 @@ TEST(Desktop, AReadOnlyGameSavesInThePlayersFolderAndLoadsAfterARestart) {
   CDesktop desk;
   ASSERT_TRUE(desk.Start(game.dir + "-data", ""));
   const std::vector<std::string> env = {"XDG_DATA_HOME=" + data, "HOME=" + data};
-  auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  auto pause = [](int ms) { Pause(ms); };
   // The window is centred on the 1024 x 768 screen: game (x, y) is screen (x + 112, y + 84).
   auto click = [&](int x, int y, int button = 1) { desk.Click(x + 112, y + 84, button); };
 

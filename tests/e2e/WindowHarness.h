@@ -43,9 +43,19 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   _exit(127);
 }
 
+#ifndef VELMORA_SANITIZED
+#define VELMORA_SANITIZED 0
+#endif
+// A sanitized build runs several times slower (ThreadSanitizer the most): the waits and pauses of
+// the window tests stretch with it, the limits a player notices hold for the normal build.
+constexpr int kTimeScale = VELMORA_SANITIZED ? 10 : 1;
+
+inline std::chrono::milliseconds Scaled(int ms) { return std::chrono::milliseconds(ms * kTimeScale); }
+inline void Pause(int ms) { std::this_thread::sleep_for(Scaled(ms)); }
+
 // Waits up to timeoutMs for the process to end; its exit code, or -1 when it is still running.
 int WaitFor(pid_t pid, int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto deadline = std::chrono::steady_clock::now() + Scaled(timeoutMs);
   for (;;) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
@@ -59,7 +69,7 @@ int WaitFor(pid_t pid, int timeoutMs) {
 // test. Returns the exit code, -1 when it did not end.
 int ClickUntilExit(const std::string& xenv, const std::string& window, int x, int y, pid_t pid,
                    int timeoutMs) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto deadline = std::chrono::steady_clock::now() + Scaled(timeoutMs);
   for (;;) {
     std::system((xenv + "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
                  std::to_string(y) + " click 1").c_str());
@@ -154,7 +164,7 @@ inline SGeometry WindowGeometry(const std::string& xenv, const std::string& wind
 // Waits until the window has the size (a window manager takes a moment); its last geometry.
 inline SGeometry WaitForSize(const std::string& xenv, const std::string& window, int width, int height,
                              int timeoutMs = 5000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto deadline = std::chrono::steady_clock::now() + Scaled(timeoutMs);
   SGeometry g;
   for (;;) {
     g = WindowGeometry(xenv, window);
