@@ -9,6 +9,7 @@
 #include "app/StartFolder.h"
 #include "platform/Glyphs.h"
 #include "platform/ProcessStart.h"
+#include "platform/UserDataFolder.h"
 #include "resources/SaveFolder.h"
 #include "script/Lint.h"
 
@@ -40,8 +41,14 @@ const char kUsage[] =
 // Saves go beside the game when it may be written, else to the player's own folder (said once).
 bool UseSaveFolder(const std::string& saveDir) {
   const std::string gameDir = CurrentDirectory();
-  const SSaveFolderChoice choice =
-      ChooseSaveFolder(gameDir, FolderWritable(gameDir), saveDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  const bool writable = FolderWritable(gameDir);
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  // Without a home of the POSIX kind (Windows), the platform's own folder of the game's data.
+  std::string userFolder;
+  if (!writable && saveDir.empty() && !(xdg && xdg[0] == '/') && !(home && home[0] == '/'))
+    UserDataFolder(SaveFolderGameId(gameDir), &userFolder);
+  const SSaveFolderChoice choice = ChooseSaveFolder(gameDir, writable, saveDir, xdg, home, userFolder);
   if (!choice.error.empty()) {
     std::fprintf(stderr, "velmora: %s\n", choice.error.c_str());
     // Only a folder asked for is a reason to stop; without one, writes fail and are reported.

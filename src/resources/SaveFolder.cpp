@@ -40,7 +40,7 @@ std::string SaveFolderGameId(const std::string& gameDir) {
 bool FolderWritable(const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
 
 SSaveFolderChoice ChooseSaveFolder(const std::string& gameDir, bool gameWritable, const std::string& saveDir,
-                                   const char* xdgDataHome, const char* home) {
+                                   const char* xdgDataHome, const char* home, const std::string& userFolder) {
   SSaveFolderChoice c;
   if (!saveDir.empty()) {
     if (!MakeFolder(saveDir)) {
@@ -56,11 +56,11 @@ SSaveFolderChoice ChooseSaveFolder(const std::string& gameDir, bool gameWritable
     base = xdgDataHome;
   } else if (home && home[0] == '/') {
     base = std::string(home) + "/.local/share";
-  } else {
+  } else if (userFolder.empty()) {
     c.error = "the game folder " + gameDir + " is read-only and there is no home folder for saves; use --save-dir";
     return c;
   }
-  const std::string folder = base + "/velmora/" + SaveFolderGameId(gameDir);
+  const std::string folder = base.empty() ? userFolder : base + "/velmora/" + SaveFolderGameId(gameDir);
   if (!MakeFolder(folder)) {
     c.error = "the game folder " + gameDir + " is read-only and " + folder + " cannot be made; use --save-dir";
     return c;

@@ -18,9 +18,10 @@ struct SSaveFolderChoice {
 std::string SaveFolderGameId(const std::string& gameDirAbsolute);
 
 // Chooses the folder: saveDir (made when missing) when given, else the game folder when
-// gameWritable, else the fallback folder (made when missing).
+// gameWritable, else the fallback folder (made when missing): under xdgDataHome or home, or,
+// without either (Windows), userFolder, the platform's folder of the game's data (%APPDATA%).
 SSaveFolderChoice ChooseSaveFolder(const std::string& gameDirAbsolute, bool gameWritable, const std::string& saveDir,
-                                   const char* xdgDataHome, const char* home);
+                                   const char* xdgDataHome, const char* home, const std::string& userFolder = "");
 // Whether files can be made in the folder.
 bool FolderWritable(const std::string& folder);
 

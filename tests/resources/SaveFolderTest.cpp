@@ -47,6 +47,11 @@ TEST_F(SaveFolderTest, ChoosesTheGameFolderTheDataFolderOrTheOneGiven) {
   c = ChooseSaveFolder(game, false, "", nullptr, nullptr);
   EXPECT_TRUE(c.folder.empty());
   EXPECT_NE(c.error.find("--save-dir"), std::string::npos) << c.error;
+  // No home of the POSIX kind but the platform's folder of the game (Windows: %APPDATA%): that one.
+  c = ChooseSaveFolder(game, false, "", nullptr, "C:\\Users\\player", dir + "/appdata/velmora/game");
+  EXPECT_EQ(c.folder, dir + "/appdata/velmora/game");
+  EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+  EXPECT_NE(c.note.find(c.folder), std::string::npos) << c.note;
 }
 
 TEST_F(SaveFolderTest, WritesGoToTheSaveFolderAndReadsFallBackToTheGameFolder) {
