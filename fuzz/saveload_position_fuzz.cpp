@@ -18,8 +18,7 @@
 namespace {
 
 struct SEngine {
-  CGameSystem game;
-  std::unique_ptr<CLayer> layers[CGameSystem::kLayerSlots];
+  CGameSystem game;  // with its 50 layers
   SEngine() {
     char pattern[] = "/tmp/velmora-position-XXXXXX";
     if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
@@ -29,10 +28,6 @@ struct SEngine {
     std::ofstream("scx/empty.scx", std::ios::binary);
     std::ofstream("notes.txt", std::ios::binary) << "no script at all \x82\xA0\r\n";
     SetMessageBoxBackEnd([](const SMessageBoxRecord&) { return kIdCancel; });
-    for (int slot = 1; slot < CGameSystem::kLayerSlots; ++slot) {
-      layers[slot] = std::make_unique<CLayer>(slot);
-      game.layers[slot] = layers[slot].get();
-    }
     game.LoadMainScript("scx\\init_system.scx");
   }
 };

@@ -12,16 +12,10 @@
 
 namespace {
 
+// The engine object comes with its 50 layers.
 struct SEngine {
   CGameSystem game;
-  std::unique_ptr<CLayer> layers[CGameSystem::kLayerSlots];
-  SEngine() {
-    SetMessageBoxBackEnd([](const SMessageBoxRecord&) { return kIdCancel; });
-    for (int slot = 1; slot < CGameSystem::kLayerSlots; ++slot) {
-      layers[slot] = std::make_unique<CLayer>(slot);
-      game.layers[slot] = layers[slot].get();
-    }
-  }
+  SEngine() { SetMessageBoxBackEnd([](const SMessageBoxRecord&) { return kIdCancel; }); }
 };
 
 }  // namespace

@@ -158,11 +158,7 @@ void CEngine::StartServices() {
   timer->Start(CMMTimer::kPeriodMs);
   SetTypedTextSink([](const std::string& utf8) {
     CEngine* engine = RunningEngine();
-    if (!engine || !engine->game) return false;
-    const CGameSystem& g = *engine->game;
-    const bool focused = (g.nameDialog && g.nameDialog->IsOpen()) || (g.textEntry && g.textEntry->Focused());
-    if (focused) engine->TypeIntoFocus(utf8);
-    return focused;
+    return engine && engine->TypeIntoFocus(utf8);
   });
 }
 

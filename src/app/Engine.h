@@ -109,7 +109,8 @@ class CEngine {
   SEngineServices MakeServices();
   void CreateDisplay();
   void DestroyMovie();
-  void TypeIntoFocus(const std::string& utf8);
+  // False when neither the name dialog nor the entry box has the keyboard.
+  bool TypeIntoFocus(const std::string& utf8);
   // The interpreter's periodic check: true when the run must stop for the shutdown.
   bool QuitDuringRun();
 

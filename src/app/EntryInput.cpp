@@ -78,15 +78,17 @@ intptr_t BoxPointer(CEngine& engine, CTextEntry& entry, uint32_t id, intptr_t lP
 }  // namespace
 
 // Typed text goes where the keyboard focus is: the modal dialog first, then the box.
-void CEngine::TypeIntoFocus(const std::string& utf8) {
-  if (!game) return;
+bool CEngine::TypeIntoFocus(const std::string& utf8) {
+  if (!game) return false;
   if (CNameDialog* dialog = game->nameDialog.get(); dialog && dialog->IsOpen()) {
     if (dialog->TypeText(utf8)) PresentNow(*this);
-    return;
+    return true;
   }
   if (CTextEntry* entry = game->textEntry.get(); entry && entry->Focused()) {
     if (entry->TypeText(utf8)) PresentNow(*this);
+    return true;
   }
+  return false;
 }
 
 intptr_t EntryWindowProc(CEngine& engine, uint32_t id, uintptr_t wParam, intptr_t lParam) {
