@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "app/PlayerScreenshot.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
@@ -262,15 +263,39 @@ void CEngine::ShutDownAndDestroyWindow() {
   }
 }
 
+void CEngine::ComposeScreen(CGameSystem& g) {
+  if (g.entryOverlay.Compose(&g.screen, g.layers, g.maskWipe && g.maskWipe->IsActive(), g.textEntry.get(),
+                             g.nameDialog.get()))
+    unpresented.Union(g.screen.dirty);
+}
+
 void CEngine::UpdateScreen() {
   if (!game) return;
   CGameSystem& g = *game;
-  g.entryOverlay.Update(&g.screen, g.layers, g.maskWipe && g.maskWipe->IsActive(), g.textEntry.get(),
-                        g.nameDialog.get());
+  ComposeScreen(g);
+  if (unpresented.IsEmpty()) return;
+  g.screen.dirty = unpresented;
+  unpresented = Rect();
+  Present(g.screen);
 }
 
+void CEngine::PresentIfDue() {
+  if (!step.PresentDue()) return;
+  step.Presented();
+  UpdateScreen();
+}
+
+bool CEngine::RunInterpreter(CGameSystem&) {
+  RunInterpreter();
+  return game != nullptr;
+}
+
+void CEngine::SaveScreenshot() { SavePlayerScreenshot(*this); }
+
 void CEngine::PaintScreen() {
-  if (game) Present(game->screen, true);
+  if (!game) return;
+  unpresented = Rect();
+  Present(game->screen, true);
 }
 
 bool CEngine::MoviePlaying() const { return movie && movie->playing; }
