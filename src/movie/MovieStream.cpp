@@ -12,15 +12,26 @@ CMovieStream::~CMovieStream() { Close(); }
 bool CMovieStream::Open(const char* path, int mediaType) {
   Close();
   if (!path) return false;
-  // A movie is a local file and nothing else: the name a script gives must not select another
-  // protocol ("http:", "pipe:", "concat:"), nor may a playlist inside the file reach one.
-  const std::string url = std::string("file:") + path;
+  // A movie is a file of the game, read through the platform's files, and nothing else: the name
+  // a script gives selects no protocol ("http:", "pipe:", "concat:"), nor may a playlist inside
+  // the file reach one.
+  input = std::make_unique<CMovieFileInput>();
+  AVIOContext* io = input->Open(path);
+  format = io ? avformat_alloc_context() : nullptr;
+  if (!format) {
+    input.reset();
+    return false;
+  }
+  format->pb = io;
+  format->flags |= AVFMT_FLAG_CUSTOM_IO;
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
-  const int opened = avformat_open_input(&format, url.c_str(), nullptr, &options);
+  // The name still helps to tell the container by its extension.
+  const int opened = avformat_open_input(&format, path, nullptr, &options);
   av_dict_free(&options);
   if (opened < 0) {
-    format = nullptr;
+    format = nullptr;  // freed by avformat_open_input
+    input.reset();
     return false;
   }
   if (avformat_find_stream_info(format, nullptr) < 0) {
@@ -52,6 +63,7 @@ void CMovieStream::Close() {
   avcodec_free_context(&codec);
   if (format) avformat_close_input(&format);
   format = nullptr;
+  input.reset();
   streamIndex = -1;
   drained = false;
 }

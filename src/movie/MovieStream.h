@@ -3,6 +3,10 @@
 // stream of one kind, and the packets fed between them. The picture and the sound decoders
 // each hold one; only the movie folder's sources see FFmpeg.
 
+#include <memory>
+
+#include "movie/MovieFileInput.h"
+
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -34,5 +38,6 @@ class CMovieStream {
   int streamIndex = -1;
 
  private:
+  std::unique_ptr<CMovieFileInput> input;  // the file under the container, while it is open
   bool drained = false;  // no more packets: the decoder is being flushed
 };
