@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "platform/FileSystem.h"
 #include "platform/Glyphs.h"
 #include "platform/font/FontFinder.h"
 #include "platform/Sjis.h"
@@ -27,6 +28,22 @@ const char* const kMinchoFamilies[] = {
 constexpr size_t kMaxResolvedNames = 1024;
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// A font file in one read: where file calls are slow (a browser's worker), a face read by path
+// costs a call for every table it touches.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
+  uint64_t size = 0;
+  const int fd = OpenFileForReading(path, &size);
+  if (fd < 0) return false;
+  bool ok = size > 0 && size < (uint64_t(1) << 31);
+  if (ok) {
+    data.resize(size_t(size));
+    uint32_t got = 0;
+    ok = ReadFully(fd, data.data(), uint32_t(size), &got) && got == size;
+  }
+  CloseFile(fd);
+  return ok;
+}
 
 
 }  // namespace
@@ -63,10 +80,13 @@ SFontFace* CFontLibrary::OpenFace(const std::string& file, int index) {
   }
   std::unique_ptr<SFontFace> entry;
   FT_Face face = nullptr;
-  if (library && FT_New_Face(library, file.c_str(), index, &face) == 0) {
+  std::vector<uint8_t> data;
+  if (library && ReadWholeFile(file, data) &&
+      FT_New_Memory_Face(library, data.data(), FT_Long(data.size()), index, &face) == 0) {
     if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
       entry = std::make_unique<SFontFace>();
       entry->face = face;
+      entry->data = std::move(data);  // the vector's buffer stays where the face reads it
       entry->file = file;
       entry->index = index;
       entry->bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
