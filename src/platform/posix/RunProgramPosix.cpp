@@ -6,6 +6,8 @@
 
 #include "platform/Process.h"
 
+extern char** environ;  // POSIX: the program declares it itself
+
 int RunProgramAndWait(const std::vector<std::string>& argv, bool* notFound) {
   if (notFound) *notFound = false;
   if (argv.empty()) return -1;
