@@ -10,6 +10,12 @@
 #include <climits>
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+// In the browser, game files may still be on the server, and written files are stored by the page.
+#include "platform/web/RemoteFiles.h"
+#include "platform/web/WebPage.h"
+#endif
+
 EPathKind QueryPath(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return PathMissing;
@@ -24,6 +30,9 @@ bool PathExists(const std::string& path) {
 }
 
 int OpenFileForReading(const std::string& path, uint64_t* size) {
+#ifdef __EMSCRIPTEN__
+  if (const int remote = OpenRemoteFile(path, size); remote != kNotRemote) return remote;
+#endif
   // Non-blocking so that a FIFO cannot hang the open; only regular files are accepted.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
@@ -44,6 +53,12 @@ int CreateNewFile(const std::string& path, bool* alreadyExists) {
 }
 
 bool ReadFully(int fd, uint8_t* buffer, uint32_t length, uint32_t* got) {
+#ifdef __EMSCRIPTEN__
+  if (IsRemoteFile(fd)) {
+    *got = ReadRemoteFileOn(fd, buffer, length);
+    return true;
+  }
+#endif
   uint32_t done = 0;
   while (done < length) {
     ssize_t n = ::read(fd, buffer + done, length - done);
@@ -60,6 +75,9 @@ bool ReadFully(int fd, uint8_t* buffer, uint32_t length, uint32_t* got) {
 }
 
 uint32_t ReadAt(int fd, uint8_t* buffer, uint32_t length, uint64_t offset) {
+#ifdef __EMSCRIPTEN__
+  if (IsRemoteFile(fd)) return ReadRemoteFile(fd, buffer, length, offset);
+#endif
   uint32_t done = 0;
   while (done < length) {
     ssize_t n = ::pread(fd, buffer + done, length - done, off_t(offset + done));
@@ -85,6 +103,9 @@ uint32_t WriteFully(int fd, const uint8_t* data, uint32_t length) {
 }
 
 int64_t SeekFile(int fd, int64_t offset, int whence) {
+#ifdef __EMSCRIPTEN__
+  if (IsRemoteFile(fd)) return SeekRemoteFile(fd, offset, whence);
+#endif
   off_t result = ::lseek(fd, off_t(offset), whence);
   return result < 0 ? -1 : int64_t(result);
 }
@@ -94,10 +115,19 @@ bool SyncAndCloseFile(int fd) {
   return ::close(fd) == 0 && flushed;
 }
 
-void CloseFile(int fd) { ::close(fd); }
+void CloseFile(int fd) {
+#ifdef __EMSCRIPTEN__
+  if (IsRemoteFile(fd)) return CloseRemoteFile(fd);
+#endif
+  ::close(fd);
+}
 
 bool ReplaceFileAtomically(const std::string& source, const std::string& target) {
-  return ::rename(source.c_str(), target.c_str()) == 0;
+  const bool replaced = ::rename(source.c_str(), target.c_str()) == 0;
+#ifdef __EMSCRIPTEN__
+  if (replaced) TellPageFileWritten(target);
+#endif
+  return replaced;
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

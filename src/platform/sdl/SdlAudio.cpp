@@ -4,7 +4,9 @@
 
 #include <cstdio>
 
-#ifndef _WIN32
+#ifdef __EMSCRIPTEN__
+#include <emscripten/threading.h>
+#elif !defined(_WIN32)
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -16,7 +18,7 @@ namespace {
 // the output opens.
 class CQuietStderr {
  public:
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
   CQuietStderr() {
     std::fflush(stderr);
     saved = ::dup(2);
@@ -37,7 +39,23 @@ class CQuietStderr {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
 bool CSdlAudio::Open() {
+  return emscripten_sync_run_in_main_runtime_thread(
+             EM_FUNC_SIG_II, static_cast<int (*)(CSdlAudio*)>([](CSdlAudio* self) { return int(self->OpenHere()); }),
+             this) != 0;
+}
+
+void CSdlAudio::Close() {
+  emscripten_sync_run_in_main_runtime_thread(
+      EM_FUNC_SIG_VI, static_cast<void (*)(CSdlAudio*)>([](CSdlAudio* self) { self->CloseHere(); }), this);
+}
+#else
+bool CSdlAudio::Open() { return OpenHere(); }
+void CSdlAudio::Close() { CloseHere(); }
+#endif
+
+bool CSdlAudio::OpenHere() {
   if (deviceId != 0) return true;
   CQuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -61,7 +79,7 @@ bool CSdlAudio::Open() {
   return true;
 }
 
-void CSdlAudio::Close() {
+void CSdlAudio::CloseHere() {
   if (deviceId != 0) {
     SDL_CloseAudioDevice(deviceId);  // waits for a running callback
     deviceId = 0;

@@ -22,6 +22,9 @@ class CSdlAudio {
 
  private:
   static void Callback(void* user, uint8_t* stream, int length);
+  // In the browser the output lives on the page's thread (Web Audio), so both run there.
+  bool OpenHere();
+  void CloseHere();
   CAudioDevice device;
   uint32_t deviceId = 0;
   bool subsystemStarted = false;

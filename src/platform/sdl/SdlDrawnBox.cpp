@@ -10,6 +10,9 @@
 #include "platform/QuitSignal.h"
 #include "platform/Sjis.h"
 #include "platform/sdl/SdlBackEnd.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
 
 namespace {
 
@@ -102,6 +105,9 @@ int ShowSdlBox(const SMessageBoxRecord& box) {
     // A quit signal ends the box as closing it would; the engine then shuts down.
     if (QuitSignalled()) return cancel;
     SDL_Event e;
+#ifdef __EMSCRIPTEN__
+    ProcessPageCalls();
+#endif
     if (!SDL_WaitEventTimeout(&e, 50)) continue;
     const int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
     const int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;

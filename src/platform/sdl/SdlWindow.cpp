@@ -10,6 +10,9 @@
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlBackEnd.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
 
 namespace {
 
@@ -215,6 +218,10 @@ void PostKey(const SDL_KeyboardEvent& key, bool down) {
 }
 
 void PumpEvents() {
+#ifdef __EMSCRIPTEN__
+  // The page's input reaches SDL's queue as calls queued for this thread.
+  ProcessPageCalls();
+#endif
   if (TakeRaiseRequest()) RestoreAndRaise();
   if (g_sdl.placeAgainAt && SDL_TICKS_PASSED(SDL_GetTicks(), g_sdl.placeAgainAt)) {
     g_sdl.placeAgainAt = 0;
@@ -317,7 +324,7 @@ bool StartSdl(const SPlatformOptions& options) {
   // Let SDL_Quit release the session bus connection too (clean shutdown under leak checkers).
   SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
   const bool driverChosen = NonEmpty(std::getenv("SDL_VIDEODRIVER"));
-#if defined(__unix__) && !defined(__APPLE__)
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
   // Without a display SDL would fall back to an invisible off-screen window that runs forever.
   if (!driverChosen && !NonEmpty(std::getenv("DISPLAY")) && !NonEmpty(std::getenv("WAYLAND_DISPLAY"))) {
     std::fprintf(stderr, "%s", kNoDisplay);
