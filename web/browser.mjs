@@ -38,7 +38,8 @@ export async function launchChromium(extraArgs = []) {
 
 // Serves root on 127.0.0.1 (a free port); routes maps a path to a function(req, res) for what
 // is not a file there. stop() ends it, drop() makes every later request fail (a server gone).
-export function serveSite(root, routes = {}) {
+export function serveSite(siteRoot, routes = {}) {
+  const root = path.resolve(siteRoot);
   let dropped = false;
   const server = http.createServer((req, res) => {
     if (dropped) {
@@ -53,7 +54,7 @@ export function serveSite(root, routes = {}) {
     const route = routes[url.pathname];
     if (route) return route(req, res, url);
     let file = path.join(root, decodeURIComponent(url.pathname));
-    if (!file.startsWith(path.resolve(root))) {
+    if (file !== root && !file.startsWith(root + path.sep)) {
       res.writeHead(403).end();
       return;
     }

@@ -280,11 +280,15 @@ function installKeys() {
       e.stopImmediatePropagation();
     }
   }, true);
-  // Any input in the game may be progress the player has not saved yet.
-  for (const type of ['mousedown', 'keydown', 'touchstart']) {
-    stage.addEventListener(type, () => { if (engineRunning) unsavedProgress = true; }, true);
-    if (type === 'keydown') window.addEventListener(type, () => { if (engineRunning) unsavedProgress = true; }, true);
-  }
+  // Progress the player has not saved: a line read on since the last save (a left click or tap,
+  // Return, Space, Page Down, the wheel towards the player). A right click or Escape only leaves a
+  // menu or hides the window, and counts for nothing.
+  const progress = () => { if (engineRunning) unsavedProgress = true; };
+  stage.addEventListener('mousedown', (e) => { if (e.button === 0) progress(); }, true);
+  stage.addEventListener('wheel', (e) => { if (e.deltaY > 0) progress(); }, true);
+  window.addEventListener('keydown', (e) => {
+    if (['Enter', ' ', 'PageDown'].includes(e.key)) progress();
+  }, true);
   canvas.focus();
 }
 
