@@ -7,6 +7,9 @@
 #   diff -r OUT_A OUT_B                           the runs whose results differ
 #
 # The velmora program of BUILD_DIR is wrapped while the tests run and restored afterwards.
+# VELMORA_RECORD_TESTS (a ctest -R pattern) picks the tests; VELMORA_RECORD_PROGRAM runs each
+# headless run through another program taking the same command line (scripts/web-run.sh);
+# VELMORA_RECORD_AUDIO=1 keeps the --audio-out WAV files too, not only their digests.
 set -euo pipefail
 
 build=$(cd "${1:?build dir}" && pwd)
@@ -50,7 +53,7 @@ material=$( {
 key=$(printf '%s' "$material" | sha256sum | cut -c1-16)
 
 # The run goes on in the background so that signals sent to this wrapper reach it.
-"$real" "$@" >"/tmp/velmora-record.$$" 2>&1 &
+"${VELMORA_RECORD_PROGRAM:-$real}" "$@" >"/tmp/velmora-record.$$" 2>&1 &
 child=$!
 trap 'kill -TERM $child 2>/dev/null' TERM EXIT
 trap 'kill -INT $child 2>/dev/null' INT
@@ -69,6 +72,7 @@ echo "$rc" >"$dir/exit"
 printf '%s\n' "$material" >"$dir/input.txt"
 [ -n "$dump" ] && [ -f "$dump" ] && norm <"$dump" >"$dir/dump.json"
 [ -n "$audio" ] && [ -f "$audio" ] && sha256sum <"$audio" >"$dir/audio.sha256"
+[ -n "$audio" ] && [ -f "$audio" ] && [ -n "${VELMORA_RECORD_AUDIO:-}" ] && cp "$audio" "$dir/audio.wav"
 if [ -f "$drive" ]; then
   n=0
   while read -r directive path; do
@@ -83,6 +87,8 @@ WRAPPER
 chmod +x "$build/velmora"
 
 echo "record-runs: running the tests of $build, recording into $out" >&2
-VELMORA_RECORD_DIR="$out" ctest --test-dir "$build" -j "${VELMORA_JOBS:-$(nproc)}" --timeout 600 \
+filter=()
+[ -n "${VELMORA_RECORD_TESTS:-}" ] && filter=(-R "$VELMORA_RECORD_TESTS")
+VELMORA_RECORD_DIR="$out" ctest --test-dir "$build" -j "${VELMORA_JOBS:-$(nproc)}" --timeout 600 "${filter[@]}" \
   >"$out.ctest.log" 2>&1 || { echo "record-runs: tests failed, see $out.ctest.log" >&2; exit 1; }
 echo "record-runs: $(ls "$out" | wc -l) headless runs recorded" >&2

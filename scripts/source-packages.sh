@@ -88,16 +88,16 @@ download_source() {
   return 1
 }
 
-# Builds one library from its source package unless the same version is built already. The
-# newest version wins; when its files cannot be fetched (a suite whose pool serves no sources),
-# the next older one is taken and said so.
+# Builds one library from its source package unless the same version is built already (with
+# the same recipe revision, when one is given). The newest version wins; when its files cannot be
+# fetched (a suite whose pool serves no sources), the next older one is taken and said so.
 built=()
 build_package() {
-  local pkg=$1 recipe=$2
+  local pkg=$1 recipe=$2 revision=${3:-}
   local stamp=$cache/stamps/$pkg version="" v
   apt_update_once
   for v in $(source_versions "$pkg"); do
-    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$v" ]; then
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$v${revision:+ recipe $revision}" ]; then
       say "$pkg $v: cached"
       return
     fi
@@ -125,7 +125,7 @@ build_package() {
   (cd "$src" && run_logged "$cache/logs/$pkg.log" "$pkg" "$recipe")
   mkdir -p "$prefix/share/licenses/$pkg"
   cp "$src/debian/copyright" "$prefix/share/licenses/$pkg/copyright"
-  echo "$version" >"$stamp"
+  echo "$version${revision:+ recipe $revision}" >"$stamp"
   rm -rf "$work"
   built+=("$pkg")
   say "$pkg built in $((SECONDS - t0)) s"

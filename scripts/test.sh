@@ -4,6 +4,8 @@
 # failing test in full with its output, and ctest's summary. Then the Windows build and its tests
 # under Wine, when the Windows libraries are already built on this machine (scripts/windows.sh
 # builds them once into its cache; VELMORA_WINDOWS=0 leaves the step out, =1 makes it build them).
+# Then, the same way, the web build and its tests in headless Chromium when the web libraries are
+# built (scripts/web.sh builds them once; VELMORA_WEB=0 leaves the step out, =1 makes it build them).
 # The exit status is non-zero when any test failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,6 +59,21 @@ case "${VELMORA_WINDOWS:-auto}" in
       scripts/windows.sh --test || status=1
     else
       echo "windows: skipped, its libraries are not built on this machine yet (scripts/windows.sh builds them once)"
+    fi
+    ;;
+esac
+web_cache=${VELMORA_WEB_CACHE:-$HOME/.cache/velmora/web}
+web_libs=(zlib libpng1.6 freetype libogg libvorbis libsdl2 ffmpeg)
+web_ready=1
+for lib in "${web_libs[@]}"; do [ -f "$web_cache/stamps/$lib" ] || web_ready=0; done
+case "${VELMORA_WEB:-auto}" in
+  0) ;;
+  1) { scripts/web.sh --harness && scripts/web-test.sh; } || status=1 ;;
+  *)
+    if [ "$web_ready" = 1 ]; then
+      { scripts/web.sh --harness && scripts/web-test.sh; } || status=1
+    else
+      echo "web: skipped, its libraries are not built on this machine yet (scripts/web.sh builds them once)"
     fi
     ;;
 esac

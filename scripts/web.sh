@@ -115,8 +115,10 @@ recipe_zlib() {
 recipe_libpng() { autotools_static --disable-tools --without-binconfigs --disable-hardware-optimizations; }
 recipe_libogg() { autotools_static; }
 recipe_libvorbis() { autotools_static --disable-examples --disable-docs; }
+# With SSE2 (as WebAssembly SIMD) FreeType flattens curves as it does on x86-64, so glyphs come
+# out exactly as on the desktop builds.
 recipe_freetype() {
-  CC_BUILD=gcc autotools_static --with-zlib=yes --with-png=no --with-harfbuzz=no --with-bzip2=no --with-brotli=no
+  CFLAGS="$CFLAGS -msimd128 -msse2" CC_BUILD=gcc autotools_static --with-zlib=yes --with-png=no --with-harfbuzz=no --with-bzip2=no --with-brotli=no
 }
 # SDL's video for the browser with its software framebuffer (a worker has no WebGL), audio
 # through Web Audio, threads on; no joystick, haptics or sensors.
@@ -151,7 +153,7 @@ build_package zlib recipe_zlib
 build_package libpng1.6 recipe_libpng
 build_package libogg recipe_libogg
 build_package libvorbis recipe_libvorbis
-build_package freetype recipe_freetype
+build_package freetype recipe_freetype 2
 build_package libsdl2 recipe_libsdl2
 build_package ffmpeg recipe_ffmpeg
 say "libraries ready in $prefix ($((SECONDS - libs_started)) s${built[*]:+; built: ${built[*]}})"
