@@ -58,9 +58,11 @@ int CMovieDecoder::SourceHeight() const { return stream.codec ? stream.codec->he
 
 bool CMovieDecoder::Convert(uint32_t* pixels) {
   AVFrame* frame = stream.frame;
+  // Exact rounding, the same with and without the processor's SIMD kernels: a movie looks the
+  // same to the pixel in every build (x86-64, Windows, the browser).
   scaler = sws_getCachedContext(scaler, frame->width, frame->height,
-                                static_cast<AVPixelFormat>(frame->format), outWidth, outHeight,
-                                AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                static_cast<AVPixelFormat>(frame->format), outWidth, outHeight, AV_PIX_FMT_BGRA,
+                                SWS_BILINEAR | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
   if (!scaler) return false;
   // The screen is bottom-up: write the top row last in memory by walking upwards.
   uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(pixels + size_t(outHeight - 1) * size_t(outWidth)),

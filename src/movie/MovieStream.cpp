@@ -47,6 +47,8 @@ bool CMovieStream::Open(const char* path, int mediaType) {
   codec = avcodec_alloc_context3(decoder);
   frame = av_frame_alloc();
   packet = av_packet_alloc();
+  // The decoders' exact forms (their IDCTs among them), whatever the processor has.
+  if (codec) codec->flags |= AV_CODEC_FLAG_BITEXACT;
   if (!codec || !frame || !packet ||
       avcodec_parameters_to_context(codec, format->streams[streamIndex]->codecpar) < 0 ||
       avcodec_open2(codec, decoder, nullptr) < 0) {
