@@ -7,7 +7,8 @@
 #   diff -r OUT_A OUT_B                           the runs whose results differ
 #
 # The velmora program of BUILD_DIR is wrapped while the tests run and restored afterwards.
-# VELMORA_RECORD_TESTS (a ctest -R pattern) picks the tests; VELMORA_RECORD_PROGRAM runs each
+# VELMORA_RECORD_TESTS (a ctest -R pattern) picks the tests, VELMORA_RECORD_EXCLUDE (-E) leaves
+# some out; VELMORA_RECORD_PROGRAM runs each
 # headless run through another program taking the same command line (scripts/web-run.sh);
 # VELMORA_RECORD_AUDIO=1 keeps the --audio-out WAV files too, not only their digests.
 set -euo pipefail
@@ -89,6 +90,7 @@ chmod +x "$build/velmora"
 echo "record-runs: running the tests of $build, recording into $out" >&2
 filter=()
 [ -n "${VELMORA_RECORD_TESTS:-}" ] && filter=(-R "$VELMORA_RECORD_TESTS")
+[ -n "${VELMORA_RECORD_EXCLUDE:-}" ] && filter+=(-E "$VELMORA_RECORD_EXCLUDE")
 VELMORA_RECORD_DIR="$out" ctest --test-dir "$build" -j "${VELMORA_JOBS:-$(nproc)}" --timeout 600 "${filter[@]}" \
   >"$out.ctest.log" 2>&1 || { echo "record-runs: tests failed, see $out.ctest.log" >&2; exit 1; }
 echo "record-runs: $(ls "$out" | wc -l) headless runs recorded" >&2

@@ -35,6 +35,8 @@ if [ "$what" != page ]; then
   tests='^(HeadlessExit|HeadlessInput|HeadlessStart|HeadlessCommandLine|HeadlessSound|HeadlessDrive|HeadlessButtons'
   tests+='|SampleGame|E2eLayers[A-Za-z]*|Cases/E2e[A-Za-z]*|ServicesE2e|Sound(Level|End|Ogg|Format|Voice|Pause|Fade|Master|BadInput)'
   tests+='|SaveLoadE2e|TextEntryE2e|MovieSoundRun|MovieRun)\.'
+  # It kills a real process in the middle of a save: the browser's run is another process.
+  export VELMORA_RECORD_EXCLUDE='SaveLoadE2e\.TheNextStartRemovesTheLeftoversOfKilledSavesOnly'
   rm -rf "$out/native" "$out/web"
   mkdir -p "$out"
   say "recording the native runs"

@@ -163,7 +163,7 @@ try {
     await settle(page, 800);
   });
 
-  await step('lines read by a click, a touch tap and the wheel; the backlog and back', async () => {
+  await step('lines read by a click, a touch tap and the wheel; the backlog and back; a long press hides the window', async () => {
     const first = await canvasBytes(page);
     await click(page, 400, 300);
     await settle(page);
@@ -182,6 +182,17 @@ try {
     await click(page, 400, 300, 'right');
     const back = await settle(page);
     assert(!back.equals(log), 'the right button did not leave the backlog');
+    // A long press is a right click: the message window hides; a tap brings it back.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: p.x, y: p.y}]});
+    await sleep(900);
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    const hidden = await settle(page);
+    assert(!hidden.equals(back), 'the long press did not hide the message window');
+    await picture(page, 'hidden.png');
+    await page.touchscreen.tap(p.x, p.y);
+    const shown = await settle(page);
+    assert(!shown.equals(hidden), 'the tap did not bring the message window back');
   });
 
   await step('a save into slot 2 lands in IndexedDB', async () => {

@@ -35,6 +35,6 @@ for side in native web; do
   start=$(run "$program" 1)
   whole=$(run "$program" 100000)
   ticks=$(cat "$work/ticks")
-  python3 -c "import sys; s, w, t = map(int, sys.argv[1:]); print(f'{sys.argv[4]}: {t} ticks in {(w - s) / 1e6:.2f} s after a start of {s / 1e6:.2f} s: {(w - s) / t / 1000:.3f} ms a tick')" \
+  python3 -c "import sys; s, w, t = map(int, sys.argv[1:4]); print(f'{sys.argv[4]}: {t} ticks in {(w - s) / 1e6:.2f} s after a start of {s / 1e6:.2f} s: {(w - s) / t / 1000:.3f} ms a tick')" \
     "$start" "$whole" "$ticks" "$side"
 done
