@@ -358,7 +358,11 @@ async function start() {
       engineRunning = false;
       unsavedProgress = false;
       window.velmora.exitCode = code;
-      storeSaves().then(() => showMessage(code === 0 ? 'ゲームは終了しました。' : `ゲームは終了しました (終了コード ${code})。`));
+      // 2: the engine could not start the game (no start script: a folder that is no game).
+      const text = code === 0 ? 'ゲームは終了しました。'
+        : code === 2 ? 'ゲームを始められませんでした (終了コード 2)。\nゲームのフォルダーでないか、開始スクリプトがありません。'
+        : `ゲームは終了しました (終了コード ${code})。`;
+      storeSaves().then(() => showMessage(text));
     },
     onAbort: (what) => {
       engineRunning = false;
