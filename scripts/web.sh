@@ -36,7 +36,7 @@ while [ $# -gt 0 ]; do
             pack_game=$2; pack_out=$3; shift 2 ;;
     --harness) harness=1 ;;
     --libs-only) libs_only=1 ;;
-    -h|--help) sed -n 2,18p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,17p "$0"; exit 0 ;;
     *) echo "web: unknown option $1" >&2; exit 2 ;;
   esac
   shift

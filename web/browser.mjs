@@ -53,7 +53,13 @@ export function serveSite(siteRoot, routes = {}) {
     const url = new URL(req.url, 'http://localhost');
     const route = routes[url.pathname];
     if (route) return route(req, res, url);
-    let file = path.join(root, decodeURIComponent(url.pathname));
+    let file;
+    try {
+      file = path.join(root, decodeURIComponent(url.pathname));
+    } catch {
+      res.writeHead(400).end();
+      return;
+    }
     if (file !== root && !file.startsWith(root + path.sep)) {
       res.writeHead(403).end();
       return;

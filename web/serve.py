@@ -20,7 +20,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
         self.send_header('Cross-Origin-Resource-Policy', 'same-origin')
         self.send_header('Accept-Ranges', 'bytes')
-        # The engine and the game's files change only with a new build or pack.
+        # Kept by the browser and checked again each time: a new build or pack is seen at once.
         self.send_header('Cache-Control', 'no-cache')
         super().end_headers()
 
