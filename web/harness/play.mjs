@@ -107,6 +107,15 @@ async function storedSaves(page) {
   }));
 }
 
+// The title a moment after the movie was skipped, with the pointer on はじめから.
+async function titleAfterSkip(page) {
+  await sleep(3800);
+  const home = await at(page, 400, 348);
+  await page.mouse.move(home.x, home.y);
+  await sleep(1000);
+  return canvasBytes(page);
+}
+
 async function message(page) { return page.locator('#message').textContent(); }
 
 function packed(game, name, extra = []) {
@@ -331,13 +340,23 @@ try {
     await s.stop();
   }, {independent: true});
 
-  await step('the server gone in the middle of a game: a clear message, the saves kept', async () => {
+  await step('a game read from the server in blocks; then the server gone: a clear message, the saves kept', async () => {
     // Files over 64 KB stay on the server and are read when needed.
     const {page: p, server: s} = await openPacked(packed(unpacked, 'site-remote', ['--remote-over', '65536']));
     await waitFirstFrame(p, 30000);
     await sleep(500);
     await click(p, 400, 300);
-    await settle(p, 800);
+    // The movie and the title came from files read in blocks from the server: the title is the
+    // one the preloaded game shows at the same moment (it moves, so both are taken alike).
+    const remoteTitle = await titleAfterSkip(p);
+    const preloaded = await context.newPage();
+    await preloaded.goto(server.url);
+    await waitFirstFrame(preloaded, 30000);
+    await sleep(500);
+    await click(preloaded, 400, 300);
+    const preloadedTitle = await titleAfterSkip(preloaded);
+    await preloaded.close();
+    assert(remoteTitle.equals(preloadedTitle), 'the title read from the server differs');
     const before = await storedSaves(p);
     assert(before.length > 0, 'nothing stored before the server went');
     s.drop();

@@ -307,6 +307,8 @@ async function start() {
     e.returnValue = '';
   });
   window.addEventListener('pagehide', () => { storeSaves(); });
+  // What is written without a word to the page (an F12 screenshot) is stored within a while too.
+  setInterval(() => { if (engineRunning) storeSaves(); }, 20000);
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') storeSaves(); });
   if (!crossOriginIsolated) {
     showMessage('このページはスレッドを使います。サーバーは次の二つのヘッダーを送る必要があります:\n' +
