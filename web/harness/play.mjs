@@ -270,7 +270,8 @@ try {
   });
 
   await step('the saves exported as a zip and imported again', async () => {
-    const download = page.waitForEvent('download');
+    const download = page.waitForEvent('download', {timeout: 15000});
+    download.catch(() => {});  // a failure is the step's, not the process's (the folders go too)
     await page.click('#export');
     const file = path.join(work, 'saves.zip');
     await (await download).saveAs(file);
