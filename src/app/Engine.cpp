@@ -16,6 +16,7 @@
 #include "platform/Instance.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/Process.h"
 #include "platform/ProcessStart.h"
 #include "platform/QuitSignal.h"
 #include "platform/Sjis.h"
@@ -127,6 +128,7 @@ void CEngine::CreateGame() {
   game->bounds.maxCommands = maxCommands;
   game->bounds.stopRequest = &stopRequest;
   startScriptFound = BootGame(*game);
+  EndOnFatalError();
   if (!startScriptFound) {
     std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
                  SjisToUtf8(kStartScript).c_str(), kMainArchive, CurrentDirectory().c_str());
@@ -222,10 +224,16 @@ void CEngine::RunInterpreter() {
   if (!game || game->IsRunning()) return;
   closesDuringRun = 0;
   game->RunScript();
+  EndOnFatalError();
   if (shutdownDeferred || (watchQuitDuringRun && QuitSignalled())) {
     shutdownDeferred = false;
     ShutDownAndDestroyWindow();
   }
+}
+
+void CEngine::EndOnFatalError() {
+  // The box has been shown; the engine ends as it always did on an unknown command or label.
+  if (game && game->scenario->FatalError()) ExitProcess(0);
 }
 
 bool CEngine::QuitDuringRun() {

@@ -123,6 +123,8 @@ class CEngine : public CStepHost {
   bool TypeIntoFocus(const std::string& utf8);
   // The interpreter's periodic check: true when the run must stop for the shutdown.
   bool QuitDuringRun();
+  // An unknown command or label ended the run: the process ends (its exit handler first).
+  void EndOnFatalError();
 
   std::atomic<int> stopRequest{StopRequestNone};
   bool shutdownDeferred = false;

@@ -100,6 +100,7 @@ class CExplorer : public CStepHost {
   // Runs fn with the interpreter's stops caught; false when the branch ended there.
   bool Step(const std::function<void()>& fn);
   void Run();
+  void ThrowOnFatalError();
   void Tick();
   bool Click(int x, int y);  // inside Step; true when the interpreter ran
   void RecordBoxes();
@@ -263,6 +264,14 @@ void CExplorer::Run() {
   commandsThisRun = 0;
   ranSinceKey = true;
   game->RunScript();
+  ThrowOnFatalError();
+}
+
+// An unknown command or label ends the branch, not the process.
+void CExplorer::ThrowOnFatalError() {
+  if (!game->scenario->FatalError()) return;
+  game->scenario->ClearFatalError();
+  throw SBranchStop{EProblemKind::FatalError, ""};
 }
 
 void CExplorer::RecordBoxes() {
@@ -317,6 +326,7 @@ void CExplorer::Boot() {
   branch.scene.file = FileName(kStartScript);
   if (!Step([&] {
         BootGame(*game);  // before the window exists
+        ThrowOnFatalError();
         StartGameServices(*game);
         Run();  // the window is shown
       }))
