@@ -53,7 +53,7 @@ CGameSystem::~CGameSystem() {
 }
 
 bool CGameSystem::IsSkipping() const {
-  return workMemory.GetInt("mode") == 0 && systemMemory.TestFlag(90);
+  return workMemory.GetInt("mode") == 0 && systemMemory.TestFlag(kSkipFlag);
 }
 
 uint32_t CGameSystem::TickCount() const {

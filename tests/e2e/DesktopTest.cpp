@@ -350,7 +350,9 @@ TEST(Desktop, TheScaleFitsTheDesktop) {
     KeepShot(desk.Shot(game.dir + "/scaled.png"), c.args.empty() ? "hidpi-default-scale" : "scale-clamped");
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitFor(pid, 3000), 0) << c.name;
-    if (c.said) EXPECT_NE(ReadText(game.dir + "/run.log").find(c.said), std::string::npos) << c.name;
+    if (c.said) {
+      EXPECT_NE(ReadText(game.dir + "/run.log").find(c.said), std::string::npos) << c.name;
+    }
   }
 }
 
@@ -542,9 +544,10 @@ TEST(Desktop, StartUpAndFailedWritesSayWhatHappenedInOneLine) {
   const char* latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   const SRunResult r = game.Run(std::string("--headless --drive ") + game.dir + "/drive.txt --font " + latin);
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  if (std::filesystem::exists(latin))
+  if (std::filesystem::exists(latin)) {
     EXPECT_NE(r.output.find(std::string(latin) + " has no Japanese characters; they are drawn with /"), std::string::npos)
         << r.output;
+  }
   EXPECT_NE(r.output.find("the game could not be saved to adir"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("the settings could not be written to adir"), std::string::npos) << r.output;
 
