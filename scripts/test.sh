@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
+# A clean build has no warning: the tests' build keeps it so.
+scripts/build.sh -DVELMORA_WERROR=ON
 build_dir=${VELMORA_BUILD_DIR:-build}
 tty=0
 [ -t 1 ] && tty=1
