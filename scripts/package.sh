@@ -91,8 +91,9 @@ say "lintian"
 lintian_status=0
 lintian --info --display-info --fail-on error,warning "$engine_deb" "$sample_deb" >"$build/lintian.log" 2>&1 ||
   lintian_status=$?
-sed 's/^/  lintian: /' "$build/lintian.log"
-[ -s "$build/lintian.log" ] || echo "  lintian: no tags"
+grep -v "running with root privileges is not recommended" "$build/lintian.log" >"$build/lintian.tags" || true
+sed 's/^/  lintian: /' "$build/lintian.tags"
+[ -s "$build/lintian.tags" ] || echo "  lintian: no tags (no error, warning or info)"
 [ $lintian_status = 0 ] || fail "lintian found errors or warnings"
 
 [ $run_test = 1 ] || { say "packages in $build/packages"; exit 0; }
@@ -128,6 +129,9 @@ if [ ! -f "$base/.velmora-complete" ]; then
     [ -z "$security" ] || echo "deb $security bookworm-security main"
   } >"$base.partial/etc/apt/sources.list"
   rm -rf "$base.partial/var/cache/apt/archives/"*.deb
+  # No services start in the test system (the usual policy of a chroot).
+  printf '#!/bin/sh\nexit 101\n' >"$base.partial/usr/sbin/policy-rc.d"
+  chmod +x "$base.partial/usr/sbin/policy-rc.d"
   touch "$base.partial/.velmora-complete"
   mv "$base.partial" "$base"
 fi
@@ -148,7 +152,7 @@ cleanup() {
 trap cleanup EXIT
 say "a fresh copy of the system in $system"
 cp -a "$base" "$system"
-find "$cache/archives" -maxdepth 1 -name '*.deb' -exec cp {} "$system/var/cache/apt/archives/" +
+find "$cache/archives" -maxdepth 1 -name '*.deb' -exec cp -t "$system/var/cache/apt/archives/" {} +
 mkdir -p "$system/tmp/velmora"
 cp "$engine_deb" "$sample_deb" "$system/tmp/velmora/"
 
@@ -176,7 +180,8 @@ display_pid=$!
 # Runs the commands of standard input as root in the system, in a mount namespace of its own: its
 # /proc and a /dev of the few nodes a system needs go away with the namespace's last process.
 in_namespace() {
-  unshare --mount --propagation private -- env SYSTEM="$system" DISPLAY_NUMBER="$display" bash -c '
+  unshare --mount --propagation private -- env SYSTEM="$system" DISPLAY_NUMBER="$display" \
+    ENGINE_DEB="$(basename "$engine_deb")" SAMPLE_DEB="$(basename "$sample_deb")" bash -c '
     set -euo pipefail
     mount -t proc proc "$SYSTEM/proc"
     mount -t tmpfs -o mode=755 dev "$SYSTEM/dev"
@@ -185,6 +190,8 @@ in_namespace() {
       mount --bind "/dev/$node" "$SYSTEM/dev/$node"
     done
     mkdir -p "$SYSTEM/dev/pts" "$SYSTEM/dev/shm"
+    mount -t devpts -o newinstance,ptmxmode=0666 devpts "$SYSTEM/dev/pts"
+    ln -s pts/ptmx "$SYSTEM/dev/ptmx"
     mount -t tmpfs -o mode=1777 shm "$SYSTEM/dev/shm"
     ln -s /proc/self/fd "$SYSTEM/dev/fd"
     in_system() { chroot "$SYSTEM" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
@@ -201,8 +208,9 @@ say "installing the packages with apt and playing the game as a player"
 in_namespace '
 check "apt installs the packages and what they depend on, nothing recommended"
 in_system apt-get update -qq
-in_system apt-get install -y -qq --no-install-recommends /tmp/velmora/velmora_*.deb /tmp/velmora/velmora-sample_*.deb |
-  grep -v "^debconf: delaying package configuration" || true
+in_system apt-get install -y -qq --no-install-recommends "/tmp/velmora/$ENGINE_DEB" "/tmp/velmora/$SAMPLE_DEB" \
+  >"$SYSTEM/tmp/velmora/install.log"
+grep -c "^Unpacking " "$SYSTEM/tmp/velmora/install.log" | sed "s/$/ packages unpacked/"
 in_system dpkg-query -W -f "\${Status} \${Package} \${Version}\n" velmora velmora-sample
 in_system dpkg-query -W -f "\${Status}\n" velmora velmora-sample | grep -c "install ok installed" | grep -qx 2
 in_system useradd --create-home --shell /bin/sh player
@@ -226,7 +234,9 @@ for png in movie title entry save; do cmp "$SYSTEM/tmp/player/$png.png" "$SYSTEM
 echo "movie.png title.png entry.png save.png: the same"
 saves=$(cd "$SYSTEM"/home/player/.local/share/velmora/sample-*/ && ls | tr "\n" " ")
 echo "in the player'"'"'s folder: $saves"
-case " $saves" in *" save01.dat "*) ;; *) echo "no save01.dat there"; exit 1 ;; esac
+for file in save11.dat save12.dat sysdata.dat; do
+  case " $saves" in *" $file "*) ;; *) echo "no $file there"; exit 1 ;; esac
+done
 
 check "--lint and --explore of the installed game"
 as_player velmora --lint /usr/share/games/velmora/sample
