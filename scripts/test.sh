@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. The test run is compact: one
 # progress line (rewritten in place on a terminal, a line every tenth of the run otherwise), every
-# failing test in full with its output, and ctest's summary. Then the Windows build and its tests
+# failing test in full with its output, and ctest's summary. Then the Debian packages tested in a
+# fresh Debian 12 (scripts/package.sh --test), and the Windows build and its tests
 # under Wine, when the Windows libraries are already built on this machine (scripts/windows.sh
 # builds them once into its cache; VELMORA_WINDOWS=0 leaves the step out, =1 makes it build them).
 # The exit status is non-zero when any test failed.
@@ -44,6 +45,17 @@ ctest --test-dir "$build_dir" --output-on-failure -j "${VELMORA_JOBS:-$(nproc)}"
   '
 status=${PIPESTATUS[0]}
 set -e
+
+# The Debian packages: built, checked by lintian, installed into a fresh Debian 12 and tried there
+# (about a minute and a half once its system is bootstrapped; VELMORA_PACKAGE=0 leaves it out).
+if [ "${VELMORA_PACKAGE:-1}" != 0 ]; then
+  scripts/package.sh --test >"$build_dir/package-test.log" 2>&1 || {
+    cat "$build_dir/package-test.log"
+    echo "package: FAILED (the whole log: $build_dir/package-test.log)"
+    status=1
+  }
+  [ "$status" != 0 ] || grep -E "^(velmora|  Depends|  lintian)|all green" "$build_dir/package-test.log" | sed 's/^/package: /'
+fi
 
 win_cache=${VELMORA_WIN_CACHE:-$HOME/.cache/velmora/win64}
 win_libs=(zlib libpng1.6 freetype libogg libvorbis libsdl2 ffmpeg googletest)
