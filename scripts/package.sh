@@ -5,12 +5,15 @@
 #
 #   scripts/package.sh          build the packages into build-package/packages/ and run lintian
 #   scripts/package.sh --test   the same, then install them with apt into a fresh minimal Debian 12
-#                               and try them there as a player would (below), then purge them
+#                               and try them there as a player would (scripts/package-test.sh:
+#                               headless runs, saves, --lint, --explore, the desktop entry in a window
+#                               under Xvfb, man, the validators), then purge them
 #
 # The test system is bootstrapped once with debootstrap from the machine's own apt sources and kept
 # outside the clone (~/.cache/velmora/package, or VELMORA_PACKAGE_CACHE); every test runs in a
 # fresh copy of it, in a mount namespace of its own, and the packages it downloads are kept for
-# the next run. VELMORA_PACKAGE_BUILD_DIR moves the build (build-package), VELMORA_JOBS sets its jobs.
+# the next run. VELMORA_PACKAGE_BUILD_DIR moves the build (build-package), VELMORA_JOBS sets its jobs,
+# VELMORA_PACKAGE_SHOT where the picture of the window goes (build-package/desktop.png).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +24,7 @@ run_test=0
 for arg in "$@"; do
   case $arg in
     --test) run_test=1 ;;
-    -h|--help) sed -n 2,14p "$0"; exit 0 ;;
+    -h|--help) sed -n 2,16p "$0"; exit 0 ;;
     *) echo "package: unknown option $arg" >&2; exit 2 ;;
   esac
 done
