@@ -123,20 +123,25 @@ base=$cache/debian12
 mkdir -p "$cache/archives"
 if [ ! -f "$base/.velmora-complete" ]; then
   say "bootstrapping a minimal Debian 12 from $mirror into $base (once)"
-  rm -rf "$base" "$base.partial"
-  debootstrap --variant=minbase bookworm "$base.partial" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
+  "${sudo[@]}" rm -rf "$base" "$base.partial"
+  # Every package checked against Debian's archive keys, as apt checks them.
+  "${sudo[@]}" debootstrap --variant=minbase --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
+    bookworm "$base.partial" "$mirror" >"$cache/debootstrap.log" 2>&1 ||
     { tail -n 20 "$cache/debootstrap.log" >&2; fail "debootstrap"; }
-  {
-    echo "deb $mirror bookworm main"
-    echo "deb $mirror bookworm-updates main"
-    [ -z "$security" ] || echo "deb $security bookworm-security main"
-  } >"$base.partial/etc/apt/sources.list"
-  rm -rf "$base.partial/var/cache/apt/archives/"*.deb
-  # No services start in the test system (the usual policy of a chroot).
-  printf '#!/bin/sh\nexit 101\n' >"$base.partial/usr/sbin/policy-rc.d"
-  chmod +x "$base.partial/usr/sbin/policy-rc.d"
-  touch "$base.partial/.velmora-complete"
-  mv "$base.partial" "$base"
+  # The system's apt sources, and no services started in it (the usual policy of a chroot); as
+  # root, whose the bootstrapped system is.
+  "${sudo[@]}" env MIRROR="$mirror" SECURITY="$security" PARTIAL="$base.partial" sh -c '
+    set -e
+    {
+      echo "deb $MIRROR bookworm main"
+      echo "deb $MIRROR bookworm-updates main"
+      [ -z "$SECURITY" ] || echo "deb $SECURITY bookworm-security main"
+    } >"$PARTIAL/etc/apt/sources.list"
+    rm -f "$PARTIAL"/var/cache/apt/archives/*.deb
+    printf "#!/bin/sh\nexit 101\n" >"$PARTIAL/usr/sbin/policy-rc.d"
+    chmod +x "$PARTIAL/usr/sbin/policy-rc.d"
+    touch "$PARTIAL/.velmora-complete"'
+  "${sudo[@]}" mv "$base.partial" "$base"
 fi
 
 work=$(mktemp -d "$cache/run.XXXXXX")
@@ -174,7 +179,7 @@ display_pid=$!
 say "installing the packages with apt into a copy of the system and trying them as a player"
 mkdir -p "$work/system"
 test_status=0
-unshare --mount --propagation private -- env SYSTEM="$work/system" BASE="$base" ARCHIVES="$cache/archives" \
+"${sudo[@]}" unshare --mount --propagation private -- env SYSTEM="$work/system" BASE="$base" ARCHIVES="$cache/archives" \
   GIVEN="$work/given" DISPLAY_NUMBER="$display" ELAPSED=$((SECONDS - started)) \
   ENGINE_DEB="$(basename "$engine_deb")" SAMPLE_DEB="$(basename "$sample_deb")" \
   SHOT="${VELMORA_PACKAGE_SHOT:-$build/desktop.png}" "$root/scripts/package-test.sh" >"$work/test.log" 2>&1 ||
