@@ -23,8 +23,9 @@ stop_window() {
   [ -n "$window_pid" ] || return 0
   # SIGTERM ends the game at once; SIGKILL if it has not ended within five seconds.
   kill "$window_pid" || true
-  for _ in $(seq 50); do grep -q "^State:.*Z" "/proc/$window_pid/status" && break; sleep 0.1; done
-  grep -q "^State:.*Z" "/proc/$window_pid/status" || kill -KILL "$window_pid" || true
+  ended() { [ ! -e "/proc/$window_pid" ] || grep -qs "^State:.*Z" "/proc/$window_pid/status"; }
+  for _ in $(seq 50); do ended && break; sleep 0.1; done
+  ended || kill -KILL "$window_pid" || true
   wait "$window_pid" || true
   window_pid=
 }
