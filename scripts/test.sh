@@ -54,7 +54,7 @@ if [ "${VELMORA_PACKAGE:-1}" != 0 ]; then
     echo "package: FAILED (the whole log: $build_dir/package-test.log)"
     status=1
   }
-  [ "$status" != 0 ] || grep -E "^(velmora|  Depends|  lintian)|all green" "$build_dir/package-test.log" | sed 's/^/package: /'
+  [ "$status" != 0 ] || grep -E "^velmora.*\.deb:|^  (Depends|lintian)|all green" "$build_dir/package-test.log" | sed 's/^/package: /'
 fi
 
 win_cache=${VELMORA_WIN_CACHE:-$HOME/.cache/velmora/win64}
