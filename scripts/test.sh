@@ -49,12 +49,13 @@ set -e
 # The Debian packages: built, checked by lintian, installed into a fresh Debian 12 and tried there
 # (about a minute and a half once its system is bootstrapped; VELMORA_PACKAGE=0 leaves it out).
 if [ "${VELMORA_PACKAGE:-1}" != 0 ]; then
-  scripts/package.sh --test >"$build_dir/package-test.log" 2>&1 || {
+  if scripts/package.sh --test >"$build_dir/package-test.log" 2>&1; then
+    grep -E "^velmora.*\.deb:|^  (Depends|lintian)|all green" "$build_dir/package-test.log" | sed 's/^/package: /'
+  else
     cat "$build_dir/package-test.log"
     echo "package: FAILED (the whole log: $build_dir/package-test.log)"
     status=1
-  }
-  [ "$status" != 0 ] || grep -E "^velmora.*\.deb:|^  (Depends|lintian)|all green" "$build_dir/package-test.log" | sed 's/^/package: /'
+  fi
 fi
 
 win_cache=${VELMORA_WIN_CACHE:-$HOME/.cache/velmora/win64}
