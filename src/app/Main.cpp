@@ -10,13 +10,15 @@
 #include "platform/Glyphs.h"
 #include "platform/ProcessStart.h"
 #include "platform/UserDataFolder.h"
+#include "platform/VersionNotice.h"
 #include "resources/SaveFolder.h"
 #include "script/Lint.h"
 
 namespace {
 
+// "Usage:" as help2man reads it for the man page's synopsis.
 const char kUsage[] =
-    "usage: velmora [OPTIONS] [GAME_DIR]\n"
+    "Usage: velmora [OPTIONS] [GAME_DIR]\n"
     "  --headless            run without a window or audio device\n"
     "  --drive FILE          (headless) run the directives of FILE\n"
     "  --max-ticks N         (headless) end after N timer ticks (default 100000)\n"
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
   const ECommandLineResult what = ParseCommandLine(int(utf8Argv.size()), utf8Argv.data(), options, error);
   switch (what) {
     case CommandLineVersion:
-      std::printf("velmora %s\n", VELMORA_VERSION);
+      std::printf("velmora %s\n%s", VELMORA_VERSION, kVersionNotice);
       return 0;
     case CommandLineHelp:
       std::fputs(kUsage, stdout);

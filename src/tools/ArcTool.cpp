@@ -5,17 +5,28 @@
 #include <cstring>
 
 #include "platform/Sjis.h"
+#include "platform/VersionNotice.h"
 
 namespace {
 
+// The synopsis lines in the form help2man reads for the man page ("Usage:", then "or:").
 const char kUsage[] =
-    "usage: velmora-arc list ARC            name, stored size, size, compressed flag, date of every entry\n"
-    "       velmora-arc extract ARC [DIR]   write every entry under DIR (default: the current directory)\n"
-    "       velmora-arc pack DIR            write DIR.arc as the engine's ARCHIVE command does\n"
-    "       velmora-arc verify ARC          check that every entry decodes to its stated size (the format\n"
-    "                                       stores no checksum, so a changed byte inside an entry goes unseen)\n"
-    "       velmora-arc diff ARC DIR        list the entries that differ from the files of the same name under\n"
-    "                                       DIR, are missing on either side or cannot be decoded\n"
+    "Usage: velmora-arc list ARC\n"
+    "  or:  velmora-arc extract ARC [DIR]\n"
+    "  or:  velmora-arc pack DIR\n"
+    "  or:  velmora-arc verify ARC\n"
+    "  or:  velmora-arc diff ARC DIR\n"
+    "  or:  velmora-arc --version | --help\n"
+    "\n"
+    "Commands:\n"
+    "  list ARC            name, stored size, size, compressed flag, date of every entry\n"
+    "  extract ARC [DIR]   write every entry under DIR (default: the current directory)\n"
+    "  pack DIR            write DIR.arc as the engine's ARCHIVE command does\n"
+    "  verify ARC          check that every entry decodes to its stated size (the format\n"
+    "                      stores no checksum, so a changed byte inside an entry goes unseen)\n"
+    "  diff ARC DIR        list the entries that differ from the files of the same name under\n"
+    "                      DIR, are missing on either side or cannot be decoded\n"
+    "\n"
     "Entry names begin with DIR as given to pack: run it from the game directory (pack scx).\n";
 
 int Usage(FILE* out, int code) {
@@ -60,6 +71,10 @@ int main(int argc, char** argv) {
   const char* command = argv[1];
   if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0 || std::strcmp(command, "help") == 0) {
     return Usage(stdout, 0);
+  }
+  if (std::strcmp(command, "--version") == 0 && argc == 2) {
+    std::printf("velmora-arc %s\n%s", VELMORA_VERSION, kVersionNotice);
+    return 0;
   }
   if (std::strcmp(command, "list") == 0 && argc == 3) return ListArchive(argv[2]);
   if (std::strcmp(command, "extract") == 0 && (argc == 3 || argc == 4)) {

@@ -73,7 +73,7 @@ class CDesktop {
     all.push_back(dump.empty() ? game.dir + "/window.json" : dump);
     all.push_back(game.dir);
     env.push_back("DISPLAY=" + x.display);
-    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.insert(env.begin(), "SDL_AUDIODRIVER=dummy");  // the caller's own choice comes later and wins
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     return Spawn(all, env, logPath);
   }
@@ -586,4 +586,24 @@ TEST(Desktop, StartUpAndFailedWritesSayWhatHappenedInOneLine) {
   const int code = WaitFor(pid, 5000);
   if (code == -1) kill(pid, SIGKILL);
   EXPECT_EQ(code, 2) << ReadText(empty.dir + "/run.log");
+}
+
+// A machine whose audio device cannot be opened: one line on the terminal, no box, the game plays
+// on without sound and ends as its script says.
+TEST(Desktop, AnAudioDeviceThatCannotBeOpenedIsOneLineAndTheGamePlaysSilently) {
+  if (!HaveTools()) GTEST_SKIP() << "the X tools are not installed";
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/SYSTEMBOOT 'sound'", "/WAIT", "/SOUNDPLAY <BGM> [1]", "/SET 'after' \"1\"",
+                                      "/EXIT"});
+  CDesktop desk;
+  ASSERT_TRUE(desk.Start(game.dir, ""));
+  const pid_t pid = desk.Run(game, {}, game.dir + "/run.log", {"SDL_AUDIODRIVER=no-such-driver"});
+  const int code = WaitFor(pid, 10000);
+  if (code == -1) kill(pid, SIGKILL);
+  const std::string said = ReadText(game.dir + "/run.log");
+  EXPECT_EQ(code, 0) << said;
+  EXPECT_EQ(said, "velmora: no audio output; the game plays silently\n");
+  const SJson state = ReadJson(game.dir + "/window.json");
+  EXPECT_EQ(state["vars"]["after"].text, "1") << "the script went on past the sound";
+  EXPECT_TRUE(state["messageBoxes"].items.empty());
 }

@@ -310,7 +310,7 @@ TEST(HeadlessCommandLine, VersionAndHelp) {
   CFixtureGame game;
   SRunResult r = game.Run("--version", false);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.output.rfind("velmora ", 0), 0u);
+  EXPECT_EQ(r.output.rfind("velmora " VELMORA_VERSION "\nCopyright", 0), 0u) << r.output;
   r = game.Run("--help", false);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.output.find("--drive FILE"), std::string::npos);

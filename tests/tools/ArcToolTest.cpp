@@ -44,12 +44,19 @@ TEST_F(ArcToolTest, UsageErrorsExitWithTwo) {
   for (const auto& args : cases) {
     SRun run = Arc(args);
     EXPECT_EQ(run.code, 2) << (args.empty() ? "" : args[0]);
-    EXPECT_NE(run.err.find("usage: velmora-arc"), std::string::npos);
+    EXPECT_NE(run.err.find("Usage: velmora-arc"), std::string::npos);
     EXPECT_TRUE(run.out.empty());
   }
   SRun help = Arc({"--help"});
   EXPECT_EQ(help.code, 0);
-  EXPECT_NE(help.out.find("usage: velmora-arc"), std::string::npos);
+  EXPECT_NE(help.out.find("Usage: velmora-arc"), std::string::npos);
+  // The version of the build, its copyright and licence; nothing on stderr.
+  SRun version = Arc({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("velmora-arc " VELMORA_VERSION "\nCopyright", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("MIT"), std::string::npos);
+  EXPECT_TRUE(version.err.empty());
+  EXPECT_EQ(Arc({"--version", "x"}).code, 2);
 }
 
 TEST_F(ArcToolTest, PackListVerifyExtractRoundTrip) {
