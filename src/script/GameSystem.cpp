@@ -248,11 +248,6 @@ int CGameSystem::ResolveLayer(int32_t target) const {
   return slot >= 1 && slot < kLayerSlots ? int(slot) : 0;
 }
 
-int CGameSystem::ExecuteNext() {
-  if (!scenario->StepCommand(+1, true)) return kWaitNone;
-  return ExecuteParsed();
-}
-
 int CGameSystem::ExecuteParsed() {
   const CommandParams& p = scenario->params;
   layerSlot1 = ResolveLayer(p.target1);

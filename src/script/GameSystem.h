@@ -75,7 +75,6 @@ class CGameSystem {
 
   bool LoadMainScript(const char* path) { return scenario->LoadMainScript(path); }
   int RunScript();    // the wait kind that stopped it
-  int ExecuteNext();  // one command
   bool SetWaitKind(int kind);  // true when the run loop stops
 
   // The interpreter was stopped by its bounds: it runs no command any more.

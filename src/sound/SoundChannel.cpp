@@ -228,7 +228,3 @@ uint8_t CSoundChannel::Kind() const {
   return kind;
 }
 
-bool CSoundChannel::SegmentFlag(int segment) const {
-  std::lock_guard<std::recursive_mutex> lock(guard);
-  return segment >= 0 && segment < kSoundSegments && segmentFlags[segment];
-}

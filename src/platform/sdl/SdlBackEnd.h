@@ -18,7 +18,6 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
-SDL_Window* SdlMainWindow();
 bool SdlMainWindowShown();
 SDL_Renderer* SdlMainRenderer();
 void SdlLogicalSize(int& width, int& height);

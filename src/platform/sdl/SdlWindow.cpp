@@ -342,8 +342,6 @@ void StopSdl() {
   SDL_Quit();
 }
 
-SDL_Window* SdlMainWindow() { return g_sdl.window; }
-
 bool SdlMainWindowShown() {
   return g_sdl.window && g_sdl.renderer && (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_SHOWN);
 }
