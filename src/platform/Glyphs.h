@@ -42,6 +42,7 @@ class CGlyphFont {
   int Descent() const;  // pixels from the baseline to the bottom of the cell
   bool SyntheticBold() const;    // bold made by thickening a regular face
   bool SyntheticItalic() const;  // italic made by slanting an upright face
+  std::string FontFile() const;  // file of the face in use, empty when not open
 
   // The glyph of a character code. An empty glyph (width 0) and false when the font is not open,
   // the code is no character of code page 932, or the face has no glyph for it. The bitmap stays

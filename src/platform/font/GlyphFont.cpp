@@ -84,6 +84,7 @@ int CGlyphFont::Ascent() const { return sized ? sized->ascent : 0; }
 int CGlyphFont::Descent() const { return sized ? sized->descent : 0; }
 bool CGlyphFont::SyntheticBold() const { return sized && sized->emboldened; }
 bool CGlyphFont::SyntheticItalic() const { return sized && sized->slanted; }
+std::string CGlyphFont::FontFile() const { return sized ? sized->face->file : std::string(); }
 
 bool CGlyphFont::GetGlyph(uint32_t code, SGlyphBitmap& glyph) {
   glyph = SGlyphBitmap();

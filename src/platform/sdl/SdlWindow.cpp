@@ -298,7 +298,6 @@ const SWindowBackEnd kSdlWindowBackEnd = [] {
   b.create = Create;
   b.destroy = Destroy;
   b.show = Show;
-  b.restoreAndRaise = RestoreAndRaise;
   b.setFullScreen = SetFullScreen;
   b.setClientSize = SetClientSize;
   b.present = Present;
