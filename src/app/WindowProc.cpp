@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DroppedScript.h"
 #include "app/EntryInput.h"
 #include "app/Engine.h"
 #include "app/PlayerScreenshot.h"
@@ -152,6 +153,7 @@ void OnDropFiles(uintptr_t dropId) {
   for (std::string& path : paths) {
     CGameSystem* game = ShellGame();
     if (!game) break;
+    path = DroppedScriptName(path, CurrentFolderUtf8());
     if (path.size() > kDroppedPathMax) path.resize(kDroppedPathMax);
     game->LoadMainScript(path.c_str());
     RunAndPresent();

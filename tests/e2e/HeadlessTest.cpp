@@ -167,6 +167,29 @@ TEST(HeadlessInput, DroppedScriptBecomesTheMainScript) {
   EXPECT_EQ(r.dump["script"]["fileName"].text, path);
 }
 
+TEST(HeadlessInput, DroppedScriptWithALongPathLoadsWhenItLiesInTheGameFolder) {
+  // Both paths are longer than the 63 bytes a script name holds; only the first has a short name
+  // relative to the game folder.
+  CFixtureGame game;
+  CFixtureGame elsewhere;
+  const std::string name = "dropped-with-a-name-of-some-length.scx";
+  game.Script("scx/init_system.scx", {kFirstWait, "/SYSTEMBOOT 'dragdrop'", "/KEYWAIT", "/KEYWAIT"});
+  game.Script("scx/" + name, {"/SET 'dropped' \"inside\"", "/KEYWAIT"});
+  elsewhere.Script("scx/" + name, {"/SET 'dropped' \"outside\"", "/KEYWAIT"});
+  const std::string inside = game.dir + "/scx/" + name, outside = elsewhere.dir + "/scx/" + name;
+  ASSERT_GT(inside.size(), 63u);
+  SRunResult r = game.RunDriven("drop " + inside + "\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "dropped"), "inside");
+  EXPECT_EQ(r.dump["script"]["fileName"].text, "scx/" + name);
+  EXPECT_EQ(r.dump["messageBoxes"].items.size(), 0u);
+  r = game.RunDriven("drop " + outside + "\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_FALSE(r.dump["vars"].Has("dropped"));
+  ASSERT_EQ(r.dump["messageBoxes"].items.size(), 1u);
+  EXPECT_EQ(r.dump["messageBoxes"][0]["text"].text, outside);
+}
+
 TEST(HeadlessInput, DropIsIgnoredUntilAScriptAcceptsFiles) {
   CFixtureGame game;
   game.Script("scx/init_system.scx", {kFirstWait, "/KEYWAIT"});
