@@ -497,6 +497,9 @@ void ExploreGame(const char* gameDir, const SExploreOptions& options, SExploreRe
   CGameFolderScope folder(gameDir);
   report->maxStates = options.maxStates;
   if (!folder.Entered()) return;
+  CheckGameArchives([&](const std::string& archive, const std::string& message) {
+    report->problems.push_back(SProblem{EProblemKind::DamagedArchive, message, SScene{archive, ""}, 0, {}});
+  });
   CExplorer explorer(options, *report);
   explorer.Explore();
 }
