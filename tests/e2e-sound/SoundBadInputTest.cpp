@@ -1,6 +1,9 @@
 // Sound files that cannot be played, through the real executable: the run goes on and ends
 // normally, the dump is written, and the only boxes are the ones the sound system shows.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <filesystem>
 
 #include "SoundGame.h"
 
@@ -167,6 +170,33 @@ TEST(SoundBadInput, OggRefusedByTheEffectsChannelLeavesItsSoundPlaying) {
   EXPECT_EQ(ch["loopCount"].Int(), 255);
   EXPECT_EQ(Var(r.dump, "se"), "1");
   EXPECT_TRUE(MatchesMix(game.output, {SSounding{&effect}}, 0, 20 * kFramesPerTick));
+}
+
+// A long file far from the channel's format (a 2 MB, 8-bit, 1 kHz mono file is half an hour of
+// sound, 350 MB once converted for the music channel) plays on three channels at once with no
+// more memory than any other sound: it is converted as it streams.
+TEST(SoundBadInput, ALongFileInAnotherFormatIsConvertedAsItStreams) {
+  CSoundGame game;
+  // One second of a 50 Hz tone, repeated.
+  game.WriteFile("se/.keep", "");
+  CSoundGame::Shell("sox -R -D -n -r 1000 -c 1 -b 8 -e unsigned-integer '" + game.Path("se/se_005.wav") +
+                    "' synth 1 sine 50 vol 0.5 repeat 1999");
+  ASSERT_EQ(std::filesystem::file_size(game.Path("se/se_005.wav")), 2000000u + 44u);
+  game.WriteFile("bgm/m05.wav", ReadBytes(game.Path("se/se_005.wav")));
+  game.StartScript(WithEnd(CSoundGame::Boot(), {"/BGMPLAY [5]", "/SEPLAY [5]", "/SOUNDPLAY <ENV> [5]"}));
+  const SRunResult r = game.RunWithAudio("tick 50\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  ExpectNormalEnd(r, 50);
+  for (int channel = 1; channel <= 3; ++channel) EXPECT_TRUE(Channel(r.dump, channel)["playing"].boolean) << channel;
+  // A 50 Hz tone: one sign change every 10 ms of each output channel.
+  int signChanges = 0;
+  for (size_t f = 1; f < 40 * kFramesPerTick; ++f)
+    signChanges += (game.output.At(f - 1, 0) < 0) != (game.output.At(f, 0) < 0);
+  EXPECT_NEAR(signChanges, 160, 4);
+  // The largest process this test waited for is the engine.
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 300L * 1024) << "kilobytes at most, the engine's peak";
 }
 
 // Files damaged inside their data play what they hold and never hang the run.
