@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -86,6 +87,32 @@ void BM_OggMusicSegment(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 44100);
 }
 BENCHMARK(BM_OggMusicSegment);
+
+// Half an hour of 8-bit 1 kHz mono (2 MB) opened on the music channel and its buffer filled, as
+// a play does; peakRssMB is the process's largest resident size so far.
+void BM_OpenLongConvertedWave(benchmark::State& state) {
+  if (!MakeSounds() ||
+      std::system("sox -R -D -n -r 1000 -c 1 -b 8 -e unsigned-integer long.wav synth 1 sine 50 repeat 1999") != 0) {
+    state.SkipWithError("sox failed");
+    return;
+  }
+  std::vector<uint8_t> buffer(8 * 44100);
+  for (auto _ : state) {
+    CWaveReader reader;
+    if (!reader.OpenWave("long.wav", {44100, 2, PcmSampleS16})) {
+      state.SkipWithError("open failed");
+      return;
+    }
+    reader.RewindWave(0);
+    uint8_t loops = 255;
+    reader.ReadWave(buffer.data(), uint32_t(buffer.size()), &loops);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peakRssMB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_OpenLongConvertedWave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
