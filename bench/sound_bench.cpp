@@ -88,6 +88,28 @@ void BM_OggMusicSegment(benchmark::State& state) {
 }
 BENCHMARK(BM_OggMusicSegment);
 
+// A looped music file of a single sample: one segment refill repeats it 11025 times.
+void BM_OggOneSampleLoopSegment(benchmark::State& state) {
+  if (!MakeSounds() || std::system("sox -R -D -n -r 44100 -c 2 -b 16 one.wav synth 1s square 440") != 0 ||
+      std::system("oggenc -Q -o one.ogg one.wav") != 0) {
+    state.SkipWithError("sox or oggenc failed");
+    return;
+  }
+  COggStream stream({44100, 2, PcmSampleS16});
+  if (!stream.OpenFile("one.ogg")) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  std::vector<uint8_t> segment(44100);
+  uint8_t loops = 255;
+  for (auto _ : state) {
+    stream.ReadSegment(segment.data(), 44100, &loops);
+    benchmark::DoNotOptimize(segment.data());
+  }
+  state.SetBytesProcessed(state.iterations() * 44100);
+}
+BENCHMARK(BM_OggOneSampleLoopSegment);
+
 // Half an hour of 8-bit 1 kHz mono (2 MB) opened on the music channel and its buffer filled, as
 // a play does; peakRssMB is the process's largest resident size so far.
 void BM_OpenLongConvertedWave(benchmark::State& state) {

@@ -83,6 +83,8 @@ namespace {
 
 // About this many converted frames come out of one block of source data.
 constexpr uint32_t kConvertedFramesPerBlock = 8192;
+// A sound of at most this many bytes, as the channel receives it, is kept in memory.
+constexpr uint64_t kWaveInMemoryBytes = 1u << 16;  // longer sounds wrap at most once a segment
 
 }  // namespace
 
@@ -104,7 +106,17 @@ bool CWaveReader::OpenWave(const char* fileName, const SPcmFormat& target) {
   file.dataStart = static_cast<int32_t>(layout.dataStart);
   file.dataLength = static_cast<int32_t>(length);
   file.dataPosition = 0;
-  if (source == target) return true;
+  converted = !(source == target);
+  // The converted size, from the rate ratio with room for the resampler's rounding.
+  const uint64_t delivered = converted ? (uint64_t(length / source.BlockAlign()) * uint64_t(target.rate) /
+                                              uint64_t(source.rate) + 64) * uint64_t(target.BlockAlign())
+                                       : length;
+  if (delivered <= kWaveInMemoryBytes && length <= kWaveInMemoryBytes) {
+    if (LoadIntoMemory(source, target)) return true;
+    Close();
+    return false;
+  }
+  if (!converted) return true;
   if (!converter.Open(source, target)) {
     Close();
     return false;
@@ -113,6 +125,31 @@ bool CWaveReader::OpenWave(const char* fileName, const SPcmFormat& target) {
   blockFrames = static_cast<uint32_t>(std::clamp<uint64_t>(frames, 1, kConvertedFramesPerBlock * 8));
   block.resize(size_t(blockFrames) * size_t(source.BlockAlign()));
   RestartConversion();
+  return true;
+}
+
+bool CWaveReader::LoadIntoMemory(const SPcmFormat& source, const SPcmFormat& target) {
+  std::vector<uint8_t> raw(static_cast<size_t>(file.dataLength));
+  const uint32_t got = ReadData(0, raw.data(), static_cast<uint32_t>(raw.size()));
+  raw.resize(got - got % static_cast<uint32_t>(source.BlockAlign()));
+  if (converted) {
+    CPcmConverter whole;
+    memory.clear();
+    if (!whole.Open(source, target) ||
+        !whole.Convert(raw.data(), static_cast<uint32_t>(raw.size() / source.BlockAlign()), memory) ||
+        !whole.Drain(memory)) {
+      return false;
+    }
+    memory.resize(memory.size() - memory.size() % target.BlockAlign());
+  } else {
+    memory = std::move(raw);
+  }
+  if (memory.empty()) return false;
+  file.Close();
+  inMemory = true;
+  file.dataStart = 0;
+  file.dataLength = static_cast<int32_t>(memory.size());
+  file.dataPosition = 0;
   return true;
 }
 
@@ -175,10 +212,19 @@ void CWaveReader::Close() {
   pending.shrink_to_fit();
   pendingStart = 0;
   drained = false;
+  converted = false;
+  memory.clear();
+  memory.shrink_to_fit();
+  inMemory = false;
 }
 
 uint32_t CWaveReader::ReadData(uint32_t position, uint8_t* out, uint32_t length) {
   if (length == 0) return 0;
+  if (inMemory) {
+    const uint32_t n = std::min<uint32_t>(length, static_cast<uint32_t>(memory.size()) - position);
+    std::memcpy(out, memory.data() + position, n);
+    return n;
+  }
   if (file.Seek(file.dataStart + static_cast<int32_t>(position), kFileBegin) < 0) return 0;
   return file.Read(out, length, 0);
 }

@@ -7,6 +7,9 @@
 // always taken to be in it) is streamed byte for byte. A file in another format is converted as
 // it streams, a block at a time, with the same rules: the converted sound is the same as if the
 // whole file had been converted at once, and memory stays a few blocks whatever its length.
+// A short sound (at most 64 KiB as the channel receives it) is read, and converted, whole
+// when it is opened and served from memory: looping one of a few samples costs copies, not
+// thousands of reads or conversions per segment.
 
 #include <cstdint>
 #include <vector>
@@ -29,8 +32,8 @@ class CWaveReader {
   // the buffer holds sound; false, with silence, once the data has played out.
   bool ReadWave(uint8_t* buffer, uint32_t length, uint8_t* loopCount);
   void Close();
-  bool IsOpen() const { return file.IsOpen(); }
-  bool IsConverted() const { return converter.IsOpen(); }
+  bool IsOpen() const { return file.IsOpen() || inMemory; }
+  bool IsConverted() const { return converted; }
 
   // The wave fields of a converted file hold the source data: dataPosition counts the source
   // bytes converted since the last wrap.
@@ -42,6 +45,7 @@ class CWaveReader {
   // Up to length converted bytes from where the conversion stands; fewer at the end of the data.
   uint32_t ReadConverted(uint8_t* out, uint32_t length);
   void RestartConversion();
+  bool LoadIntoMemory(const SPcmFormat& source, const SPcmFormat& target);
 
   CPcmConverter converter;
   uint32_t blockFrames = 0;       // source frames read and converted at a time
@@ -49,6 +53,9 @@ class CWaveReader {
   std::vector<uint8_t> pending;   // converted, not yet delivered
   size_t pendingStart = 0;
   bool drained = false;           // the end of the data was converted
+  bool converted = false;         // the file is not in the channel's format
+  std::vector<uint8_t> memory;    // a short sound as the channel receives it
+  bool inMemory = false;
 };
 
 // The result of walking a RIFF file's chunks.
