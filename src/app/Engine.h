@@ -90,6 +90,8 @@ class CEngine {
   EStopRequest StopRequest() const { return EStopRequest(stopRequest.load()); }
   // The interpreter's bound on commands without a wait, for the game made next (0: none).
   long long maxCommands = 0;
+  // Its bound on the wall-clock time of one run without a wait, in seconds (0: none).
+  double maxRunSeconds = 0;
 
   CCommandTable commands;  // filled from the registration list, before anything runs
   std::unique_ptr<CGameSystem> game;     // from CreateGame to DestroyGame

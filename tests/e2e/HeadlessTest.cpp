@@ -313,6 +313,8 @@ TEST(HeadlessCommandLine, BadInputExitsTwoNamingTheProblem) {
       {"--headless --timeout 0 " + game.dir, "", "--timeout needs a number of seconds above 0, not '0'"},
       {"--headless --timeout 2s " + game.dir, "", "--timeout needs a number of seconds above 0, not '2s'"},
       {"--headless --timeout nan " + game.dir, "", "--timeout needs a number of seconds above 0, not 'nan'"},
+      {"--headless --max-run-time -2 " + game.dir, "",
+       "--max-run-time needs a number of seconds (0 for no bound), not '-2'"},
       {"--scale 0 " + game.dir, "", "--scale needs a whole number from 1 to 16"},
       {"--headless --drive", "", "option --drive needs a value"},
       {"--headless --drive " + game.dir + "/drive.txt " + game.dir, "tick\n\nfly away\n",
@@ -337,6 +339,41 @@ TEST(HeadlessCommandLine, VersionAndHelp) {
   r = game.Run("--help", false);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.output.find("--drive FILE"), std::string::npos);
+  EXPECT_NE(r.output.find("wait (default 60, explore 10; 0 for no bound)"), std::string::npos);
+}
+
+// A script looping over a missing picture shows the same box on every round: the dump keeps its
+// first and last copy with the count, the terminal says it at every power of ten.
+TEST(HeadlessStart, ABoxRepeatedInARowIsKeptAsItsFirstAndLastCopy) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/KEYWAIT", "/READ <BG> \"bg\\a.bmp\"", "/READ <BG> \"bg\\a.bmp\"",
+                                      "#L", "/READ <BG> \"bg\\missing.bmp\"", "/JUMP @L"});
+  const SRunResult r = game.RunDriven("answer RETRY\nclick 1 1\n", "--max-commands 2402");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.dump["stop"].text, "commands");
+  const SJson& boxes = r.dump["messageBoxes"];
+  ASSERT_EQ(boxes.items.size(), 5u) << r.output;
+  // The first picture: retried once, then given up, twice; two copies in a row are no row to cut.
+  const char* answers[] = {"RETRY", "CANCEL", "CANCEL"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(boxes[i]["text"].text, "bg\\a.bmp") << i;
+    EXPECT_EQ(boxes[i]["answer"].text, answers[i]) << i;
+    EXPECT_FALSE(boxes[i].Has("repeated")) << i;
+  }
+  for (size_t i : {3u, 4u}) {
+    EXPECT_EQ(boxes[i]["caption"].text, "読み込みエラー") << i;
+    EXPECT_EQ(boxes[i]["text"].text, "bg\\missing.bmp") << i;
+    EXPECT_EQ(boxes[i]["buttons"].text, "RETRYCANCEL") << i;
+    EXPECT_EQ(boxes[i]["answer"].text, "CANCEL") << i;
+  }
+  EXPECT_FALSE(boxes[3].Has("repeated"));
+  EXPECT_EQ(boxes[4]["repeated"].Int(), 1200);
+  size_t lines = 0;
+  for (size_t at = 0; (at = r.output.find("bg\\missing.bmp (RETRYCANCEL -> CANCEL)", at)) != std::string::npos; ++at)
+    ++lines;
+  EXPECT_EQ(lines, 5u) << r.output;  // the first two copies, the 10th, the 100th, the 1000th
+  EXPECT_NE(r.output.find("bg\\missing.bmp (RETRYCANCEL -> CANCEL) (shown 1000 times in a row)\n"),
+            std::string::npos);
 }
 
 TEST(HeadlessSound, AudioOutputAdvancesOncePerTickAndTheDumpShowsTheChannels) {
