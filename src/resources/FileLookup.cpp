@@ -28,6 +28,11 @@ PathMacroHook SetPathMacroHook(PathMacroHook hook) {
   return previous;
 }
 
+std::string ExpandFileName(const char* name) {
+  if (!name) return std::string();
+  return MacroHook() ? MacroHook()(name) : std::string(name);
+}
+
 bool FileExists(const char* name) {
   if (!name || !*name) return false;
   for (int i = 0; i < kArcMountSlots; ++i) {
@@ -43,7 +48,7 @@ bool FileExists(const char* name) {
 std::unique_ptr<uint8_t[]> LoadFile(const char* name, uint32_t* outLength, uint32_t limit) {
   if (outLength) *outLength = 0;
   if (!name) return nullptr;
-  std::string expanded = MacroHook() ? MacroHook()(name) : std::string(name);
+  const std::string expanded = ExpandFileName(name);
   for (int i = 0; i < kArcMountSlots; ++i) {
     CArcFile* archive = MountedArchive(i);
     if (!archive || !HasPrefix(expanded.c_str(), archive->Prefix())) continue;
