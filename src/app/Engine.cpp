@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "app/PlayerScreenshot.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
@@ -15,6 +16,7 @@
 #include "platform/Instance.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/Process.h"
 #include "platform/ProcessStart.h"
 #include "platform/QuitSignal.h"
 #include "platform/Sjis.h"
@@ -127,6 +129,7 @@ void CEngine::CreateGame() {
   game->bounds.maxRunSeconds = maxRunSeconds;
   game->bounds.stopRequest = &stopRequest;
   startScriptFound = BootGame(*game);
+  EndOnFatalError();
   if (!startScriptFound) {
     std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
                  SjisToUtf8(kStartScript).c_str(), kMainArchive, CurrentDirectory().c_str());
@@ -222,10 +225,16 @@ void CEngine::RunInterpreter() {
   if (!game || game->IsRunning()) return;
   closesDuringRun = 0;
   game->RunScript();
+  EndOnFatalError();
   if (shutdownDeferred || (watchQuitDuringRun && QuitSignalled())) {
     shutdownDeferred = false;
     ShutDownAndDestroyWindow();
   }
+}
+
+void CEngine::EndOnFatalError() {
+  // The box has been shown; the engine ends as it always did on an unknown command or label.
+  if (game && game->scenario->FatalError()) ExitProcess(0);
 }
 
 bool CEngine::QuitDuringRun() {
@@ -263,15 +272,39 @@ void CEngine::ShutDownAndDestroyWindow() {
   }
 }
 
+void CEngine::ComposeScreen(CGameSystem& g) {
+  if (g.entryOverlay.Compose(&g.screen, g.layers, g.maskWipe && g.maskWipe->IsActive(), g.textEntry.get(),
+                             g.nameDialog.get()))
+    unpresented.Union(g.screen.dirty);
+}
+
 void CEngine::UpdateScreen() {
   if (!game) return;
   CGameSystem& g = *game;
-  g.entryOverlay.Update(&g.screen, g.layers, g.maskWipe && g.maskWipe->IsActive(), g.textEntry.get(),
-                        g.nameDialog.get());
+  ComposeScreen(g);
+  if (unpresented.IsEmpty()) return;
+  g.screen.dirty = unpresented;
+  unpresented = Rect();
+  Present(g.screen);
 }
 
+void CEngine::PresentIfDue() {
+  if (!step.PresentDue()) return;
+  step.Presented();
+  UpdateScreen();
+}
+
+bool CEngine::RunInterpreter(CGameSystem&) {
+  RunInterpreter();
+  return game != nullptr;
+}
+
+void CEngine::SaveScreenshot() { SavePlayerScreenshot(*this); }
+
 void CEngine::PaintScreen() {
-  if (game) Present(game->screen, true);
+  if (!game) return;
+  unpresented = Rect();
+  Present(game->screen, true);
 }
 
 bool CEngine::MoviePlaying() const { return movie && movie->playing; }

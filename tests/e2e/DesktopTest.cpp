@@ -214,14 +214,24 @@ TEST(Desktop, QuitSignalsEndTheGameAtOnceWithTheSystemDataWritten) {
 TEST(Desktop, ACloseReachesAScriptThatNeverWaits) {
   if (!HaveTools()) GTEST_SKIP() << "the X tools are not installed";
   CFixtureGame game;
-  WaitingGame(game, {"#LOOP", "/ADD 'n' [1]", "/JUMP @LOOP"});
+  // The loop's SYSSET writes the system data file once more: that says the loop has begun.
+  WaitingGame(game, {"/SYSSET 'looping' [1]", "#LOOP", "/ADD 'n' [1]", "/JUMP @LOOP"});
   CDesktop desk;
   ASSERT_TRUE(desk.Start(game.dir, ""));
   const pid_t pid = desk.Run(game, {}, game.dir + "/run.log");
   const std::string window = desk.Window();
   ASSERT_FALSE(window.empty());
-  desk.Click(512, 384);
-  Pause(300);
+  // On a loaded machine a click can come before the script has reached its click wait, and the
+  // closes below would then meet a waiting game: click until the loop runs.
+  const std::string sysdat = game.dir + "/sys.dat";
+  ASSERT_TRUE(std::filesystem::exists(sysdat));
+  std::filesystem::remove(sysdat);
+  const auto deadline = std::chrono::steady_clock::now() + Scaled(10000);
+  while (!std::filesystem::exists(sysdat) && std::chrono::steady_clock::now() < deadline) {
+    desk.Click(512, 384);
+    Pause(300);
+  }
+  ASSERT_TRUE(std::filesystem::exists(sysdat)) << "the click never ended the click wait";
   desk.Keys(window, "alt+F4");
   ASSERT_TRUE(desk.WaitForBox(game.dir, true)) << "the loop kept the question away";
   desk.Keys(window, "Escape");
@@ -350,7 +360,9 @@ TEST(Desktop, TheScaleFitsTheDesktop) {
     KeepShot(desk.Shot(game.dir + "/scaled.png"), c.args.empty() ? "hidpi-default-scale" : "scale-clamped");
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitFor(pid, 3000), 0) << c.name;
-    if (c.said) EXPECT_NE(ReadText(game.dir + "/run.log").find(c.said), std::string::npos) << c.name;
+    if (c.said) {
+      EXPECT_NE(ReadText(game.dir + "/run.log").find(c.said), std::string::npos) << c.name;
+    }
   }
 }
 
@@ -542,9 +554,10 @@ TEST(Desktop, StartUpAndFailedWritesSayWhatHappenedInOneLine) {
   const char* latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   const SRunResult r = game.Run(std::string("--headless --drive ") + game.dir + "/drive.txt --font " + latin);
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  if (std::filesystem::exists(latin))
+  if (std::filesystem::exists(latin)) {
     EXPECT_NE(r.output.find(std::string(latin) + " has no Japanese characters; they are drawn with /"), std::string::npos)
         << r.output;
+  }
   EXPECT_NE(r.output.find("the game could not be saved to adir"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("the settings could not be written to adir"), std::string::npos) << r.output;
 
