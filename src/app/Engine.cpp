@@ -126,6 +126,7 @@ void CEngine::CreateGame() {
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
   game->bounds.maxCommands = maxCommands;
+  game->bounds.maxRunSeconds = maxRunSeconds;
   game->bounds.stopRequest = &stopRequest;
   startScriptFound = BootGame(*game);
   EndOnFatalError();

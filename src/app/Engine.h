@@ -100,6 +100,8 @@ class CEngine : public CStepHost {
   EStopRequest StopRequest() const { return EStopRequest(stopRequest.load()); }
   // The interpreter's bound on commands without a wait, for the game made next (0: none).
   long long maxCommands = 0;
+  // Its bound on the wall-clock time of one run without a wait, in seconds (0: none).
+  double maxRunSeconds = 0;
 
   CCommandTable commands;  // filled from the registration list, before anything runs
   CGameStep step{*this};   // every input event and tick enters the game here

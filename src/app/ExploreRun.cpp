@@ -131,6 +131,7 @@ class CExplorer : public CStepHost {
   SBranch branch;
   uint32_t clockMs = 0;
   int64_t commandsThisRun = 0;
+  std::chrono::steady_clock::time_point runStart;  // of the interpreter's current run
   bool exitRequested = false;
   uint64_t lastKey = 0;
   bool ranSinceKey = true;
@@ -205,6 +206,16 @@ void CExplorer::CommandStarting(CGameSystem& g) {
   if (++commandsThisRun > options.commandsWithoutWait)
     throw SBranchStop{EProblemKind::Watchdog,
                       std::to_string(options.commandsWithoutWait) + " commands ran without a wait (a script loop)"};
+  // Slow commands (a jump through a megabyte-long line) never reach the count: time bounds too.
+  const auto now = std::chrono::steady_clock::now();
+  if (commandsThisRun == 1) runStart = now;
+  if (options.secondsWithoutWait > 0 &&
+      std::chrono::duration<double>(now - runStart).count() >= options.secondsWithoutWait) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options.secondsWithoutWait);
+    throw SBranchStop{EProblemKind::Watchdog,
+                      std::string("the script ran ") + seconds + " s without a wait (a slow script loop)"};
+  }
   // The explorer never writes the game's system data file: the name READSYSDAT gave is
   // forgotten before the next command could write it.
   g.systemDataName[0] = 0;
@@ -508,6 +519,9 @@ void ExploreGame(const char* gameDir, const SExploreOptions& options, SExploreRe
   CGameFolderScope folder(gameDir);
   report->maxStates = options.maxStates;
   if (!folder.Entered()) return;
+  CheckGameArchives([&](const std::string& archive, const std::string& message) {
+    report->problems.push_back(SProblem{EProblemKind::DamagedArchive, message, SScene{archive, ""}, 0, {}});
+  });
   CExplorer explorer(options, *report);
   explorer.Explore();
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* const kStopNames[] = {"end", "directives", "ticks", "commands", "timeout", "signal"};
+const char* const kStopNames[] = {"end", "directives", "ticks", "commands", "runtime", "timeout", "signal"};
 
 // The stops that cut the run short from outside the script's own course: exit status 2.
 bool IsOutside(CHeadlessRun::EStop why) { return why >= CHeadlessRun::StopCommands; }
@@ -48,6 +48,7 @@ int CHeadlessRun::Run() {
     return 2;
   }
   engine.maxCommands = options.maxCommands;
+  engine.maxRunSeconds = RunTimeBound();
   {
     // From here until the end is written, a signal or the timeout stops the run in order.
     CEngineStopSignals signals;
@@ -71,6 +72,10 @@ int CHeadlessRun::Run() {
   // is not the player quitting, so the system data file is not written.
   if (MainWindowExists()) engine.StopServices();
   return exitCode;
+}
+
+double CHeadlessRun::RunTimeBound() const {
+  return options.maxRunSeconds < 0 ? kDefaultMaxRunSeconds : options.maxRunSeconds;
 }
 
 bool CHeadlessRun::LoadDirectives() {
@@ -128,6 +133,10 @@ bool CHeadlessRun::OutsideStop(EStop& why) const {
     why = StopCommands;
     return true;
   }
+  if (game && game->StoppedByRunTimeBound()) {
+    why = StopRunTime;
+    return true;
+  }
   return false;
 }
 
@@ -153,6 +162,12 @@ void CHeadlessRun::ReportStop(EStop why) const {
     case StopCommands:
       reason = std::to_string(options.maxCommands) + " commands ran without a wait (--max-commands)";
       break;
+    case StopRunTime: {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%g", RunTimeBound());
+      reason = std::string("the script ran ") + seconds + " s without a wait (--max-run-time)";
+      break;
+    }
     case StopTimeout:
       reason = "the time of --timeout is over";
       break;

@@ -199,7 +199,9 @@ std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
     out += MessageBoxButtonsName(box.style);
     out += "\", \"answer\": \"";
     out += MessageBoxAnswerName(box.answer);
-    out += "\"}";
+    out += "\"";
+    if (box.repeated > 0) out += ", \"repeated\": " + std::to_string(box.repeated);
+    out += "}";
   }
   out += first ? "],\n" : "\n  ],\n";
   const SEntryDumpState entry = engine.EntryState();

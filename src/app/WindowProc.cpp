@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DroppedScript.h"
 #include "app/EntryInput.h"
 #include "app/Engine.h"
 #include "app/Shell.h"
@@ -122,6 +123,7 @@ void OnDropFiles(CEngine& engine, uintptr_t dropId) {
   for (std::string& path : paths) {
     CGameSystem* game = engine.Game();
     if (!game) break;
+    path = DroppedScriptName(path, CurrentFolderUtf8());
     if (path.size() > kDroppedPathMax) path.resize(kDroppedPathMax);
     game->LoadMainScript(path.c_str());
     RunAndPresent(engine);

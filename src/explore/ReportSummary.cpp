@@ -34,6 +34,7 @@ const char* KindText(EProblemKind kind) {
     case EProblemKind::MessageBox: return "message box";
     case EProblemKind::Watchdog: return "no wait (watchdog)";
     case EProblemKind::MissingSound: return "sound missing";
+    case EProblemKind::DamagedArchive: return "damaged archive";
   }
   return "problem";
 }

@@ -84,12 +84,19 @@ class CArcFile {
   // The archive's lookup prefix: its base name and a backslash ("scx\" for data\scx.arc).
   const std::string& Prefix() const { return prefix; }
 
+  // An entry refused when the table was read whose name equals name as Find compares it; -1 if none.
+  int32_t FindRefused(const char* name) const;
+  // True the first time for an entry: the engine says once that it met it damaged.
+  bool MarkDamageSaid(int32_t index);
+
  private:
   void BuildIndex();
 
   std::string prefix;
   std::vector<int32_t> buckets;  // first entry of each hash chain, -1 when empty
   std::vector<int32_t> chain;    // next entry of the same bucket, in table order
+  std::vector<int32_t> refused;  // the entries refused when the table was read
+  std::vector<int32_t> damageSaid;
 };
 
 // The mount table: 16 slots, looked up in slot order.

@@ -193,6 +193,7 @@ int CGameSystem::RunScript() {
   int kind;
   long long commandsRun = 0;
   int sinceQuitPoll = 0;
+  if (bounds.maxRunSeconds > 0) runStart = std::chrono::steady_clock::now();
   for (;;) {
     // A script that loops without waiting still answers a close request or a quit signal.
     if (services.quitRequested && ++sinceQuitPoll >= kQuitPollCommands) {
@@ -232,12 +233,20 @@ int CGameSystem::RunScript() {
   return kind;
 }
 
+// The clock is read every few commands: often enough for commands that each take long (a jump
+// through a megabyte-long line), rarely enough for the tightest loop.
+constexpr long long kClockPollCommands = 4;
+
 bool CGameSystem::BoundReached(long long commandsRun) {
   // One relaxed load per command: cheap enough for the tightest loop a script can make.
   if (bounds.stopRequest && bounds.stopRequest->load(std::memory_order_relaxed) != 0) {
     stopped = true;
   } else if (bounds.maxCommands > 0 && commandsRun >= bounds.maxCommands) {
     stopped = stoppedByCommands = true;
+  } else if (bounds.maxRunSeconds > 0 && commandsRun % kClockPollCommands == 0 && commandsRun > 0 &&
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count() >=
+                 bounds.maxRunSeconds) {
+    stopped = stoppedByRunTime = true;
   }
   return stopped;
 }

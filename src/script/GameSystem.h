@@ -8,6 +8,7 @@
 // is given when it is made.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -65,11 +66,14 @@ class CGameSystem {
   CGameSystem& operator=(const CGameSystem&) = delete;
 
   // What bounds a run of commands that never waits, set by the process that runs the game:
-  // after maxCommands commands without a wait (0: no bound), or as soon as *stopRequest is not
-  // zero (set from any thread: a timeout, a signal), RunScript returns with the script standing
-  // at the command it was about to execute, and from then on runs nothing.
+  // after maxCommands commands without a wait (0: no bound), once the run has taken
+  // maxRunSeconds of wall-clock time (0: no bound; slow commands never reach maxCommands), or as
+  // soon as *stopRequest is not zero (set from any thread: a timeout, a signal), RunScript
+  // returns with the script standing at the command it was about to execute, and from then on
+  // runs nothing.
   struct SBounds {
     long long maxCommands = 0;
+    double maxRunSeconds = 0;
     const std::atomic<int>* stopRequest = nullptr;
   };
 
@@ -81,6 +85,8 @@ class CGameSystem {
   bool Stopped() const { return stopped; }
   // It was the command bound that stopped it (not a stop request).
   bool StoppedByCommandBound() const { return stoppedByCommands; }
+  // It was the bound on the time of one run that stopped it.
+  bool StoppedByRunTimeBound() const { return stoppedByRunTime; }
 
   // Skip is on: the story runs ("mode" 0) and system flag 90 is set.
   bool IsSkipping() const;
@@ -175,6 +181,8 @@ class CGameSystem {
   bool running = false;
   bool stopped = false;
   bool stoppedByCommands = false;
+  bool stoppedByRunTime = false;
+  std::chrono::steady_clock::time_point runStart;  // of the current run, with a time bound
 
   // Inside the run loop, after the next command was parsed: true when a bound ends the run.
   bool BoundReached(long long commandsRun);

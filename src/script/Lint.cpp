@@ -80,6 +80,11 @@ class CLinter {
     }
   }
 
+  // Every archive of the game, whether or not a script names what it holds.
+  void CheckArchives() {
+    CheckGameArchives([&](const std::string& archive, const std::string& message) { ReportUtf8(archive, 0, message); });
+  }
+
   void Summarize() {
     std::fprintf(out, "%s, %s, %s\n", Counted(long(scripts.Listed().size()), "script", "scripts").c_str(),
                  Counted(commands, "command", "commands").c_str(), Counted(problems, "problem", "problems").c_str());
@@ -137,7 +142,10 @@ class CLinter {
   }
 
   void Report(const std::string& file, int32_t line, const std::string& message) {
-    std::fprintf(out, "%s:%d: %s\n", SjisToUtf8(file).c_str(), int(line), message.c_str());
+    ReportUtf8(SjisToUtf8(file), line, message);
+  }
+  void ReportUtf8(const std::string& file, int32_t line, const std::string& message) {
+    std::fprintf(out, "%s:%d: %s\n", file.c_str(), int(line), message.c_str());
     problems++;
   }
 
@@ -170,6 +178,7 @@ int LintGame(const char* gameDir, std::FILE* out) {
   }
   CLinter linter(out);
   linter.Scripts().Collect();
+  linter.CheckArchives();
   if (linter.Scripts().Listed().empty()) {
     std::fprintf(out, "no scripts in %s\n", folder.c_str());
     return 2;

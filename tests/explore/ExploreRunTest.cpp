@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -183,6 +184,25 @@ TEST(ExploreRun, WatchdogsStopALoopWithoutAWaitAndABranchWithoutLines) {
   EXPECT_EQ(stuck.problems.size(), 1u);
 }
 
+// A jump through a line of a megabyte takes milliseconds: the count of 100000 commands would
+// take minutes, the time bound ends the branch.
+TEST(ExploreRun, TheTimeBoundStopsALoopOfSlowCommands) {
+  char pattern[] = "/tmp/velmora-explore-slow-XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  fs::create_directories(dir / "scx");
+  std::ofstream(dir / "scx" / "init_system.scx", std::ios::binary)
+      << "/WAIT\r\n#L\r\n/JUMP @L ;" << std::string(1 << 20, 'x') << "\r\n";
+  SExploreOptions options;
+  options.secondsWithoutWait = 0.3;
+  const auto start = std::chrono::steady_clock::now();
+  const SExploreReport report = Explore(dir.string(), options);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  const SProblem* stop = FindProblem(report, EProblemKind::Watchdog, "the script ran 0.3 s without a wait");
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->line, 3);
+  fs::remove_all(dir);
+}
+
 // The line that shows the text fits its window with the dialog's own text (or none typed into
 // the box) and overflows with a long --explore-name.
 TEST(ExploreRun, NameDialogAndEntryBoxGetTheExploreName) {
@@ -254,8 +274,10 @@ TEST(ExploreRun, CommandLineOptions) {
   };
   const SCase cases[] = {
       {{"--explore", "g", "--report", "r.json", "--graph", "s.svg", "--explore-name", "蒼", "--explore-ticks", "7",
-        "--max-states", "9"},
+        "--max-states", "9", "--max-run-time", "2.5"},
        CommandLineExplore},
+      {{"--explore", "g", "--max-run-time", "-1"}, CommandLineError},
+      {{"--explore", "g", "--max-run-time", "soon"}, CommandLineError},
       {{"--explore"}, CommandLineError},
       {{"--explore", "g", "--lint"}, CommandLineError},
       {{"--explore", "g", "--max-states", "0"}, CommandLineError},
@@ -277,6 +299,7 @@ TEST(ExploreRun, CommandLineOptions) {
       EXPECT_EQ(o.exploreName, "蒼");
       EXPECT_EQ(o.exploreTicks, 7);
       EXPECT_EQ(o.maxStates, 9);
+      EXPECT_EQ(o.maxRunSeconds, 2.5);
     } else {
       EXPECT_FALSE(error.empty());
     }

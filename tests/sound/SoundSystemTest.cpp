@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <climits>
 #include <cstring>
 
 #include "SoundFixture.h"
@@ -87,7 +88,8 @@ TEST_F(SoundSystemTest, AttenuationIsTwentyLogTenOfTheScaledVolume) {
   };
   const Case cases[] = {{100, 75, -249}, {100, 50, -602},  {100, 25, -1204}, {100, 100, 0},
                         {0, 100, -10000}, {100, 0, -10000}, {50, 50, -1204},  {100, 1, -4000},
-                        {100, -5, -10000}, {200, 100, 0}};
+                        {100, -5, -10000}, {200, 100, 0},    {INT_MAX, 100, 0}, {INT_MIN, 100, -10000},
+                        {INT_MAX, -100, -10000}, {INT_MIN, INT_MIN, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(CSoundChannel::Attenuation(c.master, c.volume), c.hundredthsDb) << c.master << " " << c.volume;
   }
