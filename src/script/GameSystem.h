@@ -138,7 +138,7 @@ class CGameSystem {
   CSystemMemory systemMemory;  // the settings and read marks that outlive one game
   char systemDataName[kSystemDataNameSize] = {};  // the system data file; empty: none is written
   // A save or system data file that cannot be read whole is renamed NAME.damaged (false: the
-  // explorer, which only reads the game's files), and told of once a run.
+  // explorer, which only reads the game's files); one left where it is is told of once a run.
   bool keepDamagedFiles = true;
   std::set<std::string> damagedFilesTold;
   std::unique_ptr<CScenario> scenario;

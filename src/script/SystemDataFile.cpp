@@ -16,10 +16,10 @@ namespace {
 // A file that is there but cannot be read whole is kept aside before the next write replaces
 // it, and the player is told once.
 void TellDamaged(CGameSystem& game, const std::string& why) {
-  const std::string name = game.systemDataName;
-  if (!game.damagedFilesTold.insert(name).second) return;
   SKeptDamagedFile kept;
   const bool keptAside = game.keepDamagedFiles && KeepDamagedFile(game.systemDataName, kept);
+  // One left where it is would be told at every READSYSDAT.
+  if (!keptAside && !game.damagedFilesTold.insert(game.systemDataName).second) return;
   const std::string shown = SjisToUtf8(game.systemDataName);
   if (keptAside) {
     std::fprintf(stderr, "velmora: the settings file %s is damaged (%s): it was kept as %s; the settings and read marks start afresh\n",

@@ -44,9 +44,10 @@ bool WriteWhole(const char* fileName, const uint8_t* bytes, uint32_t length) {
 // loses nothing, and the player is told once; its slot shows as damaged, not as unused.
 void TellDamaged(CGameSystem& game, int n, const char* fileName, const std::string& why) {
   game.slots.MarkDamaged(n);
-  if (!game.damagedFilesTold.insert(fileName).second) return;
   SKeptDamagedFile kept;
   const bool keptAside = game.keepDamagedFiles && KeepDamagedFile(fileName, kept);
+  // One left where it is would be told at every load of the save screen.
+  if (!keptAside && !game.damagedFilesTold.insert(fileName).second) return;
   const std::string shown = SjisToUtf8(fileName);
   if (keptAside) {
     std::fprintf(stderr, "velmora: the save file %s is damaged (%s) and was not loaded; it was kept as %s\n",

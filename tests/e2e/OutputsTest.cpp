@@ -35,7 +35,8 @@ SShellRun Shell(const std::string& command) {
   return r;
 }
 
-std::string Velmora() { return std::string("'") + VELMORA_BINARY_DIR + "/velmora'"; }
+// The timeout keeps a run that waits on a FIFO from holding up the suite.
+std::string Velmora() { return std::string("timeout 60 '") + VELMORA_BINARY_DIR + "/velmora'"; }
 
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -84,7 +85,7 @@ TEST(HeadlessOutputs, DumpsScreenshotsAndAudioReplaceNothingTheyShouldNot) {
   game.Drive("tick 3\ndump " + out + "/state.json\nscreenshot " + out + "/shot.png\ndump " + out + "/live.json\ntick 2\n");
 
   const std::string stdoutFile = game.dir + "/stdout.json";
-  const SShellRun r = Shell("cat '" + out + "/live.json' > '" + game.dir + "/live.got' & " + Velmora() +
+  const SShellRun r = Shell("timeout 60 cat '" + out + "/live.json' > '" + game.dir + "/live.got' & " + Velmora() +
                             " --headless --drive '" + game.dir + "/drive.txt' --dump /dev/stdout --audio-out '" + out +
                             "/tone.wav' '" + game.dir + "' > '" + stdoutFile + "'; code=$?; wait; exit $code");
   ASSERT_EQ(r.exitCode, 0) << r.output << Read(stdoutFile);
@@ -144,7 +145,7 @@ TEST(HeadlessOutputs, ACutAudioOutputAndAFailedDumpAreSaidAndExitTwo) {
 
   const std::string fifo = game.dir + "/a.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const SShellRun pipe = Shell("head -c 100 '" + fifo + "' > '" + game.dir + "/head.got' & " + run + "--audio-out '" +
+  const SShellRun pipe = Shell("timeout 60 head -c 100 '" + fifo + "' > '" + game.dir + "/head.got' & " + run + "--audio-out '" +
                                fifo + "' '" + game.dir + "'; code=$?; wait; exit $code");
   EXPECT_EQ(pipe.exitCode, 2) << pipe.output;
   EXPECT_NE(pipe.output.find("was cut short after"), std::string::npos) << pipe.output;
@@ -165,8 +166,8 @@ TEST(HeadlessOutputs, DriveFilesAreReadAsStreamsWithTheSameBound) {
   ASSERT_TRUE(CJsonReader(Read(dumpPath)).Read(dump)) << piped.output;
   EXPECT_EQ(dump["ticks"].Int(), 3);
   EXPECT_EQ(dump["stop"].text, "directives");
-  // A device that never ends is refused at the bound (the timeout only guards the test).
-  const SShellRun endless = Shell("timeout 60 " + run + "/dev/zero '" + game.dir + "'");
+  // A device that never ends is refused at the bound.
+  const SShellRun endless = Shell(run + "/dev/zero '" + game.dir + "'");
   EXPECT_EQ(endless.exitCode, 2) << endless.output;
   EXPECT_NE(endless.output.find("/dev/zero: cannot read the drive file: longer than 16777216 bytes"), std::string::npos)
       << endless.output;
