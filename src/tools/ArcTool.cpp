@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
   if (std::strcmp(command, "extract") == 0 && (argc == 3 || argc == 4)) {
     return ExtractArchive(argv[2], argc == 4 ? argv[3] : ".");
   }
-  if (std::strcmp(command, "pack") == 0 && argc == 3) return PackDirectory(argv[2], false);
+  if (std::strcmp(command, "pack") == 0 && argc == 3 && std::strcmp(argv[2], "--follow") != 0)
+    return PackDirectory(argv[2], false);
   if (std::strcmp(command, "pack") == 0 && argc == 4 && std::strcmp(argv[2], "--follow") == 0)
     return PackDirectory(argv[3], true);
   if (std::strcmp(command, "verify") == 0 && argc == 3) return VerifyArchive(argv[2]);
