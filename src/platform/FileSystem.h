@@ -53,8 +53,10 @@ bool RemoveFile(const std::string& path);
 // The file a chain of symbolic links ends at (a relative link is taken from its own folder); the
 // path itself when it is no link. Empty for a loop or a chain longer than the system follows.
 std::string FollowLinks(const std::string& path);
-// A new descriptor for a standard stream's name (/dev/stdout, /dev/stderr, /dev/fd/N,
-// /proc/self/fd/N), sharing that stream's position; -1 for any other path.
+// True for the name of a standard stream (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N).
+bool IsStandardStreamName(const std::string& path);
+// A new descriptor for a standard stream's name, sharing that stream's position; -1 for any
+// other path or a stream that is not open.
 int OpenStandardStream(const std::string& path);
 // Opens what is already there for writing, creating and truncating nothing (a device, a FIFO:
 // blocks until a FIFO has its reader); -1 when it cannot.

@@ -40,8 +40,13 @@ bool COutputFile::Open(const std::string& path, bool intoStreams) {
     return false;
   }
   target = resolved;
-  if (intoStreams) fd = OpenStandardStream(resolved);
-  if (fd >= 0) {
+  if (IsStandardStreamName(resolved)) {
+    // A stream's name is a link of the system's: never replaced, whatever stands behind it.
+    fd = intoStreams ? OpenStandardStream(resolved) : -1;
+    if (fd < 0) {
+      Fail(intoStreams ? errno : kNotRegularFile);
+      return false;
+    }
     through = true;
     return true;
   }

@@ -103,7 +103,8 @@ TEST(WindowBuild, AnotherGameStartsBesideARunningOne) {
       WaitFor(pid, 5000);
     }
   } end{running};
-  ASSERT_FALSE(Capture("DISPLAY=" + x.display + " timeout 20 xdotool search --sync --name '^velmora$' 2>/dev/null | head -1")
+  ASSERT_FALSE(Capture("DISPLAY=" + x.display + " timeout 20 xdotool search --sync --name '^velmora$' 2>>'" +
+                       first.dir + "/xdotool.log' | head -1")
                    .empty())
       << "no window appeared";
   const std::string dump = other.dir + "/other.json";

@@ -150,6 +150,9 @@ TEST_F(OutputFileTest, StreamsCanBeRefusedAndAClosedReaderIsAFailedWrite) {
   COutputFile save;
   EXPECT_FALSE(save.Open(fifo, false));
   EXPECT_EQ(save.ErrorText(), "it is not a regular file");
+  // Nor into a stream's name, whatever it stands for now: it is a link of the system's.
+  EXPECT_FALSE(save.Open("/dev/stdout", false));
+  EXPECT_EQ(save.ErrorText(), "it is not a regular file");
 
   std::future<void> reader = std::async(std::launch::async, [&] {
     const int in = ::open(fifo.c_str(), O_RDONLY);

@@ -163,6 +163,8 @@ std::string FollowLinks(const std::string& path) {
   return {};
 }
 
+bool IsStandardStreamName(const std::string& path) { return StandardStreamNumber(path) >= 0; }
+
 int OpenStandardStream(const std::string& path) {
   const int number = StandardStreamNumber(path);
   if (number < 0) return -1;

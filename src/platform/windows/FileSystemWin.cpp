@@ -150,6 +150,8 @@ bool RemoveFile(const std::string& path) { return DeleteFileW(WidenPath(path).c_
 // Links are replaced as they are: Windows programs rarely meet them.
 std::string FollowLinks(const std::string& path) { return path; }
 
+bool IsStandardStreamName(const std::string&) { return false; }
+
 int OpenStandardStream(const std::string&) { return -1; }
 
 int OpenInPlaceForWriting(const std::string& path) {
