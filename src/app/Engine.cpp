@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/Commands.h"
 #include "app/PlayerScreenshot.h"
@@ -27,6 +28,7 @@
 #include "resources/SaveFolder.h"
 #include "resources/WriterLeftovers.h"
 #include "script/SystemDataFile.h"
+#include "script/Texts.h"
 #include "syscheck/DirectX.h"
 
 namespace {
@@ -110,10 +112,24 @@ void CEngine::CreateDisplay() {
   display = std::move(created);
 }
 
-bool BootGame(CGameSystem& g) {
+bool BootGame(CGameSystem& g, bool sayMissing) {
   MountArchive(kMainArchive);  // without it every file is looked for on disk
   const bool found = FileExists(kStartScript);
-  g.LoadMainScript(kStartScript);
+  if (found || !sayMissing) {
+    g.LoadMainScript(kStartScript);
+  } else {
+    // Nothing to play. The terminal line comes first: the box waits for the player.
+    const std::string folder = CurrentDirectory();
+    std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
+                 SjisToUtf8(kStartScript).c_str(), kMainArchive, folder.c_str());
+    std::string folderSjis;
+    if (!TryUtf8ToSjis(folder, folderSjis)) folderSjis = folder;
+    // "<script>" / "<archive> の中にも <folder> にもありません" (in neither ... nor ...)
+    const std::string text = std::string(kStartScript) + "\n" + kMainArchive + Utf8ToSjis(" の中にも ") + folderSjis +
+                             Utf8ToSjis(" にもありません");
+    ShowMessageBox(text.c_str(), kTextLoadFailed, kMbIconInformation);
+    g.scenario->StartWithoutScript();
+  }
   // The main window does not exist yet.
   g.RunScript();
   return found;
@@ -128,12 +144,8 @@ void CEngine::CreateGame() {
   game->bounds.maxCommands = maxCommands;
   game->bounds.maxRunSeconds = maxRunSeconds;
   game->bounds.stopRequest = &stopRequest;
-  startScriptFound = BootGame(*game);
+  startScriptFound = BootGame(*game, true);
   EndOnFatalError();
-  if (!startScriptFound) {
-    std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
-                 SjisToUtf8(kStartScript).c_str(), kMainArchive, CurrentDirectory().c_str());
-  }
 }
 
 void StartGameServices(CGameSystem& g) {

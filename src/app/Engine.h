@@ -138,7 +138,9 @@ class CEngine : public CStepHost {
 
 // The main archive mounted and the start script run to its first wait (CreateGame; the explorer
 // boots its own games with it too). False when the start script was not found.
-bool BootGame(CGameSystem& game);
+// sayMissing: a missing start script is told on the terminal, then in a box that names what was
+// looked for and where (the explorer records the load-failure box instead).
+bool BootGame(CGameSystem& game, bool sayMissing = false);
 
 // The game's part of StartServices: the backlog, auto-read and skip off, the text entry box, the
 // name dialog and empty snapshot slots (the explorer starts its own games with it too).

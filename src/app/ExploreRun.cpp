@@ -333,6 +333,7 @@ bool CExplorer::Click(int x, int y) {
 void CExplorer::Boot() {
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, Services());
+  game->keepDamagedFiles = false;  // the game's files are only read
   branch = SBranch{};
   branch.scene.file = FileName(kStartScript);
   if (!Step([&] {
@@ -500,7 +501,7 @@ void CExplorer::Problem(EProblemKind kind, const std::string& text) {
     const ScriptFrame& frame = game->scenario->CurrentFrame();
     if (frame.command >= 0 && frame.length > 0) line = game->scenario->LineOfOffset(frame.position);
   }
-  recorder.Problem(kind, message, branch.scene, line, branch.path);
+  recorder.Problem(kind, message, branch.scene, line, branch.path, branch.option);
 }
 
 void CExplorer::Progress() {

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "app/Engine.h"
 #include "platform/JsonText.h"
 #include "platform/MessageBox.h"
+#include "platform/OutputFile.h"
 #include "platform/Sjis.h"
 #include "layers/Layer.h"
 #include "services/SaveLoad.h"
@@ -216,15 +216,7 @@ std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
   return out;
 }
 
-bool WriteStateDump(const CEngine& engine, const std::string& path, const SDumpStatus& status) {
+bool WriteStateDump(const CEngine& engine, const std::string& path, const SDumpStatus& status, std::string* why) {
   const std::string json = StateDumpJson(engine, status);
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << json;
-    out.flush();
-    if (!out) return false;
-  }
-  return std::rename(temp.c_str(), path.c_str()) == 0;
+  return WriteWholeFile(path, json.data(), json.size(), why);
 }

@@ -48,6 +48,9 @@ struct SProblem {
   SScene scene;
   int32_t line = 0;     // the script line of the command, 0 when unknown
   ChoicePath path;
+  // The option just taken when the branch had not yet left the scene where it was chosen: the
+  // graph draws the error after that option, not on the scene (its other options may be fine).
+  std::string option;
 };
 
 struct SMissingVoice {

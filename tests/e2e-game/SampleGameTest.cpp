@@ -161,6 +161,31 @@ TEST(SampleGame, PlaysThroughItsMenusSavingInOneRunAndLoadingInTheNext) {
   for (long long n : lines) EXPECT_TRUE(read.count(1000 + n)) << "line " << n << " was never read";
 }
 
+// F5 where save00.dat can be written and where it cannot: the notice says which, and the terminal
+// says why a save failed.
+TEST(SampleGame, TheQuickSaveNoticeSaysWhetherTheGameWasSaved) {
+  for (const bool blocked : {false, true}) {
+    CFixtureGame game;
+    if (!CopySample(game)) GTEST_SKIP() << "the sample game was not built";
+    if (blocked) std::filesystem::create_directories(game.dir + "/save00.dat");
+    const std::string noticed = game.dir + "/noticed.json";
+    const std::string drive = std::string(kToTitle) +
+                              "click 400 348\ntick 60\nkey RETURN\ntick 60\n"  // はじめから, the name as it is
+                              "click 400 300\ntick 30\n"
+                              "key F5\ntick 5\n"
+                              "dump " + noticed + "\n";
+    const SRunResult r = game.RunDriven(drive, "--max-ticks 2000");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const SJson dump = ReadDump(noticed);
+    std::string texts;
+    for (const SJson& layer : dump["layers"].items) texts += layer["text"].text + "|";
+    EXPECT_EQ(texts.find("セーブできませんでした") != std::string::npos, blocked) << texts;
+    EXPECT_EQ(texts.find("クイックセーブしました") != std::string::npos, !blocked) << texts;
+    EXPECT_EQ(r.output.find("the game could not be saved to save00.dat: Is a directory") != std::string::npos, blocked)
+        << r.output;
+  }
+}
+
 namespace {
 
 struct SColour {

@@ -144,6 +144,37 @@ TEST(ExploreRun, TwoRunsGiveTheSameReportAndTheGraphIsDrawn) {
   fs::remove_all(dir);
 }
 
+// 迷う is taken in the scene LEFT and fails there: the graph shows the error after that option,
+// not on LEFT, whose own error (the missing picture) stays on it.
+TEST(ExploreRun, TheGraphDrawsAnErrorAfterTheOptionThatLedToIt) {
+  const SExploreReport report = Explore(kGames + "/faults");
+  const SProblem* fatal = FindProblem(report, EProblemKind::FatalError, "NOWHERE");
+  ASSERT_NE(fatal, nullptr);
+  EXPECT_EQ(fatal->option, "迷う");
+  EXPECT_EQ(fatal->scene.label, "LEFT");
+  const SProblem* picture = FindProblem(report, EProblemKind::MessageBox, "bg\\missing.bmp");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->option, "");
+
+  const std::string dot = FormatStoryGraphDot(report);
+  const size_t leftAt = dot.find("\\n#LEFT");
+  ASSERT_NE(leftAt, std::string::npos) << dot;
+  const size_t lineStart = dot.rfind("\n  n", leftAt) + 3;
+  const std::string left = dot.substr(lineStart, dot.find(' ', lineStart) - lineStart);
+  const std::string leftLine = dot.substr(lineStart, dot.find('\n', lineStart) - lineStart);
+  EXPECT_NE(leftLine.find("missing.bmp"), std::string::npos) << leftLine;
+  EXPECT_EQ(leftLine.find("NOWHERE"), std::string::npos) << leftLine;
+  const size_t edge = dot.find("  " + left + " -> e");
+  ASSERT_NE(edge, std::string::npos) << dot;
+  const std::string edgeLine = dot.substr(edge, dot.find('\n', edge) - edge);
+  EXPECT_NE(edgeLine.find("[label=\"迷う\", color=red]"), std::string::npos) << edgeLine;
+  const std::string node = edgeLine.substr(edgeLine.find("-> ") + 3, edgeLine.find(" [") - edgeLine.find("-> ") - 3);
+  const size_t nodeAt = dot.find("  " + node + " [label=\"error: ");
+  ASSERT_NE(nodeAt, std::string::npos) << dot;
+  EXPECT_NE(dot.substr(nodeAt, dot.find('\n', nodeAt) - nodeAt).find("NOWHERE"), std::string::npos) << dot;
+  EXPECT_EQ(dot.find("  " + left + " -> " + left + " [label=\"迷う\"]"), std::string::npos) << dot;
+}
+
 TEST(ExploreRun, SharedMiddleIsPlayedOnceForAThousandPaths) {
   const SExploreReport report = Explore(kGames + "/chain");
   EXPECT_FALSE(ReportHasErrors(report));
