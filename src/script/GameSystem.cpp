@@ -15,6 +15,7 @@
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
 #include "script/StringMap.h"
+#include "script/SystemDataFile.h"
 
 CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engineServices)
     : commands(commandTable), services(std::move(engineServices)), soundCommands(SoundVariables()) {
@@ -36,6 +37,7 @@ CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engi
   SetWaitKind(kWaitRun);
   defaultLayer = kNoDefaultLayer;
   scenario->workMemory = &workMemory;
+  scenario->beforeFatalExit = [this] { FlushSystemData(*this); };
   focusRank = 255;
   autopilot = false;
   autopilotStart = 0;
@@ -197,6 +199,8 @@ int CGameSystem::RunScript() {
     if (SetWaitKind(kind)) break;
   }
   running = false;
+  // The settings stored while the script ran are written once, now that it waits.
+  FlushSystemData(*this);
   if (services.setTimerMessage) services.setTimerMessage(kWmTimer);
   return kind;
 }

@@ -135,6 +135,13 @@ class CGameSystem {
   // In this order (the order of construction).
   CSystemMemory systemMemory;  // the settings and read marks that outlive one game
   char systemDataName[kSystemDataNameSize] = {};  // the system data file; empty: none is written
+  // What the system data file holds as far as this run knows (SystemDataFile.cpp), and whether
+  // a SYSSET waits to be written.
+  struct SSystemDataState {
+    bool known = false;
+    bool pending = false;
+    uint8_t image[CSystemMemory::kImageSize] = {};
+  } systemDataState;
   std::unique_ptr<CScenario> scenario;
   CSurface screen;                      // 800 x 600
   CLayer* layers[kLayerSlots] = {};     // slots 1..50 (slot 0 stays empty), owned below

@@ -307,6 +307,7 @@ void CScenario::FatalUnknownLabel(const char* name) const {
   char text[512];
   std::snprintf(text, sizeof(text), kTextUnknownLabelFormat, CurrentFrame().fileName, name);
   ShowMessageBox(text, kTextUnknownLabel, kMbIconInformation);
+  if (beforeFatalExit) beforeFatalExit();
   ExitProcess(0);
 }
 
@@ -314,5 +315,6 @@ void CScenario::FatalUnknownCommand(const char* name) const {
   char text[512];
   std::snprintf(text, sizeof(text), kTextUnknownCommandFormat, CurrentFrame().fileName, name);
   ShowMessageBox(text, kTextUnknownCommand, kMbIconInformation);
+  if (beforeFatalExit) beforeFatalExit();
   ExitProcess(0);
 }

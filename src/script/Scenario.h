@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,8 @@ class CScenario {
   // Lint: an unknown command name only leaves commandId -1 (no fatal error), brackets are not
   // evaluated, and JumpToLabel reports a missing label as false.
   bool lintMode = false;
+  // Called before a fatal script error ends the process (the engine writes what it still owes).
+  std::function<void()> beforeFatalExit;
 
   // Lint only, rebuilt by every IndexScript: each label line of the file in file order (also
   // those past the 64 entries), the commands past kMaxCommands, and the text inside the brackets
