@@ -21,6 +21,8 @@ int RunExplore(const SShellOptions& options) {
   explore.name = options.exploreName;
   explore.quietTicks = options.exploreTicks;
   explore.maxStates = options.maxStates;
+  explore.depthFirst = options.exploreDepthFirst;
+  explore.maxMemoryMb = options.maxMemoryMb;
   explore.startTime = options.startTime;
   explore.progress = true;
   ExploreGame(options.gameDir.c_str(), explore, &report);

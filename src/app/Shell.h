@@ -28,6 +28,8 @@ struct SShellOptions {
   std::string exploreName;
   long long exploreTicks = 5000;
   long long maxStates = 100000;
+  bool exploreDepthFirst = false;  // --explore-order depth
+  long long maxMemoryMb = 1024;
 };
 
 // Fixed texts of the process (Shift-JIS).

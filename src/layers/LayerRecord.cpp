@@ -102,7 +102,7 @@ bool CLayer::LoadRecord(const uint8_t* record, uint32_t length, int32_t alphaSet
   for (int i = 0; i < kLayerImageCount; ++i) {
     // An image that cannot come back (its file is gone) stays without pixels.
     if (layout.imageLength[i] != 0)
-      surfaces[i].LoadRecord(record + layout.imageOffset[i], layout.imageLength[i]);
+      surfaces[i].LoadRecordRedrawn(record + layout.imageOffset[i], layout.imageLength[i]);
   }
   style.LoadRecord(record + layout.styleOffset, layout.styleLength);
 
