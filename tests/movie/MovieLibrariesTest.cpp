@@ -40,6 +40,21 @@ bool Sox(const std::string& dir, const std::string& arguments) {
   return Tool(dir, "sox -R -D -n " + arguments + " synth 0.3 sine 440");
 }
 
+// The program itself: pid, or the first process under it that is no shell (a wrapper script
+// may stand in the program's place, as scripts/record-runs.sh puts one there).
+pid_t ProgramProcess(pid_t pid) {
+  for (int depth = 0; depth < 4; ++depth) {
+    std::error_code error;
+    const std::string exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).filename();
+    if (!error && exe.rfind("velmora", 0) == 0) return pid;
+    std::istringstream children(ReadAll("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+    pid_t child = 0;
+    if (!(children >> child)) return pid;
+    pid = child;
+  }
+  return pid;
+}
+
 // Runs the game until its script has stored 'ready' (the system data file appears), then
 // returns what the process has mapped and stops it.
 std::string MapsOnceReady(const CFixtureGame& game) {
@@ -57,7 +72,7 @@ std::string MapsOnceReady(const CFixtureGame& game) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
     if (std::filesystem::exists(game.dir + "/sys.dat")) {
-      maps = ReadAll("/proc/" + std::to_string(pid) + "/maps");
+      maps = ReadAll("/proc/" + std::to_string(ProgramProcess(pid)) + "/maps");
       break;
     }
     if (waitpid(pid, nullptr, WNOHANG) == pid) {
