@@ -143,10 +143,10 @@ class CExplorer {
   CCommandTable commands;
   std::unique_ptr<CAudioVirtualOutput> audio;
   std::unique_ptr<CGameSystem> game;
+  int64_t keptBytes = 0;  // the kept states and the pending options (before them: they count down in it)
   // Breadth first: played in the order they were found, the shortest paths first. Depth first:
   // the newest first, so a branch is played to its end before its neighbours.
   std::deque<SPending> pending;
-  int64_t keptBytes = 0;  // the kept states and the pending options
   std::vector<SMessageBoxRecord> boxes;  // shown since the last step
   SBranch branch;
   uint32_t clockMs = 0;

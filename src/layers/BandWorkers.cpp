@@ -69,7 +69,7 @@ int ComposeThreadCount(const char* setting) {
   char* end = nullptr;
   const long wanted = std::strtol(setting, &end, 10);
   if (*end == 0 && wanted >= 1 && wanted <= CBandWorkers::kMaxThreads) return int(wanted);
-  std::fprintf(stderr, "velmora: VELMORA_THREADS=%s is not a number of threads from 1 to %d; %d are used\n",
+  std::fprintf(stderr, "velmora: VELMORA_THREADS=%s is not a number of threads from 1 to %d; the screen is drawn with %d\n",
                setting, CBandWorkers::kMaxThreads, std::max(machine, 1));
   return std::max(machine, 1);
 }

@@ -133,7 +133,9 @@ int64_t CLayer::DrawWork(const Rect& area) const {
     r.Set(AddCoordinates(AddCoordinates(x, s), image.x), AddCoordinates(AddCoordinates(y, s), image.y),
           image.width, image.height);
     r.Intersect(area);
-    work += int64_t(r.Width()) * r.Height();
+    // An outline is four silhouettes of the picture, a shadow one more.
+    const int64_t drawings = 1 + (image.HasEdge() ? 4 : 0) + (image.HasShadow() ? 1 : 0);
+    work += drawings * r.Width() * r.Height();
   }
   return work;
 }

@@ -92,7 +92,7 @@ class CLayer {
   // Draw clipped to band, leaving dst's dirty area alone: bands that do not overlap may be
   // drawn by several threads at once.
   void DrawBand(CSurface& dst, const Rect& band) const;
-  // The pixels its images cover inside area (outlines and shadows aside): what drawing it there costs.
+  // The pixels its images, their outlines and shadows cover inside area: what drawing it there costs.
   int64_t DrawWork(const Rect& area) const;
   Rect CollectDirty() const;
   void ClearDirty();
