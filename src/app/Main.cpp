@@ -40,6 +40,8 @@ const char kUsage[] =
     "  --explore-name TEXT   (explore) the text a name dialog or entry box gets\n"
     "  --explore-ticks N     (explore) end a branch after N ticks without a new line (default 5000)\n"
     "  --max-states N        (explore) explore at most N states (default 100000)\n"
+    "  --explore-order breadth|depth  (explore) shortest paths first (default), or each branch to its end first\n"
+    "  --max-memory MB       (explore) stop when the branches still to play take MB megabytes (default 1024)\n"
     "  --version, --help\n";
 
 // Saves go beside the game when it may be written, else to the player's own folder (said once).

@@ -31,6 +31,8 @@ struct SShellOptions {
   std::string exploreName;
   long long exploreTicks = 5000;
   long long maxStates = 100000;
+  bool exploreDepthFirst = false;  // --explore-order depth
+  long long maxMemoryMb = 1024;
 };
 
 // The defaults of --max-run-time: a headless run, and each run of the explorer's branches.

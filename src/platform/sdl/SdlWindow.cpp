@@ -9,6 +9,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackEnd.h"
 
 namespace {
@@ -338,6 +339,7 @@ bool StartSdl(const SPlatformOptions& options) {
 
 void StopSdl() {
   Destroy();
+  FinishAudioClose();
   SDL_Quit();
 }
 
