@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "app/Engine.h"
+#include "platform/FileSystem.h"
 #include "platform/JsonText.h"
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
@@ -217,12 +217,12 @@ std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
 bool WriteStateDump(const CEngine& engine, const std::string& path, const SDumpStatus& status) {
   const std::string json = StateDumpJson(engine, status);
   const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << json;
-    out.flush();
-    if (!out) return false;
+  std::FILE* out = OpenStream(temp, "wb");
+  if (!out) return false;
+  const bool written = std::fwrite(json.data(), 1, json.size(), out) == json.size();
+  if (std::fclose(out) != 0 || !written) {
+    RemoveFile(temp);
+    return false;
   }
-  return std::rename(temp.c_str(), path.c_str()) == 0;
+  return ReplaceFileAtomically(temp, path);
 }

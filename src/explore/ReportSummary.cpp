@@ -1,10 +1,8 @@
 // The readable summary of an exploration, and writing a report file whole.
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 
 #include "explore/ExploreReport.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -80,19 +78,16 @@ std::string FormatReportSummary(const SExploreReport& report) {
 
 bool WriteTextFile(const std::string& path, const std::string& text, std::string* why) {
   const std::string temp = path + ".velmora-tmp";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), std::streamsize(text.size()));
-    file.close();
-    if (!file) {
-      *why = "cannot write " + path;
-      ::unlink(temp.c_str());
-      return false;
-    }
+  std::FILE* file = OpenStream(temp, "wb");
+  const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (!file || std::fclose(file) != 0 || !written) {
+    *why = "cannot write " + path;
+    RemoveFile(temp);
+    return false;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (!ReplaceFileAtomically(temp, path)) {
     *why = "cannot replace " + path;
-    ::unlink(temp.c_str());
+    RemoveFile(temp);
     return false;
   }
   return true;

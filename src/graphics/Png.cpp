@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include "platform/FileSystem.h"
+
 bool WritePng(const CSurface& surface, const char* path, bool withAlpha) {
   if (!surface.HasPixels() || !path) return false;
   const size_t w = size_t(surface.width), h = size_t(surface.height);
@@ -34,11 +36,12 @@ bool WritePng(const CSurface& surface, const char* path, bool withAlpha) {
   image.height = png_uint_32(h);
   image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
   const std::string temp = std::string(path) + ".tmp";
-  const bool written = png_image_write_to_file(&image, temp.c_str(), 0, rows.get(),
-                                               png_int_32(w * channels), nullptr) != 0;
+  std::FILE* file = OpenStream(temp, "wb");
+  bool written = file && png_image_write_to_stdio(&image, file, 0, rows.get(), png_int_32(w * channels), nullptr) != 0;
   png_image_free(&image);
-  if (!written || std::rename(temp.c_str(), path) != 0) {
-    std::remove(temp.c_str());
+  if (file && std::fclose(file) != 0) written = false;
+  if (!written || !ReplaceFileAtomically(temp, path)) {
+    RemoveFile(temp);
     return false;
   }
   return true;
@@ -49,7 +52,9 @@ bool ReadPng(CSurface& surface, const char* path) {
   png_image image;
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path)) return false;
+  // The stream stays open until the pixels are read: libpng reads from it until then.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenStream(path, "rb"), &std::fclose);
+  if (!file || !png_image_begin_read_from_stdio(&image, file.get())) return false;
   image.format = PNG_FORMAT_BGRA;
   if (image.width == 0 || image.height == 0 || image.width > uint32_t(kMaxSurfaceSide) ||
       image.height > uint32_t(kMaxSurfaceSide) ||

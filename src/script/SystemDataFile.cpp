@@ -5,6 +5,7 @@
 
 #include "platform/Sjis.h"
 #include "resources/DiskFile.h"
+#include "resources/SaveFolder.h"
 #include "script/GameSystem.h"
 
 bool ReadSystemData(CGameSystem& game, const char* fileName) {
@@ -33,6 +34,7 @@ bool Failed(const char* fileName) {
     said = true;
     std::fprintf(stderr, "velmora: the settings could not be written to %s; settings changed now are lost when the game ends\n",
                  SjisToUtf8(fileName).c_str());
+    TellPlayerWriteFailed(SjisToUtf8(fileName));
   }
   return false;
 }

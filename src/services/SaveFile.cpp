@@ -5,6 +5,7 @@
 
 #include "platform/Sjis.h"
 #include "resources/DiskFile.h"
+#include "resources/SaveFolder.h"
 #include "script/GameSystem.h"
 #include "services/SaveFileLimit.h"
 #include "services/SaveLoad.h"
@@ -13,6 +14,7 @@ namespace {
 
 bool Failed(const char* fileName) {
   std::fprintf(stderr, "velmora: the game could not be saved to %s\n", SjisToUtf8(fileName).c_str());
+  TellPlayerWriteFailed(SjisToUtf8(fileName));
   return false;
 }
 

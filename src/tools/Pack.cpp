@@ -1,10 +1,10 @@
 // velmora-arc pack: DIR.arc, exactly as the engine's ARCHIVE command writes it.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "platform/Sjis.h"
 #include "tools/ArcTool.h"
 
@@ -17,8 +17,7 @@ constexpr uint32_t kProgressFrom = 100;  // directories with at least this many 
 int PackDirectory(const char* directory) {
   std::string path = directory;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (QueryPath(path) != PathDirectory) {
     std::fprintf(stderr, "velmora-arc: %s is not a directory\n", directory);
     return 1;
   }

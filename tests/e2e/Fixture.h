@@ -52,7 +52,7 @@ class CFixtureGame {
     SRunResult r;
     const std::string dumpPath = dir + "/dump.json";
     std::remove(dumpPath.c_str());
-    std::string command = std::string(VELMORA_BINARY_DIR) + "/velmora " + args;
+    std::string command = wrapper + (program.empty() ? std::string(VELMORA_BINARY_DIR) + "/velmora" : program) + " " + args;
     if (!startDir.empty()) command = "cd '" + startDir + "' && " + command;
     if (addDefaults) command += " --dump " + dumpPath + " " + dir;
     command += " 2>&1";
@@ -79,4 +79,6 @@ class CFixtureGame {
 
   std::string dir;
   std::string startDir;  // the folder the run is started from; empty: the test's own
+  std::string program;   // the program run; empty: the build's velmora
+  std::string wrapper;   // put before the program on the command line ("env X=1 ", "unshare ... ")
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr uint32_t kMaxDataBytes = 0xFFFFFFFFu - kHeaderBytes;
 
 bool CAudioWaveWriter::Open(const std::string& path) {
   Close();
-  file = std::fopen(path.c_str(), "wb");
+  file = OpenStream(path, "wb");
   if (!file) return false;
   dataBytes = 0;
   failed = false;

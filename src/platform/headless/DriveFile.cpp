@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
 
@@ -181,7 +182,7 @@ bool ParseDriveText(const std::string& text, std::vector<SDirective>& out, std::
 }
 
 bool LoadDriveFile(const std::string& path, std::vector<SDirective>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::ifstream in(FsPath(path), std::ios::binary | std::ios::ate);
   if (!in) {
     error = path + ": cannot read the drive file";
     return false;
