@@ -53,7 +53,11 @@ class CFixtureGame {
     const std::string dumpPath = dir + "/dump.json";
     std::remove(dumpPath.c_str());
     std::string command = wrapper + (program.empty() ? std::string(VELMORA_BINARY_DIR) + "/velmora" : program) + " " + args;
+#ifdef _WIN32
+    if (!startDir.empty()) command = "cd /d \"" + startDir + "\" && " + command;
+#else
     if (!startDir.empty()) command = "cd '" + startDir + "' && " + command;
+#endif
     if (addDefaults) command += " --dump " + dumpPath + " " + dir;
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");

@@ -4,6 +4,7 @@
 #include "resources/SaveFolder.h"
 
 #include "TempDir.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
 #include "resources/DiskFile.h"
@@ -121,7 +122,10 @@ TEST_F(SaveFolderTest, ASaveFolderWithJapaneseNamesKeepsItsPath) {
     ASSERT_EQ(file.Write("s", 1, 0, false), 1u);
     ASSERT_TRUE(file.Close());
     EXPECT_TRUE(std::filesystem::is_regular_file(U8Path(folder + "/save11.dat"))) << name;
-    EXPECT_EQ(MapSavePath("SAVE11.DAT", false), folder + "/save11.dat") << name;
+    // Read back in another case (Windows keeps the case asked for, POSIX finds the disk's).
+    const std::string read = MapSavePath("SAVE11.DAT", false);
+    EXPECT_EQ(read.substr(0, folder.size() + 1), folder + "/") << name;
+    EXPECT_EQ(QueryPath(read), PathRegularFile) << read;
   }
 }
 
