@@ -69,6 +69,7 @@ bool UseSaveFolder(const std::string& saveDir) {
 
 int main(int argc, char** argv) {
   AttachParentConsole();
+  WriteConsoleAsText();
   std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   std::vector<char*> utf8Argv;
   for (std::string& a : arguments) utf8Argv.push_back(a.data());
@@ -90,6 +91,11 @@ int main(int argc, char** argv) {
       break;
   }
   options.startDir = CurrentDirectory();
+  if (options.gameDir.empty()) {
+    std::string note;
+    options.gameDir = DefaultGameFolder(options.startDir, ExecutableFolder(), &note);
+    if (!note.empty()) std::fprintf(stderr, "velmora: %s\n", note.c_str());
+  }
   options.driveFile = FromStartFolder(options.driveFile, options.startDir);
   options.dumpFile = FromStartFolder(options.dumpFile, options.startDir);
   options.audioOut = FromStartFolder(options.audioOut, options.startDir);

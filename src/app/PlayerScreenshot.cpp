@@ -41,6 +41,7 @@ std::string SavePlayerScreenshot(const CEngine& engine) {
   if (!picture || !WritePng(*picture, path.c_str(), false, &why)) {
     std::fprintf(stderr, "velmora: the screenshot could not be written to %s%s%s\n", path.c_str(),
                  why.empty() ? "" : ": ", why.c_str());
+    if (picture) TellPlayerWriteFailed(path.substr(path.rfind('/') + 1));
     return {};
   }
   std::fprintf(stderr, "velmora: screenshot saved to %s\n", path.c_str());

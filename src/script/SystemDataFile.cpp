@@ -72,6 +72,7 @@ bool Failed(const char* fileName, const CDiskFile& file) {
     const std::string why = file.FailureText();
     std::fprintf(stderr, "velmora: the settings could not be written to %s%s%s; settings changed now are lost when the game ends\n",
                  SjisToUtf8(fileName).c_str(), why.empty() ? "" : ": ", why.c_str());
+    TellPlayerWriteFailed(SjisToUtf8(fileName));
   }
   return false;
 }

@@ -154,7 +154,7 @@ TEST(Desktop, TheQuitQuestionShowsCancelPlaysOnAndOkEndsWithZero) {
   SMessageBoxRecord question;
   question.caption = "velmora";
   question.text = Utf8ToSjis("ゲームを終了します");
-  question.style = kMbOkCancel;
+  question.style = kMbOkCancel | kMbIconQuestion;
   const SBoxLayout box = LayoutMessageBox(question, 760, 560);
   const SBoxRect& cancel = box.buttons[1].rect;
   desk.Click(112 + (800 - box.width) / 2 + cancel.x + cancel.w / 2, 84 + (600 - box.height) / 2 + cancel.y + cancel.h / 2);
