@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
 
 bool WritePng(const CSurface& surface, const char* path, bool withAlpha, std::string* why) {
