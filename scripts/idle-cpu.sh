@@ -6,9 +6,9 @@
 #
 # For each build the sample game (BUILD_DIR/game/sample, copied into a temporary folder) is
 # played to its first line, which then waits with its wait icon pulsing; pidstat takes the CPU
-# share over 10 s there, strace counts the frames sent to the X server over 5 s (writev calls:
-# one or two per frame), then the same on the title (nothing moves) and with the window
-# minimised. VELMORA_IDLE_SECONDS changes the 10 s; VELMORA_IDLE_THREADS=1 also prints the share
+# share over 10 s there, strace counts the frames sent to the X server over 5 s (the engine
+# thread's writev calls: one or two per frame), then the same on the title (nothing moves but the
+# music plays), with the window minimised, and on a still, silent screen (a game of one wait). VELMORA_IDLE_SECONDS changes the 10 s; VELMORA_IDLE_THREADS=1 also prints the share
 # of each thread at the line. Nothing is written outside the temporary folder, which is removed
 # at the end.
 set -euo pipefail
@@ -43,13 +43,18 @@ sleep 1
 cpu() {  # the average %CPU of pid over the seconds given
   LC_ALL=C pidstat -u -p "$1" 1 "$2" | awk '/^Average/ && $NF != "Command" { print $(NF-2) }'
 }
-frames() {  # writev calls of pid in 5 s, per second
+frames() {  # writev calls of pid's engine thread in 5 s, per second (other threads only wake it)
   local log="$work/strace.log"
   timeout -s INT 5 strace -f -e trace=writev -o "$log" -p "$1" >/dev/null 2>&1 || true
-  awk 'END { printf "%.1f", NR / 5 }' "$log"
+  awk -v pid="$1" '$1 == pid { n++ } END { printf "%.1f", n / 5 }' "$log"
 }
 
-printf '%-40s %12s %12s %12s %12s\n' build 'line %CPU' 'line wr/s' 'title %CPU' 'minim. %CPU'
+# A game of one wait: a black screen where nothing moves and nothing plays.
+still="$work/still"
+mkdir -p "$still/scx"
+printf '/WAIT\r\n/KEYWAIT\r\n/EXIT\r\n' >"$still/scx/init_system.scx"
+
+printf '%-40s %10s %10s %10s %10s %10s\n' build 'line %CPU' 'line wr/s' 'title %CPU' 'minim.%CPU' 'still %CPU'
 for build in "$@"; do
   build=$(cd "$build" && pwd)
   game="$work/game"
@@ -79,5 +84,13 @@ for build in "$@"; do
   minCpu=$(cpu "$pid" "$seconds")
   kill "$pid"
   wait "$pid" || true
-  printf '%-40s %12s %12s %12s %12s\n' "$build" "$lineCpu" "$lineFrames" "$titleCpu" "$minCpu"
+  env XDG_CONFIG_HOME="$work/home" XDG_DATA_HOME="$work/home" SDL_AUDIODRIVER=dummy \
+    "$build/velmora" "$still" >"$work/still.log" 2>&1 &
+  pid=$!
+  timeout 20 xdotool search --sync --onlyvisible --name '^velmora$' >/dev/null
+  sleep 2
+  stillCpu=$(cpu "$pid" "$seconds")
+  kill "$pid"
+  wait "$pid" || true
+  printf '%-40s %10s %10s %10s %10s %10s\n' "$build" "$lineCpu" "$lineFrames" "$titleCpu" "$minCpu" "$stillCpu"
 done

@@ -70,7 +70,9 @@ class CEngine {
   // One timer tick of video time while a movie plays.
   void MovieTick();
 
-  // Alt+Enter: the display controller's switch, or the window's own before there is one.
+  // Alt+Enter: the display controller's switch, or the window's own before there is one. The
+  // game's "full" setting follows, so its configuration screen shows what the player sees and
+  // the next start opens the same way.
   void ToggleFullScreen();
 
   // The window build's message loop: until WM_QUIT; returns its exit code.
@@ -104,6 +106,10 @@ class CEngine {
   // The window build: close requests and quit signals are looked for while a script runs.
   bool watchQuitDuringRun = false;
   bool startScriptFound = true;  // the start script was found when the game was created
+  // The screen mode the player chose for this run (--fullscreen, --window, Alt+Enter, F11):
+  // -1 none, so the game's "full" setting decides; 0 a window; 1 full screen. It wins over the
+  // stored setting when the start script makes the display.
+  int playerScreenMode = -1;
 
  private:
   SEngineServices MakeServices();

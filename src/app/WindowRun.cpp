@@ -3,11 +3,13 @@
 
 #include "app/Engine.h"
 #include "app/PlatformDrivers.h"
+#include "app/PlayerSettings.h"
 #include "app/Run.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
 #include "platform/Platform.h"
+#include "platform/ProcessStart.h"
 #include "platform/Process.h"
 #include "platform/QuitSignal.h"
 #include "platform/Window.h"
@@ -26,6 +28,16 @@ void DumpAtEnd(const SShellOptions& options, int exitCode) {
   if (!WriteStateDump(*engine, options.dumpFile, status)) {
     std::fprintf(stderr, "velmora: cannot write the state dump %s\n", options.dumpFile.c_str());
   }
+}
+
+// The window's last place and size into the player's settings, when it was shown at all.
+void KeepPlacement(SPlayerSettings settings) {
+  if (!MainWindowPlacement(settings.placement)) return;
+  settings.placementKnown = true;
+  const std::string file = PlayerSettingsFile(CurrentDirectory(), true);
+  if (file.empty() || !WritePlayerSettings(file, settings))
+    std::fprintf(stderr, "velmora: the window's size and place could not be kept in %s\n",
+                 file.empty() ? "the player's settings folder" : file.c_str());
 }
 
 }  // namespace
@@ -52,6 +64,14 @@ int RunWindowed(const SShellOptions& options) {
   }
   SPlatformOptions platform;
   platform.scale = options.scale;
+  platform.filter = options.filter;
+  // Where the player left the window last time, in the player's own settings.
+  const std::string settingsFile = PlayerSettingsFile(CurrentDirectory(), false);
+  SPlayerSettings settings;
+  if (!settingsFile.empty() && ReadPlayerSettings(settingsFile, settings)) {
+    platform.placementKnown = settings.placementKnown;
+    platform.placement = settings.placement;
+  }
   // No display, or none the window system can use: said by the back end.
   if (!StartPlatform(*driver, platform)) return 2;
   if (!driver->openAudio || !driver->openAudio()) {
@@ -62,6 +82,8 @@ int RunWindowed(const SShellOptions& options) {
   InstallQuitSignals();
   CEngine engine;
   engine.watchQuitDuringRun = true;
+  if (options.fullScreen) engine.playerScreenMode = 1;
+  if (options.windowed) engine.playerScreenMode = 0;
   if (!engine.StartUp()) {
     DumpAtEnd(options, 0);
     StopPlatform();
@@ -78,6 +100,7 @@ int RunWindowed(const SShellOptions& options) {
   if (options.fullScreen && !MainWindowFullScreen()) engine.ToggleFullScreen();
   const int code = engine.RunMessageLoop();
   SetExitHandler(nullptr);
+  KeepPlacement(settings);
   DumpAtEnd(options, code);
   StopPlatform();
   return code;

@@ -58,3 +58,8 @@ SBoxKeyResult BoxKey(const SBoxLayout& layout, int focus, EBoxKey key);
 // frame, caption bar, text and buttons; the focused button is marked, the pressed one sunk.
 // False when no font could be opened (the box is painted without text).
 bool PaintMessageBox(const SBoxLayout& layout, int focus, int pressed, std::vector<uint32_t>& pixels);
+
+// A short line of Shift-JIS text on a dark, half-transparent plate, for the notices the window
+// draws over the picture (the skip mark, a screenshot taken): width x height pixels 0xAARRGGBB.
+// False when no font could be opened (the plate is painted without text).
+bool PaintNotice(const std::string& sjis, int size, std::vector<uint32_t>& pixels, int& width, int& height);

@@ -1,6 +1,7 @@
 #include "platform/PictureScaler.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -123,7 +124,7 @@ SPixelRect CPictureScaler::OutputOf(const SPixelRect& r) const {
 }
 
 void CPictureScaler::Scale(const uint32_t* picture, int picturePitch, uint32_t* out, int outPitch,
-                           const SPixelRect& outRect) const {
+                           const SPixelRect& outRect, int originX, int originY) const {
   const int x0 = std::max(outRect.x, placement.x) - placement.x;
   const int y0 = std::max(outRect.y, placement.y) - placement.y;
   const int x1 = std::min(outRect.x + outRect.width, placement.x + placement.width) - placement.x;
@@ -132,7 +133,7 @@ void CPictureScaler::Scale(const uint32_t* picture, int picturePitch, uint32_t* 
     const STap& ty = rows[static_cast<size_t>(v)];
     const uint32_t* upper = picture + static_cast<size_t>(ty.first) * picturePitch;
     const uint32_t* lower = picture + static_cast<size_t>(ty.second) * picturePitch;
-    uint32_t* line = out + static_cast<size_t>(placement.y + v) * outPitch + placement.x;
+    uint32_t* line = out + static_cast<ptrdiff_t>(placement.y + v - originY) * outPitch + (placement.x - originX);
     for (int u = x0; u < x1; ++u) {
       const STap& tx = columns[static_cast<size_t>(u)];
       uint32_t p = upper[tx.first];

@@ -38,8 +38,10 @@ class CPictureScaler {
   SPixelRect OutputOf(const SPixelRect& pictureRect) const;
 
   // Draws the output rectangle (clipped to the placement) from the picture: pixels 0xAARRGGBB,
-  // top row first, rows `pitch` pixels apart; the output is written opaque.
-  void Scale(const uint32_t* picture, int picturePitch, uint32_t* out, int outPitch, const SPixelRect& outRect) const;
+  // top row first, rows `pitch` pixels apart; the output is written opaque. out holds the output
+  // pixel (originX, originY) first (a buffer of just the rectangle, or all of the output).
+  void Scale(const uint32_t* picture, int picturePitch, uint32_t* out, int outPitch, const SPixelRect& outRect,
+             int originX = 0, int originY = 0) const;
   // Paints the bars around the placement black.
   void FillBars(uint32_t* out, int outPitch) const;
 

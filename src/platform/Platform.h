@@ -8,11 +8,16 @@
 #include "platform/Clock.h"
 #include "platform/Instance.h"
 #include "platform/MessageBox.h"
+#include "platform/PictureScaler.h"
 #include "platform/Window.h"
 
 struct SPlatformOptions {
   int scale = 0;                // window size = scale x the client size; 0: from the desktop's DPI
   SDateTime startTime;          // the virtual clock's start (headless)
+  EScaleFilter filter = ScaleSharp;  // how the picture is scaled to the window
+  // Where the player left the window last time (a scale asked for wins over its size).
+  bool placementKnown = false;
+  SWindowPlacement placement;
 };
 
 struct SPlatformDriver {

@@ -57,6 +57,14 @@ SJson ReadJson(const std::string& path) {
 // One desktop: the X server, a window manager when named, and the games run on it.
 class CDesktop {
  public:
+  CDesktop() {
+    char pattern[] = "/tmp/velmora-config-XXXXXX";
+    configDir = mkdtemp(pattern);
+  }
+  ~CDesktop() {
+    std::error_code ignored;
+    std::filesystem::remove_all(configDir, ignored);
+  }
   bool Start(const std::string& logDir, const std::string& manager, const std::string& size = "1024x768x24") {
     if (!x.Start(logDir + "/xvfb.log", size)) return false;
     xenv = "DISPLAY=" + x.display + " ";
@@ -73,6 +81,8 @@ class CDesktop {
     all.push_back(dump.empty() ? game.dir + "/window.json" : dump);
     all.push_back(game.dir);
     env.push_back("DISPLAY=" + x.display);
+    // The player's settings (the window's place) are the desktop's own, never the machine's.
+    env.push_back("XDG_CONFIG_HOME=" + configDir);
     env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     return Spawn(all, env, logPath);
@@ -106,6 +116,7 @@ class CDesktop {
   CVirtualDisplay x;
   CWindowManager wm;
   std::string xenv;
+  std::string configDir;
 };
 
 // A game that reads and writes its system data file and waits for a click.
