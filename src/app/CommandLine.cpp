@@ -55,6 +55,8 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
       o.fullScreen = true;
     } else if (std::strcmp(arg, "--window") == 0) {
       o.windowed = true;
+    } else if (std::strcmp(arg, "--speak") == 0) {
+      o.speak = true;
     } else if (std::strcmp(arg, "--filter") == 0) {
       if (!value(v)) return CommandLineError;
       if (!ParseScaleFilter(v, o.filter)) {

@@ -277,6 +277,7 @@ void CEngine::UpdateScreen() {
   CGameSystem& g = *game;
   g.entryOverlay.Update(&g.screen, g.layers, g.maskWipe && g.maskWipe->IsActive(), g.textEntry.get(),
                         g.nameDialog.get());
+  ShowSkipMark(g.IsSkipping());  // the window's mark over the picture, never in it
 }
 
 void CEngine::PaintScreen() {

@@ -30,6 +30,7 @@ const char kUsage[] =
     "  --scale N             window size N x 800x600\n"
     "  --filter F            how the picture is scaled: sharp (default), linear or nearest\n"
     "  --font FILE           font file used for every face\n"
+    "  --speak               read the text aloud (V switches it on and off)\n"
     "  --save-dir DIR        keep saves, settings and screenshots in DIR\n"
     "  --lint                check every script of the game without running it\n"
     "  --explore             play every branch of the game headless and report what it reaches\n"

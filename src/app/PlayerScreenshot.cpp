@@ -9,6 +9,7 @@
 #include "graphics/Png.h"
 #include "movie/MoviePlayer.h"
 #include "movie/MovieScreen.h"
+#include "platform/Window.h"
 #include "resources/SaveFolder.h"
 
 std::string ScreenshotFileName(int year, int month, int day, int hour, int minute, int second, int clash) {
@@ -38,10 +39,13 @@ std::string SavePlayerScreenshot(const CEngine& engine) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) break;
   }
+  // The window says it over the picture for a moment (never into the picture itself).
   if (!picture || !WritePng(*picture, path.c_str(), false)) {
     std::fprintf(stderr, "velmora: the screenshot could not be written to %s\n", path.c_str());
+    ShowNotice("スクリーンショットを保存できませんでした");
     return {};
   }
   std::fprintf(stderr, "velmora: screenshot saved to %s\n", path.c_str());
+  ShowNotice("スクリーンショットを保存しました");
   return path;
 }

@@ -21,6 +21,7 @@ struct SShellOptions {
   bool windowed = false;
   int scale = 0;            // 0: from the desktop's DPI
   EScaleFilter filter = ScaleSharp;
+  bool speak = false;       // --speak: the text read aloud from the start
   std::string fontFile;
   std::string saveDir;      // empty: the game folder, or the fallback when it is read-only
   // --explore and its options.

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/ProcessStart.h"
 #include "platform/Process.h"
+#include "platform/Speech.h"
 #include "platform/QuitSignal.h"
 #include "platform/Window.h"
 
@@ -74,6 +75,7 @@ int RunWindowed(const SShellOptions& options) {
   }
   // No display, or none the window system can use: said by the back end.
   if (!StartPlatform(*driver, platform)) return 2;
+  if (options.speak) SetSpeaking(true);
   if (!driver->openAudio || !driver->openAudio()) {
     std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
   }

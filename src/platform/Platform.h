@@ -9,6 +9,7 @@
 #include "platform/Instance.h"
 #include "platform/MessageBox.h"
 #include "platform/PictureScaler.h"
+#include "platform/Speech.h"
 #include "platform/Window.h"
 
 struct SPlatformOptions {
@@ -40,6 +41,9 @@ struct SPlatformDriver {
   bool manualTimer;
   // The single-instance lock; null when the back end takes none.
   EInstanceResult (*acquireInstance)(const char* name);
+  // The speech service that reads the text aloud when the player asks; null: none (what would
+  // be said is only recorded).
+  const SSpeechBackEnd* speech = nullptr;
 };
 
 // Installs the driver's window, message boxes and timer source, then starts it; false when it

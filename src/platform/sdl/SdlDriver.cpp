@@ -23,5 +23,5 @@ void CloseAudio() { g_audio.reset(); }
 
 const SPlatformDriver kSdlDriver = {
     "sdl", StartSdl, StopSdl, &kSdlWindowBackEnd, ShowSdlBox, OpenAudio, CloseAudio,
-    /*manualTimer=*/false, AcquireInstanceLock,
+    /*manualTimer=*/false, AcquireInstanceLock, &kSystemSpeech,
 };
