@@ -70,6 +70,20 @@ void PointerOf(const SBoxSurface& s, int x, int y, int& outX, int& outY) {
   if (!s.ownWindow) SdlWindowToPicture(x, y, outX, outY);
 }
 
+// A game pad answers the box too: A is Return, B and Start Escape, the D-pad moves the mark.
+bool PadKeyOf(Uint8 button, EBoxKey& key) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: key = BoxKeyLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = BoxKeyRight; return true;
+    case SDL_CONTROLLER_BUTTON_A: key = BoxKeyReturn; return true;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START: key = BoxKeyEscape; return true;
+    default: return false;
+  }
+}
+
 bool KeyOf(SDL_Keycode sym, EBoxKey& key) {
   switch (sym) {
     case SDLK_LEFT:
@@ -122,9 +136,10 @@ int ShowSdlBox(const SMessageBoxRecord& box) {
         if (!surface.ownWindow) HandleMainWindowEvent(e.window);
         dirty = true;  // exposed, resized, full screen: draw again
         break;
-      case SDL_KEYDOWN: {
+      case SDL_KEYDOWN:
+      case SDL_CONTROLLERBUTTONDOWN: {
         EBoxKey key;
-        if (!KeyOf(e.key.keysym.sym, key)) break;
+        if (e.type == SDL_KEYDOWN ? !KeyOf(e.key.keysym.sym, key) : !PadKeyOf(e.cbutton.button, key)) break;
         const SBoxKeyResult r = BoxKey(layout, focus, key);
         if (r.answered) return r.answer;
         dirty = r.focus != focus;
