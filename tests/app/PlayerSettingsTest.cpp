@@ -63,7 +63,9 @@ TEST(PlayerSettings, AHandEditedFileKeepsWhatItCanRead) {
     SPlayerSettings s;
     ASSERT_TRUE(ReadPlayerSettings(file, s)) << c.text;
     EXPECT_EQ(s.placementKnown, c.known) << c.text;
-    if (c.known) EXPECT_EQ(s.placement.width, c.width) << c.text;
+    if (c.known) {
+      EXPECT_EQ(s.placement.width, c.width) << c.text;
+    }
     EXPECT_EQ(s.placement.maximized, c.maximized) << c.text;
   }
   SPlayerSettings none;
@@ -71,6 +73,13 @@ TEST(PlayerSettings, AHandEditedFileKeepsWhatItCanRead) {
 }
 
 TEST(PlayerSettings, TheFileLivesInThePlayersSettingsFolderNamedByTheGame) {
+#ifdef _WIN32
+  // The roaming folder of the user (nothing is made here).
+  const std::string file = PlayerSettingsFile("C:\\games\\Yugure Refrain", false);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(std::filesystem::u8path(file).filename(), "player.ini");
+  EXPECT_EQ(std::filesystem::u8path(file).parent_path().parent_path().filename(), "velmora");
+#else
   const std::filesystem::path base = Scratch("velmora-config-home");
   const char* old = std::getenv("XDG_CONFIG_HOME");
   const std::string saved = old ? old : "";
@@ -86,4 +95,5 @@ TEST(PlayerSettings, TheFileLivesInThePlayersSettingsFolderNamedByTheGame) {
   } else {
     unsetenv("XDG_CONFIG_HOME");
   }
+#endif
 }
