@@ -275,6 +275,9 @@ cp /usr/share/doc/fonts-ipafont-gothic/copyright "$stage/licenses/fonts-ipafont-
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-runtime.txt" 2>/dev/null || true
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/gcc-runtime.txt" 2>/dev/null || true
 sed 's/$/\r/' "$root/docs/WINDOWS-README.txt" >"$stage/README.txt"
+# velmora's own licence and the list of what the zip carries from others, with CR LF line ends.
+sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
+sed 's/$/\r/' "$root/THIRD-PARTY" >"$stage/THIRD-PARTY.txt"
 rm -f "$build/velmora-win64.zip"
 (cd "$build/package" && zip -q -r -9 "$build/velmora-win64.zip" velmora)
 say "packed $build/velmora-win64.zip ($(du -h "$build/velmora-win64.zip" | cut -f1)) in $((SECONDS)) s"

@@ -96,6 +96,12 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
         error = std::string("--timeout needs a number of seconds above 0, not '") + v + "'";
         return CommandLineError;
       }
+    } else if (std::strcmp(arg, "--max-run-time") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!(std::strcmp(v, "0") == 0 ? (o.maxRunSeconds = 0, true) : ParseSeconds(v, o.maxRunSeconds))) {
+        error = std::string("--max-run-time needs a number of seconds (0 for no bound), not '") + v + "'";
+        return CommandLineError;
+      }
     } else if (std::strcmp(arg, "--scale") == 0) {
       if (!value(v)) return CommandLineError;
       long long scale = 0;

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/Commands.h"
+#include "app/PlayerScreenshot.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
@@ -15,6 +17,7 @@
 #include "platform/Instance.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/Process.h"
 #include "platform/ProcessStart.h"
 #include "platform/QuitSignal.h"
 #include "platform/Sjis.h"
@@ -25,6 +28,7 @@
 #include "resources/SaveFolder.h"
 #include "resources/WriterLeftovers.h"
 #include "script/SystemDataFile.h"
+#include "script/Texts.h"
 #include "syscheck/DirectX.h"
 
 namespace {
@@ -118,10 +122,24 @@ void CEngine::CreateDisplay() {
   display = std::move(created);
 }
 
-bool BootGame(CGameSystem& g) {
+bool BootGame(CGameSystem& g, bool sayMissing) {
   MountArchive(kMainArchive);  // without it every file is looked for on disk
   const bool found = FileExists(kStartScript);
-  g.LoadMainScript(kStartScript);
+  if (found || !sayMissing) {
+    g.LoadMainScript(kStartScript);
+  } else {
+    // Nothing to play. The terminal line comes first: the box waits for the player.
+    const std::string folder = CurrentDirectory();
+    std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
+                 SjisToUtf8(kStartScript).c_str(), kMainArchive, folder.c_str());
+    std::string folderSjis;
+    if (!TryUtf8ToSjis(folder, folderSjis)) folderSjis = folder;
+    // "<script>" / "<archive> の中にも <folder> にもありません" (in neither ... nor ...)
+    const std::string text = std::string(kStartScript) + "\n" + kMainArchive + Utf8ToSjis(" の中にも ") + folderSjis +
+                             Utf8ToSjis(" にもありません");
+    ShowMessageBox(text.c_str(), kTextLoadFailed, kMbIconInformation);
+    g.scenario->StartWithoutScript();
+  }
   // The main window does not exist yet.
   g.RunScript();
   return found;
@@ -134,12 +152,10 @@ void CEngine::CreateGame() {
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
   game->bounds.maxCommands = maxCommands;
+  game->bounds.maxRunSeconds = maxRunSeconds;
   game->bounds.stopRequest = &stopRequest;
-  startScriptFound = BootGame(*game);
-  if (!startScriptFound) {
-    std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
-                 SjisToUtf8(kStartScript).c_str(), kMainArchive, CurrentDirectory().c_str());
-  }
+  startScriptFound = BootGame(*game, true);
+  EndOnFatalError();
 }
 
 void StartGameServices(CGameSystem& g) {
@@ -231,10 +247,16 @@ void CEngine::RunInterpreter() {
   if (!game || game->IsRunning()) return;
   closesDuringRun = 0;
   game->RunScript();
+  EndOnFatalError();
   if (shutdownDeferred || (watchQuitDuringRun && QuitSignalled())) {
     shutdownDeferred = false;
     ShutDownAndDestroyWindow();
   }
+}
+
+void CEngine::EndOnFatalError() {
+  // The box has been shown; the engine ends as it always did on an unknown command or label.
+  if (game && game->scenario->FatalError()) ExitProcess(0);
 }
 
 bool CEngine::QuitDuringRun() {
@@ -272,16 +294,41 @@ void CEngine::ShutDownAndDestroyWindow() {
   }
 }
 
+void CEngine::ComposeScreen(CGameSystem& g) {
+  if (g.entryOverlay.Compose(&g.screen, g.layers, g.maskWipe && g.maskWipe->IsActive(), g.textEntry.get(),
+                             g.nameDialog.get()))
+    unpresented.Union(g.screen.dirty);
+}
+
 void CEngine::UpdateScreen() {
   if (!game) return;
   CGameSystem& g = *game;
-  g.entryOverlay.Update(&g.screen, g.layers, g.maskWipe && g.maskWipe->IsActive(), g.textEntry.get(),
-                        g.nameDialog.get());
-  ShowSkipMark(g.IsSkipping());  // the window's mark over the picture, never in it
+  ComposeScreen(g);
+  if (unpresented.IsEmpty()) return;
+  g.screen.dirty = unpresented;
+  unpresented = Rect();
+  Present(g.screen);
 }
 
+void CEngine::PresentIfDue() {
+  // The window's skip mark over the picture (never in it) follows skip after every event.
+  if (game) ShowSkipMark(game->IsSkipping());
+  if (!step.PresentDue()) return;
+  step.Presented();
+  UpdateScreen();
+}
+
+bool CEngine::RunInterpreter(CGameSystem&) {
+  RunInterpreter();
+  return game != nullptr;
+}
+
+void CEngine::SaveScreenshot() { SavePlayerScreenshot(*this); }
+
 void CEngine::PaintScreen() {
-  if (game) Present(game->screen, true);
+  if (!game) return;
+  unpresented = Rect();
+  Present(game->screen, true);
 }
 
 bool CEngine::MoviePlaying() const { return movie && movie->playing; }

@@ -19,6 +19,7 @@
 #include "platform/Timer.h"
 #include "script/Dispatcher.h"
 #include "script/GameSystem.h"
+#include "services/GameStep.h"
 
 class CMoviePlayer;
 
@@ -30,10 +31,10 @@ struct SEntryDumpState {
   std::string dialogText;
 };
 
-class CEngine {
+class CEngine : public CStepHost {
  public:
   CEngine();
-  ~CEngine();
+  ~CEngine() override;
   CEngine(const CEngine&) = delete;
   CEngine& operator=(const CEngine&) = delete;
 
@@ -56,12 +57,15 @@ class CEngine {
   void ShutDownAndDestroyWindow();
 
   // The changed areas of the layers into the screen surface and the window, with the entry
-  // box and the name dialog over them; and the whole screen (paint).
+  // box and the name dialog over them (and what was composed before without being shown); and
+  // the whole screen (paint).
   void UpdateScreen();
   void PaintScreen();
+  // The present an input event or a tick made due (one, however much it changed).
+  void PresentIfDue();
 
   // The movie player: started by MOVIE, ended by the player or the window procedure.
-  bool MoviePlaying() const;
+  bool MoviePlaying() const override;
   bool MovieShowsPicture() const;
   void StartMovie(const char* fileName);
   void EndMovie();
@@ -73,7 +77,13 @@ class CEngine {
   // Alt+Enter: the display controller's switch, or the window's own before there is one. The
   // game's "full" setting follows, so its configuration screen shows what the player sees and
   // the next start opens the same way.
-  void ToggleFullScreen();
+  void ToggleFullScreen() override;
+
+  // What the game step asks of the engine.
+  bool RunInterpreter(CGameSystem& game) override;
+  void ComposeScreen(CGameSystem& game) override;
+  void SaveScreenshot() override;
+  bool ModalOpen() const override { return exitConfirmOpen; }
 
   // The window build's message loop: until WM_QUIT; returns its exit code.
   int RunMessageLoop();
@@ -92,8 +102,11 @@ class CEngine {
   EStopRequest StopRequest() const { return EStopRequest(stopRequest.load()); }
   // The interpreter's bound on commands without a wait, for the game made next (0: none).
   long long maxCommands = 0;
+  // Its bound on the wall-clock time of one run without a wait, in seconds (0: none).
+  double maxRunSeconds = 0;
 
   CCommandTable commands;  // filled from the registration list, before anything runs
+  CGameStep step{*this};   // every input event and tick enters the game here
   std::unique_ptr<CGameSystem> game;     // from CreateGame to DestroyGame
   std::unique_ptr<CDisplay> display;     // from SYSTEMBOOT 'screen' until the services stop
   std::unique_ptr<CMMTimer> timer;       // while the services run
@@ -101,7 +114,6 @@ class CEngine {
 
   // The window procedure's state.
   bool exitConfirmOpen = false;  // the quit question is showing
-  bool mouseBusy = false;        // a mouse message is being handled
   long long handledTicks = 0;    // WM_TIMER ticks handled (headless --max-ticks and dumps)
   // The window build: close requests and quit signals are looked for while a script runs.
   bool watchQuitDuringRun = false;
@@ -119,17 +131,22 @@ class CEngine {
   bool TypeIntoFocus(const std::string& utf8);
   // The interpreter's periodic check: true when the run must stop for the shutdown.
   bool QuitDuringRun();
+  // An unknown command or label ended the run: the process ends (its exit handler first).
+  void EndOnFatalError();
 
   std::atomic<int> stopRequest{StopRequestNone};
   bool shutdownDeferred = false;
   int closesDuringRun = 0;  // close requests taken while the current run went on
+  Rect unpresented;  // composed into the screen, not yet shown
   std::string lastEngineState;  // the dump's engine part, kept when the engine is destroyed
   SEntryDumpState lastEntryState;
 };
 
 // The main archive mounted and the start script run to its first wait (CreateGame; the explorer
 // boots its own games with it too). False when the start script was not found.
-bool BootGame(CGameSystem& game);
+// sayMissing: a missing start script is told on the terminal, then in a box that names what was
+// looked for and where (the explorer records the load-failure box instead).
+bool BootGame(CGameSystem& game, bool sayMissing = false);
 
 // The game's part of StartServices: the backlog, auto-read and skip off, the text entry box, the
 // name dialog and empty snapshot slots (the explorer starts its own games with it too).

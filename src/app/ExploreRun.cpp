@@ -40,6 +40,7 @@
 #include "script/GameScripts.h"
 #include "script/GameSystem.h"
 #include "script/StringMap.h"
+#include "services/GameStep.h"
 #include "services/SystemModes.h"
 
 namespace {
@@ -76,11 +77,17 @@ struct SPending {
 // A save the explorer makes is written nowhere, and it starts no other program.
 int CommandNothing(CGameSystem&) { return kWaitRun; }
 
-class CExplorer {
+class CExplorer : public CStepHost {
  public:
   CExplorer(const SExploreOptions& explore, SExploreReport& out);
-  ~CExplorer();
+  ~CExplorer() override;
   void Explore();
+
+  // The game step's interpreter: the explorer's own bounds around it.
+  bool RunInterpreter(CGameSystem&) override {
+    Run();
+    return true;
+  }
 
  private:
   SEngineServices Services();
@@ -93,6 +100,7 @@ class CExplorer {
   // Runs fn with the interpreter's stops caught; false when the branch ended there.
   bool Step(const std::function<void()>& fn);
   void Run();
+  void ThrowOnFatalError();
   void Tick();
   bool Click(int x, int y);  // inside Step; true when the interpreter ran
   void RecordBoxes();
@@ -117,11 +125,13 @@ class CExplorer {
   CCommandTable commands;
   std::unique_ptr<CAudioVirtualOutput> audio;
   std::unique_ptr<CGameSystem> game;
+  CGameStep step{*this};  // ticks and clicks enter the game as a player's do
   std::deque<SPending> pending;  // played in the order they were found: the shortest paths first
   std::vector<SMessageBoxRecord> boxes;  // shown since the last step
   SBranch branch;
   uint32_t clockMs = 0;
   int64_t commandsThisRun = 0;
+  std::chrono::steady_clock::time_point runStart;  // of the interpreter's current run
   bool exitRequested = false;
   uint64_t lastKey = 0;
   bool ranSinceKey = true;
@@ -196,6 +206,16 @@ void CExplorer::CommandStarting(CGameSystem& g) {
   if (++commandsThisRun > options.commandsWithoutWait)
     throw SBranchStop{EProblemKind::Watchdog,
                       std::to_string(options.commandsWithoutWait) + " commands ran without a wait (a script loop)"};
+  // Slow commands (a jump through a megabyte-long line) never reach the count: time bounds too.
+  const auto now = std::chrono::steady_clock::now();
+  if (commandsThisRun == 1) runStart = now;
+  if (options.secondsWithoutWait > 0 &&
+      std::chrono::duration<double>(now - runStart).count() >= options.secondsWithoutWait) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options.secondsWithoutWait);
+    throw SBranchStop{EProblemKind::Watchdog,
+                      std::string("the script ran ") + seconds + " s without a wait (a slow script loop)"};
+  }
   // The explorer never writes the game's system data file: the name READSYSDAT gave is
   // forgotten before the next command could write it.
   g.systemDataName[0] = 0;
@@ -255,6 +275,14 @@ void CExplorer::Run() {
   commandsThisRun = 0;
   ranSinceKey = true;
   game->RunScript();
+  ThrowOnFatalError();
+}
+
+// An unknown command or label ends the branch, not the process.
+void CExplorer::ThrowOnFatalError() {
+  if (!game->scenario->FatalError()) return;
+  game->scenario->ClearFatalError();
+  throw SBranchStop{EProblemKind::FatalError, ""};
 }
 
 void CExplorer::RecordBoxes() {
@@ -289,21 +317,14 @@ void CExplorer::Tick() {
   clockMs += kTickMs;
   ++branch.ticks;
   ++branch.quietTicks;
-  if (game->sound) game->sound->FadeTick();
-  if (OnTimerTick(*game, kTickMs)) Run();
+  step.DeliverTick(*game, kTickMs);
 }
 
-// The pointer moved there, pressed and released, as the window procedure passes them on.
+// The pointer moved there, pressed and released, as a player's click.
 bool CExplorer::Click(int x, int y) {
-  CGameSystem& g = *game;
   const bool before = ranSinceKey;
   ranSinceKey = false;
-  g.input.OnMove(x, y);
-  if (DispatchInputEvent(g)) Run();
-  g.input.OnLeftDown(x, y);
-  if (DispatchInputEvent(g)) Run();
-  g.input.OnLeftUp(x, y);
-  if (DispatchInputEvent(g)) Run();
+  step.Click(*game, x, y);
   const bool ran = ranSinceKey;
   ranSinceKey = before || ran;
   return ran;
@@ -312,10 +333,12 @@ bool CExplorer::Click(int x, int y) {
 void CExplorer::Boot() {
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, Services());
+  game->keepDamagedFiles = false;  // the game's files are only read
   branch = SBranch{};
   branch.scene.file = FileName(kStartScript);
   if (!Step([&] {
         BootGame(*game);  // before the window exists
+        ThrowOnFatalError();
         StartGameServices(*game);
         Run();  // the window is shown
       }))
@@ -478,7 +501,7 @@ void CExplorer::Problem(EProblemKind kind, const std::string& text) {
     const ScriptFrame& frame = game->scenario->CurrentFrame();
     if (frame.command >= 0 && frame.length > 0) line = game->scenario->LineOfOffset(frame.position);
   }
-  recorder.Problem(kind, message, branch.scene, line, branch.path);
+  recorder.Problem(kind, message, branch.scene, line, branch.path, branch.option);
 }
 
 void CExplorer::Progress() {
@@ -497,6 +520,9 @@ void ExploreGame(const char* gameDir, const SExploreOptions& options, SExploreRe
   CGameFolderScope folder(gameDir);
   report->maxStates = options.maxStates;
   if (!folder.Entered()) return;
+  CheckGameArchives([&](const std::string& archive, const std::string& message) {
+    report->problems.push_back(SProblem{EProblemKind::DamagedArchive, message, SScene{archive, ""}, 0, {}});
+  });
   CExplorer explorer(options, *report);
   explorer.Explore();
 }

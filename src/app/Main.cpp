@@ -10,18 +10,22 @@
 #include "platform/Glyphs.h"
 #include "platform/ProcessStart.h"
 #include "platform/UserDataFolder.h"
+#include "platform/VersionNotice.h"
 #include "resources/SaveFolder.h"
 #include "script/Lint.h"
 
 namespace {
 
+// "Usage:" as help2man reads it for the man page's synopsis.
 const char kUsage[] =
-    "usage: velmora [OPTIONS] [GAME_DIR]\n"
+    "Usage: velmora [OPTIONS] [GAME_DIR]\n"
     "  --headless            run without a window or audio device\n"
     "  --drive FILE          (headless) run the directives of FILE\n"
     "  --max-ticks N         (headless) end after N timer ticks (default 100000)\n"
     "  --max-commands N      (headless) end when N commands run without a wait (default 10000000)\n"
     "  --timeout SECONDS     (headless) end after that much wall-clock time\n"
+    "  --max-run-time SECONDS  (headless, explore) end when the script runs that long without a\n"
+    "                        wait (default 60, explore 10; 0 for no bound)\n"
     "  --dump FILE           write the state dump when the run ends\n"
     "  --audio-out FILE      (headless) write the mixed audio output as WAV\n"
     "  --start-time \"YYYY-MM-DD HH:MM\"  (headless) local time at start\n"
@@ -74,7 +78,7 @@ int main(int argc, char** argv) {
   const ECommandLineResult what = ParseCommandLine(int(utf8Argv.size()), utf8Argv.data(), options, error);
   switch (what) {
     case CommandLineVersion:
-      std::printf("velmora %s\n", VELMORA_VERSION);
+      std::printf("velmora %s\n%s", VELMORA_VERSION, kVersionNotice);
       return 0;
     case CommandLineHelp:
       std::fputs(kUsage, stdout);

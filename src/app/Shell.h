@@ -14,6 +14,9 @@ struct SShellOptions {
   long long maxTicks = 100000;
   long long maxCommands = 10000000;  // headless: commands without a wait; 0 for no bound
   double timeoutSeconds = 0;         // headless: wall-clock time; 0 for none
+  // Headless and explore: wall-clock time of one run of the script without a wait; 0 for no
+  // bound, below 0 for the default of the mode.
+  double maxRunSeconds = -1;
   std::string dumpFile;
   std::string audioOut;     // headless
   SDateTime startTime;      // headless; 2000-01-01 00:00 by default
@@ -33,6 +36,10 @@ struct SShellOptions {
   long long exploreTicks = 5000;
   long long maxStates = 100000;
 };
+
+// The defaults of --max-run-time: a headless run, and each run of the explorer's branches.
+constexpr double kDefaultMaxRunSeconds = 60;
+constexpr double kDefaultExploreMaxRunSeconds = 10;
 
 // Fixed texts of the process (Shift-JIS).
 extern const char kMutexName[];     // "__velmora__"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "app/Engine.h"
 #include "platform/JsonText.h"
 #include "platform/MessageBox.h"
+#include "platform/OutputFile.h"
 #include "platform/Sjis.h"
 #include "platform/Speech.h"
 #include "layers/Layer.h"
@@ -200,7 +200,9 @@ std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
     out += MessageBoxButtonsName(box.style);
     out += "\", \"answer\": \"";
     out += MessageBoxAnswerName(box.answer);
-    out += "\"}";
+    out += "\"";
+    if (box.repeated > 0) out += ", \"repeated\": " + std::to_string(box.repeated);
+    out += "}";
   }
   out += first ? "],\n" : "\n  ],\n";
   const SEntryDumpState entry = engine.EntryState();
@@ -224,15 +226,7 @@ std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
   return out;
 }
 
-bool WriteStateDump(const CEngine& engine, const std::string& path, const SDumpStatus& status) {
+bool WriteStateDump(const CEngine& engine, const std::string& path, const SDumpStatus& status, std::string* why) {
   const std::string json = StateDumpJson(engine, status);
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << json;
-    out.flush();
-    if (!out) return false;
-  }
-  return std::rename(temp.c_str(), path.c_str()) == 0;
+  return WriteWholeFile(path, json.data(), json.size(), why);
 }

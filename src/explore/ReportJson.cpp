@@ -10,6 +10,7 @@ const char* KindName(EProblemKind kind) {
     case EProblemKind::MessageBox: return "messageBox";
     case EProblemKind::Watchdog: return "watchdog";
     case EProblemKind::MissingSound: return "missingSound";
+    case EProblemKind::DamagedArchive: return "damagedArchive";
   }
   return "unknown";
 }

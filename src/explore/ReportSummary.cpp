@@ -1,10 +1,8 @@
 // The readable summary of an exploration, and writing a report file whole.
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 
 #include "explore/ExploreReport.h"
+#include "platform/OutputFile.h"
 
 namespace {
 
@@ -34,6 +32,7 @@ const char* KindText(EProblemKind kind) {
     case EProblemKind::MessageBox: return "message box";
     case EProblemKind::Watchdog: return "no wait (watchdog)";
     case EProblemKind::MissingSound: return "sound missing";
+    case EProblemKind::DamagedArchive: return "damaged archive";
   }
   return "problem";
 }
@@ -79,21 +78,8 @@ std::string FormatReportSummary(const SExploreReport& report) {
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text, std::string* why) {
-  const std::string temp = path + ".velmora-tmp";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), std::streamsize(text.size()));
-    file.close();
-    if (!file) {
-      *why = "cannot write " + path;
-      ::unlink(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    *why = "cannot replace " + path;
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  std::string reason;
+  if (WriteWholeFile(path, text.data(), text.size(), &reason)) return true;
+  *why = "cannot write " + path + ": " + reason;
+  return false;
 }

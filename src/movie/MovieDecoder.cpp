@@ -53,9 +53,6 @@ bool CMovieDecoder::Rewind() {
   return Open(copy, outWidth, outHeight);
 }
 
-int CMovieDecoder::SourceWidth() const { return stream.codec ? stream.codec->width : 0; }
-int CMovieDecoder::SourceHeight() const { return stream.codec ? stream.codec->height : 0; }
-
 bool CMovieDecoder::Convert(uint32_t* pixels) {
   AVFrame* frame = stream.frame;
   scaler = sws_getCachedContext(scaler, frame->width, frame->height,

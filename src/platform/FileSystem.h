@@ -19,6 +19,12 @@ enum EPathKind {
 EPathKind QueryPath(const std::string& path);
 // True when anything has this name, even a symbolic link that points nowhere.
 bool PathExists(const std::string& path);
+// True when the name itself is a symbolic link.
+bool IsSymbolicLink(const std::string& path);
+// The absolute path with every link, "." and ".." resolved; empty when it names nothing.
+std::string CanonicalPath(const std::string& path);
+// The length of the regular file the path names (following links); 0 for anything else.
+uint64_t RegularFileSize(const std::string& path);
 
 // Opens a regular file for reading (never blocks on a FIFO, refuses directories and devices);
 // -1 when it cannot. size receives the file's length.
@@ -43,6 +49,24 @@ void CloseFile(int fd);
 // Replaces target by source in one step (no moment without either), flushed to the disk.
 bool ReplaceFileAtomically(const std::string& source, const std::string& target);
 bool RemoveFile(const std::string& path);
+
+// The file a chain of symbolic links ends at (a relative link is taken from its own folder); the
+// path itself when it is no link. Empty for a loop or a chain longer than the system follows.
+std::string FollowLinks(const std::string& path);
+// True for the name of a standard stream (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N).
+bool IsStandardStreamName(const std::string& path);
+// A new descriptor for a standard stream's name, sharing that stream's position; -1 for any
+// other path or a stream that is not open.
+int OpenStandardStream(const std::string& path);
+// Opens what is already there for writing, creating and truncating nothing (a device, a FIFO:
+// blocks until a FIFO has its reader); -1 when it cannot.
+int OpenInPlaceForWriting(const std::string& path);
+// Gives the open file the permission bits of the file at model; false when either fails.
+bool CopyPermissions(const std::string& model, int fd);
+// As WriteFully; a pipe whose reader has gone fails with EPIPE instead of ending the process.
+uint32_t WriteToStream(int fd, const uint8_t* data, uint32_t length);
+// The system's words for an error number (errno).
+std::string SystemErrorText(int error);
 
 struct SDirectoryEntry {
   std::string name;       // without the directory; never "." or ".."

@@ -1,7 +1,7 @@
 #pragma once
 // Converts PCM of another rate, channel count or sample type to a channel's own format
 // (16-bit signed at the channel's rate and channel count) with libswresample. The original
-// engine played such files as noise or at the wrong speed; we convert them when they are opened.
+// engine played such files as noise or at the wrong speed; we convert them as they stream.
 
 #include <cstdint>
 #include <vector>

@@ -7,7 +7,7 @@
 namespace {
 
 std::mutex g_processLock;
-std::function<void(int)> g_exitHandler;
+std::function<void(int&)> g_exitHandler;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ std::vector<std::string> SplitParameters(const std::string& line) {
 }
 
 void ExitProcess(int code) {
-  std::function<void(int)> handler;
+  std::function<void(int&)> handler;
   {
     std::lock_guard<std::mutex> lock(g_processLock);
     handler = g_exitHandler;
@@ -50,7 +50,7 @@ void ExitProcess(int code) {
   std::_Exit(code);
 }
 
-void SetExitHandler(std::function<void(int code)> handler) {
+void SetExitHandler(std::function<void(int& code)> handler) {
   std::lock_guard<std::mutex> lock(g_processLock);
   g_exitHandler = std::move(handler);
 }

@@ -73,11 +73,6 @@ void ShowMainWindow() {
   if (s.exists && s.backEnd.show) s.backEnd.show();
 }
 
-void RestoreAndRaiseMainWindow() {
-  SWindowState& s = State();
-  if (s.exists && s.backEnd.restoreAndRaise) s.backEnd.restoreAndRaise();
-}
-
 bool SetMainWindowFullScreen(bool full) {
   SWindowState& s = State();
   if (!s.exists) return false;
@@ -94,11 +89,6 @@ void SetMainWindowClientSize(int width, int height) {
   if (s.backEnd.setClientSize) s.backEnd.setClientSize(width, height);
   s.clientWidth = width;
   s.clientHeight = height;
-}
-
-void MainWindowClientSize(int& width, int& height) {
-  width = State().clientWidth;
-  height = State().clientHeight;
 }
 
 void PresentScreen(const SScreenImage& screen, int left, int top, int right, int bottom) {

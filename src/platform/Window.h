@@ -39,7 +39,6 @@ struct SWindowBackEnd {
   bool (*create)(int clientWidth, int clientHeight, const std::string& titleUtf8) = nullptr;
   void (*destroy)() = nullptr;
   void (*show)() = nullptr;
-  void (*restoreAndRaise)() = nullptr;
   bool (*setFullScreen)(bool full) = nullptr;
   void (*setClientSize)(int width, int height) = nullptr;
   // Copies the rectangle [left, right) x [top, bottom) of the screen to the window.
@@ -67,12 +66,9 @@ bool CreateMainWindow(int clientWidth, int clientHeight, const char* titleSjis);
 void DestroyMainWindow();
 bool MainWindowExists();
 void ShowMainWindow();
-// The other copy asked to be shown: restore a minimised window and bring it to the front.
-void RestoreAndRaiseMainWindow();
 bool SetMainWindowFullScreen(bool full);
 bool MainWindowFullScreen();
 void SetMainWindowClientSize(int width, int height);
-void MainWindowClientSize(int& width, int& height);
 void PresentScreen(const SScreenImage& screen, int left, int top, int right, int bottom);
 void PumpWindowEvents();
 // The idle wait of the message loop: until a window event comes or a message is posted, at most

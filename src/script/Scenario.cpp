@@ -33,11 +33,7 @@ bool CScenario::LoadFrameFile(const char* pathIn) {
   // A path that does not fit the frame's 63-byte name is refused like a missing file.
   if (!path.empty() && path.size() <= kMaxPathLength) text = LoadFile(path.c_str(), &length, kMaxScriptLength);
   if (!text || length > uint32_t(INT32_MAX)) {
-    frame.fileName[0] = 0;
-    frame.length = 0;
-    frame.commandCount = 0;
-    for (LabelEntry& label : labels) label = LabelEntry();
-    ResetParams();
+    ClearFrame();
     ShowMessageBox(path.c_str(), kTextLoadFailed, kMbIconInformation);
     return false;
   }
@@ -46,6 +42,16 @@ bool CScenario::LoadFrameFile(const char* pathIn) {
   scriptText = std::move(text);
   IndexScript();
   return true;
+}
+
+void CScenario::ClearFrame() {
+  ScriptFrame& frame = CurrentFrame();
+  scriptText.reset();
+  frame.fileName[0] = 0;
+  frame.length = 0;
+  frame.commandCount = 0;
+  for (LabelEntry& label : labels) label = LabelEntry();
+  ResetParams();
 }
 
 bool CScenario::SetScriptText(const char* fileName, const uint8_t* text, size_t length) {
@@ -134,6 +140,13 @@ bool CScenario::LoadMainScript(const char* path) {
   return true;
 }
 
+void CScenario::StartWithoutScript() {
+  frameIndex = 0;
+  current = 0;
+  ClearFrame();
+  GotoCommand(-1);
+}
+
 bool CScenario::PushFrame() {
   if (frameIndex >= kFrameCount - 1) return false;
   frameIndex++;
@@ -204,6 +217,7 @@ bool CScenario::JumpToLabel(const char* name) {
   }
   if (lintMode) return false;
   FatalUnknownLabel(name ? name : "");
+  return false;
 }
 
 bool CScenario::CallLabel(const char* name) {
@@ -303,16 +317,16 @@ int32_t CScenario::LineOfOffset(int32_t offset) const {
   return line;
 }
 
-void CScenario::FatalUnknownLabel(const char* name) const {
+void CScenario::FatalUnknownLabel(const char* name) {
   char text[512];
   std::snprintf(text, sizeof(text), kTextUnknownLabelFormat, CurrentFrame().fileName, name);
   ShowMessageBox(text, kTextUnknownLabel, kMbIconInformation);
-  ExitProcess(0);
+  fatalError = true;
 }
 
-void CScenario::FatalUnknownCommand(const char* name) const {
+void CScenario::FatalUnknownCommand(const char* name) {
   char text[512];
   std::snprintf(text, sizeof(text), kTextUnknownCommandFormat, CurrentFrame().fileName, name);
   ShowMessageBox(text, kTextUnknownCommand, kMbIconInformation);
-  ExitProcess(0);
+  fatalError = true;
 }

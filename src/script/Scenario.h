@@ -52,6 +52,9 @@ class CScenario {
   void IndexScript();
   void AddLabel(const char* name, int32_t command);
   bool LoadMainScript(const char* path);
+  // The state LoadMainScript leaves when its file is not there, without its box (the caller
+  // has told the player already).
+  void StartWithoutScript();
   bool PushFrame();
   bool CallFile(const char* path);
   bool ReturnFromFile();
@@ -103,6 +106,11 @@ class CScenario {
   // evaluated, and JumpToLabel reports a missing label as false.
   bool lintMode = false;
 
+  // An unknown command or label was met outside lint: its box has been shown, and the engine
+  // ends once the interpreter has returned (nothing more runs).
+  bool FatalError() const { return fatalError; }
+  void ClearFatalError() { fatalError = false; }
+
   // Lint only, rebuilt by every IndexScript: each label line of the file in file order (also
   // those past the 64 entries), the commands past kMaxCommands, and the text inside the brackets
   // of the command parsed last (empty without brackets).
@@ -117,9 +125,10 @@ class CScenario {
 
  private:
   void StartFrameFile();
+  void ClearFrame();  // the frame of a file that could not be loaded
   void Substitute(char* value) const;
-  [[noreturn]] void FatalUnknownLabel(const char* name) const;
-  [[noreturn]] void FatalUnknownCommand(const char* name) const;
+  void FatalUnknownLabel(const char* name);
+  void FatalUnknownCommand(const char* name);
 
   std::unique_ptr<uint8_t[]> scriptText;
   ScriptFrame frames[kFrameCount];
@@ -128,4 +137,5 @@ class CScenario {
   LabelEntry labels[kLabelCount];
   std::unique_ptr<int32_t[]> commandOffsets;
   char lastName[256] = {};
+  bool fatalError = false;
 };

@@ -188,7 +188,9 @@ void CSoundChannel::Pause(bool pause) {
 }
 
 int32_t CSoundChannel::Attenuation(int master, int volume) {
-  const double x = master * volume * 0.01;
+  // In floating point from the start: a master volume from a hand-edited settings file may be
+  // anywhere in the 32-bit range.
+  const double x = double(master) * double(volume) * 0.01;
   if (master == 0 || x <= 0) return kAudioVolumeMin;
   if (x >= 100) return kAudioVolumeMax;
   return static_cast<int32_t>(2000.0 * std::log10(x / 100.0));  // truncated toward zero
@@ -239,7 +241,3 @@ uint8_t CSoundChannel::Kind() const {
   return kind;
 }
 
-bool CSoundChannel::SegmentFlag(int segment) const {
-  std::lock_guard<std::recursive_mutex> lock(guard);
-  return segment >= 0 && segment < kSoundSegments && segmentFlags[segment];
-}

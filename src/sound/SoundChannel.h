@@ -74,7 +74,6 @@ class CSoundChannel {
   int ChannelVolume() const;
   uint8_t LoopCount() const;
   uint8_t Kind() const;
-  bool SegmentFlag(int segment) const;
   int32_t BufferSize() const { return bufferSize; }
   int32_t SegmentSize() const { return bufferSize / kSoundSegments; }
   CAudioBuffer* Buffer() { return buffer.get(); }

@@ -161,6 +161,31 @@ TEST(SampleGame, PlaysThroughItsMenusSavingInOneRunAndLoadingInTheNext) {
   for (long long n : lines) EXPECT_TRUE(read.count(1000 + n)) << "line " << n << " was never read";
 }
 
+// F5 where save00.dat can be written and where it cannot: the notice says which, and the terminal
+// says why a save failed.
+TEST(SampleGame, TheQuickSaveNoticeSaysWhetherTheGameWasSaved) {
+  for (const bool blocked : {false, true}) {
+    CFixtureGame game;
+    if (!CopySample(game)) GTEST_SKIP() << "the sample game was not built";
+    if (blocked) std::filesystem::create_directories(game.dir + "/save00.dat");
+    const std::string noticed = game.dir + "/noticed.json";
+    const std::string drive = std::string(kToTitle) +
+                              "click 400 348\ntick 60\nkey RETURN\ntick 60\n"  // はじめから, the name as it is
+                              "click 400 300\ntick 30\n"
+                              "key F5\ntick 5\n"
+                              "dump " + noticed + "\n";
+    const SRunResult r = game.RunDriven(drive, "--max-ticks 2000");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const SJson dump = ReadDump(noticed);
+    std::string texts;
+    for (const SJson& layer : dump["layers"].items) texts += layer["text"].text + "|";
+    EXPECT_EQ(texts.find("セーブできませんでした") != std::string::npos, blocked) << texts;
+    EXPECT_EQ(texts.find("クイックセーブしました") != std::string::npos, !blocked) << texts;
+    EXPECT_EQ(r.output.find("the game could not be saved to save00.dat: Is a directory") != std::string::npos, blocked)
+        << r.output;
+  }
+}
+
 namespace {
 
 struct SColour {
@@ -322,4 +347,65 @@ TEST(SampleGame, BacklogEntriesSaveQuestionAndButtonsAfterALoad) {
   for (int x : {140, 224, 308, 392, 476, 560, 644, 728}) {
     EXPECT_EQ(*loaded.PixelRow(x, 580) & 0xFFFFFF, *line.PixelRow(x, 580) & 0xFFFFFF) << "the button at x " << x;
   }
+}
+
+// scx.arc cut in half, as a download that stopped: every entry whose data lie past the cut is a
+// damaged file, said by the engine and listed by the lint and the explorer.
+TEST(SampleGame, AnArchiveCutInHalfIsReportedEntryByEntry) {
+  CFixtureGame game;
+  if (!CopySample(game)) GTEST_SKIP() << "the sample game was not built";
+  const std::filesystem::path arc = std::filesystem::path(game.dir) / "scx.arc";
+  const uintmax_t cut = std::filesystem::file_size(arc) / 2;
+  std::filesystem::resize_file(arc, cut);
+  // The entries the cut damages, read from the table (which lies in the first half).
+  std::set<std::string> damaged;
+  {
+    std::ifstream in(arc, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto le32 = [&](size_t at) {
+      return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+             uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    for (uint32_t i = 0, n = le32(4); i < n; ++i) {
+      const size_t record = 16 + size_t(i) * 128;
+      if (uint64_t(le32(record + 100)) + le32(record + 104) > cut) damaged.insert(bytes.c_str() + record);
+    }
+  }
+  ASSERT_TRUE(damaged.count("scx\\title.scx"));
+  ASSERT_LT(damaged.size(), 30u);
+
+  // Playing: the title script cannot be loaded; the box names it, the terminal the archive too.
+  SRunResult r = game.RunDriven(kToTitle);
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  const SJson& boxes = r.dump["messageBoxes"];
+  ASSERT_EQ(boxes.items.size(), 1u) << r.output;
+  EXPECT_EQ(boxes[0]["text"].text, "scx\\title.scx");
+  EXPECT_NE(r.output.find("velmora: scx.arc: scx\\title.scx: damaged archive entry: its data run past the end of the "
+                          "archive\n"),
+            std::string::npos)
+      << r.output;
+
+  // The lint lists every damaged entry.
+  r = game.Run("--lint " + game.dir, false);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  std::set<std::string> linted;
+  const std::regex entryLine(R"(scx\.arc:0: damaged entry (\S+): its data run past the end of the archive)");
+  for (std::sregex_iterator it(r.output.begin(), r.output.end(), entryLine), end; it != end; ++it)
+    linted.insert((*it)[1]);
+  EXPECT_EQ(linted, damaged) << r.output;
+
+  // So does the explorer's report.
+  const std::string report = game.dir + "/report.json";
+  r = game.Run("--explore --report " + report + " " + game.dir, false);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  const SJson json = ReadDump(report);
+  std::set<std::string> explored;
+  for (const SJson& problem : json["problems"].items) {
+    if (problem["kind"].text != "damagedArchive") continue;
+    EXPECT_EQ(problem["file"].text, "scx.arc");
+    const std::string message = problem["message"].text, head = "damaged entry ";
+    ASSERT_EQ(message.rfind(head, 0), 0u) << message;
+    explored.insert(message.substr(head.size(), message.find(':') - head.size()));
+  }
+  EXPECT_EQ(explored, damaged);
 }

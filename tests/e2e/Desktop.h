@@ -84,14 +84,21 @@ class CDesktop {
     all.push_back(dump.empty() ? game.dir + "/window.json" : dump);
     all.push_back(game.dir);
     env.push_back("DISPLAY=" + x.display);
+    env.insert(env.begin(), "SDL_AUDIODRIVER=dummy");  // the caller's own choice comes later and wins
     // The player's settings (the window's place) are the desktop's own, never the machine's.
-    env.push_back("XDG_CONFIG_HOME=" + configDir);
-    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.insert(env.begin(), "XDG_CONFIG_HOME=" + configDir);
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     return Spawn(all, env, logPath);
   }
+  // The engine's window once it is mapped. A search can fail at once when a window it looks at
+  // goes away meanwhile (the manager's frames come and go): it is asked again until the deadline.
   std::string Window() const {
-    return Capture(xenv + "timeout 20 xdotool search --sync --onlyvisible --name '^velmora$' 2>/dev/null | head -1");
+    const auto deadline = std::chrono::steady_clock::now() + Scaled(20000);
+    for (;;) {
+      const std::string id = Capture(xenv + "xdotool search --onlyvisible --name '^velmora$' 2>/dev/null | head -1");
+      if (!id.empty() || std::chrono::steady_clock::now() > deadline) return id;
+      Pause(200);
+    }
   }
   void Keys(const std::string& window, const std::string& keys) const {
     std::system((xenv + "xdotool windowfocus --sync " + window + " key --delay 60 " + keys + " 2>/dev/null").c_str());

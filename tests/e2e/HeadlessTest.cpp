@@ -167,6 +167,29 @@ TEST(HeadlessInput, DroppedScriptBecomesTheMainScript) {
   EXPECT_EQ(r.dump["script"]["fileName"].text, path);
 }
 
+TEST(HeadlessInput, DroppedScriptWithALongPathLoadsWhenItLiesInTheGameFolder) {
+  // Both paths are longer than the 63 bytes a script name holds; only the first has a short name
+  // relative to the game folder.
+  CFixtureGame game;
+  CFixtureGame elsewhere;
+  const std::string name = "dropped-with-a-name-of-some-length.scx";
+  game.Script("scx/init_system.scx", {kFirstWait, "/SYSTEMBOOT 'dragdrop'", "/KEYWAIT", "/KEYWAIT"});
+  game.Script("scx/" + name, {"/SET 'dropped' \"inside\"", "/KEYWAIT"});
+  elsewhere.Script("scx/" + name, {"/SET 'dropped' \"outside\"", "/KEYWAIT"});
+  const std::string inside = game.dir + "/scx/" + name, outside = elsewhere.dir + "/scx/" + name;
+  ASSERT_GT(inside.size(), 63u);
+  SRunResult r = game.RunDriven("drop " + inside + "\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "dropped"), "inside");
+  EXPECT_EQ(r.dump["script"]["fileName"].text, "scx/" + name);
+  EXPECT_EQ(r.dump["messageBoxes"].items.size(), 0u);
+  r = game.RunDriven("drop " + outside + "\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_FALSE(r.dump["vars"].Has("dropped"));
+  ASSERT_EQ(r.dump["messageBoxes"].items.size(), 1u);
+  EXPECT_EQ(r.dump["messageBoxes"][0]["text"].text, outside);
+}
+
 TEST(HeadlessInput, DropIsIgnoredUntilAScriptAcceptsFiles) {
   CFixtureGame game;
   game.Script("scx/init_system.scx", {kFirstWait, "/KEYWAIT"});
@@ -290,6 +313,8 @@ TEST(HeadlessCommandLine, BadInputExitsTwoNamingTheProblem) {
       {"--headless --timeout 0 " + game.dir, "", "--timeout needs a number of seconds above 0, not '0'"},
       {"--headless --timeout 2s " + game.dir, "", "--timeout needs a number of seconds above 0, not '2s'"},
       {"--headless --timeout nan " + game.dir, "", "--timeout needs a number of seconds above 0, not 'nan'"},
+      {"--headless --max-run-time -2 " + game.dir, "",
+       "--max-run-time needs a number of seconds (0 for no bound), not '-2'"},
       {"--scale 0 " + game.dir, "", "--scale needs a whole number from 1 to 16"},
       {"--headless --drive", "", "option --drive needs a value"},
       {"--headless --drive " + game.dir + "/drive.txt " + game.dir, "tick\n\nfly away\n",
@@ -310,10 +335,45 @@ TEST(HeadlessCommandLine, VersionAndHelp) {
   CFixtureGame game;
   SRunResult r = game.Run("--version", false);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.output.rfind("velmora ", 0), 0u);
+  EXPECT_EQ(r.output.rfind("velmora " VELMORA_VERSION "\nCopyright", 0), 0u) << r.output;
   r = game.Run("--help", false);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.output.find("--drive FILE"), std::string::npos);
+  EXPECT_NE(r.output.find("wait (default 60, explore 10; 0 for no bound)"), std::string::npos);
+}
+
+// A script looping over a missing picture shows the same box on every round: the dump keeps its
+// first and last copy with the count, the terminal says it at every power of ten.
+TEST(HeadlessStart, ABoxRepeatedInARowIsKeptAsItsFirstAndLastCopy) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/KEYWAIT", "/READ <BG> \"bg\\a.bmp\"", "/READ <BG> \"bg\\a.bmp\"",
+                                      "#L", "/READ <BG> \"bg\\missing.bmp\"", "/JUMP @L"});
+  const SRunResult r = game.RunDriven("answer RETRY\nclick 1 1\n", "--max-commands 2402");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.dump["stop"].text, "commands");
+  const SJson& boxes = r.dump["messageBoxes"];
+  ASSERT_EQ(boxes.items.size(), 5u) << r.output;
+  // The first picture: retried once, then given up, twice; two copies in a row are no row to cut.
+  const char* answers[] = {"RETRY", "CANCEL", "CANCEL"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(boxes[i]["text"].text, "bg\\a.bmp") << i;
+    EXPECT_EQ(boxes[i]["answer"].text, answers[i]) << i;
+    EXPECT_FALSE(boxes[i].Has("repeated")) << i;
+  }
+  for (size_t i : {3u, 4u}) {
+    EXPECT_EQ(boxes[i]["caption"].text, "読み込みエラー") << i;
+    EXPECT_EQ(boxes[i]["text"].text, "bg\\missing.bmp") << i;
+    EXPECT_EQ(boxes[i]["buttons"].text, "RETRYCANCEL") << i;
+    EXPECT_EQ(boxes[i]["answer"].text, "CANCEL") << i;
+  }
+  EXPECT_FALSE(boxes[3].Has("repeated"));
+  EXPECT_EQ(boxes[4]["repeated"].Int(), 1200);
+  size_t lines = 0;
+  for (size_t at = 0; (at = r.output.find("bg\\missing.bmp (RETRYCANCEL -> CANCEL)", at)) != std::string::npos; ++at)
+    ++lines;
+  EXPECT_EQ(lines, 5u) << r.output;  // the first two copies, the 10th, the 100th, the 1000th
+  EXPECT_NE(r.output.find("bg\\missing.bmp (RETRYCANCEL -> CANCEL) (shown 1000 times in a row)\n"),
+            std::string::npos);
 }
 
 TEST(HeadlessSound, AudioOutputAdvancesOncePerTickAndTheDumpShowsTheChannels) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,37 @@ TEST(ExploreRun, TwoRunsGiveTheSameReportAndTheGraphIsDrawn) {
   fs::remove_all(dir);
 }
 
+// 迷う is taken in the scene LEFT and fails there: the graph shows the error after that option,
+// not on LEFT, whose own error (the missing picture) stays on it.
+TEST(ExploreRun, TheGraphDrawsAnErrorAfterTheOptionThatLedToIt) {
+  const SExploreReport report = Explore(kGames + "/faults");
+  const SProblem* fatal = FindProblem(report, EProblemKind::FatalError, "NOWHERE");
+  ASSERT_NE(fatal, nullptr);
+  EXPECT_EQ(fatal->option, "迷う");
+  EXPECT_EQ(fatal->scene.label, "LEFT");
+  const SProblem* picture = FindProblem(report, EProblemKind::MessageBox, "bg\\missing.bmp");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->option, "");
+
+  const std::string dot = FormatStoryGraphDot(report);
+  const size_t leftAt = dot.find("\\n#LEFT");
+  ASSERT_NE(leftAt, std::string::npos) << dot;
+  const size_t lineStart = dot.rfind("\n  n", leftAt) + 3;
+  const std::string left = dot.substr(lineStart, dot.find(' ', lineStart) - lineStart);
+  const std::string leftLine = dot.substr(lineStart, dot.find('\n', lineStart) - lineStart);
+  EXPECT_NE(leftLine.find("missing.bmp"), std::string::npos) << leftLine;
+  EXPECT_EQ(leftLine.find("NOWHERE"), std::string::npos) << leftLine;
+  const size_t edge = dot.find("  " + left + " -> e");
+  ASSERT_NE(edge, std::string::npos) << dot;
+  const std::string edgeLine = dot.substr(edge, dot.find('\n', edge) - edge);
+  EXPECT_NE(edgeLine.find("[label=\"迷う\", color=red]"), std::string::npos) << edgeLine;
+  const std::string node = edgeLine.substr(edgeLine.find("-> ") + 3, edgeLine.find(" [") - edgeLine.find("-> ") - 3);
+  const size_t nodeAt = dot.find("  " + node + " [label=\"error: ");
+  ASSERT_NE(nodeAt, std::string::npos) << dot;
+  EXPECT_NE(dot.substr(nodeAt, dot.find('\n', nodeAt) - nodeAt).find("NOWHERE"), std::string::npos) << dot;
+  EXPECT_EQ(dot.find("  " + left + " -> " + left + " [label=\"迷う\"]"), std::string::npos) << dot;
+}
+
 TEST(ExploreRun, SharedMiddleIsPlayedOnceForAThousandPaths) {
   const SExploreReport report = Explore(kGames + "/chain");
   EXPECT_FALSE(ReportHasErrors(report));
@@ -181,6 +213,25 @@ TEST(ExploreRun, WatchdogsStopALoopWithoutAWaitAndABranchWithoutLines) {
   ASSERT_NE(ticks, nullptr);
   EXPECT_TRUE(ticks->path.empty());
   EXPECT_EQ(stuck.problems.size(), 1u);
+}
+
+// A jump through a line of a megabyte takes milliseconds: the count of 100000 commands would
+// take minutes, the time bound ends the branch.
+TEST(ExploreRun, TheTimeBoundStopsALoopOfSlowCommands) {
+  char pattern[] = "/tmp/velmora-explore-slow-XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  fs::create_directories(dir / "scx");
+  std::ofstream(dir / "scx" / "init_system.scx", std::ios::binary)
+      << "/WAIT\r\n#L\r\n/JUMP @L ;" << std::string(1 << 20, 'x') << "\r\n";
+  SExploreOptions options;
+  options.secondsWithoutWait = 0.3;
+  const auto start = std::chrono::steady_clock::now();
+  const SExploreReport report = Explore(dir.string(), options);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  const SProblem* stop = FindProblem(report, EProblemKind::Watchdog, "the script ran 0.3 s without a wait");
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->line, 3);
+  fs::remove_all(dir);
 }
 
 // The line that shows the text fits its window with the dialog's own text (or none typed into
@@ -222,6 +273,31 @@ TEST(ExploreRun, CommandLineWritesReportAndGraphAndFailsOnErrors) {
   fs::remove_all(dir);
 }
 
+// The explorer clicks a wait as a player does: the click ends auto-read before the script goes
+// on, so the line the script shows after it is the one a headless run with a click shows.
+TEST(ExploreRun, AClickEndsAutoReadAsAPlayersClickDoes) {
+  const std::string game = kGames + "/automode";
+  const SExploreReport report = Explore(game);
+  const int32_t clicked = LineOf(report, 3), byItself = LineOf(report, 2);
+  ASSERT_GE(clicked, 0);
+  ASSERT_GE(byItself, 0);
+  EXPECT_TRUE(report.reached[size_t(clicked)]);
+  EXPECT_FALSE(report.reached[size_t(byItself)]);
+
+  char pattern[] = "/tmp/velmora-explore-click-XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  fs::copy(game, dir / "game", fs::copy_options::recursive);
+  std::ofstream(dir / "drive.txt") << "tick 10\nclick 400 300\ntick 10\n";
+  const std::string dump = (dir / "dump.json").string();
+  EXPECT_EQ(RunVelmora("--headless --drive '" + (dir / "drive.txt").string() + "' --dump '" + dump + "' '" +
+                       (dir / "game").string() + "'"),
+            0);
+  const std::string state = Read(dump);
+  EXPECT_NE(state.find("クリックで自動読みが止まった。"), std::string::npos) << state;
+  EXPECT_EQ(state.find("自動のまま次の行へ。"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 TEST(ExploreRun, CommandLineOptions) {
   struct SCase {
     std::vector<std::string> args;
@@ -229,8 +305,10 @@ TEST(ExploreRun, CommandLineOptions) {
   };
   const SCase cases[] = {
       {{"--explore", "g", "--report", "r.json", "--graph", "s.svg", "--explore-name", "蒼", "--explore-ticks", "7",
-        "--max-states", "9"},
+        "--max-states", "9", "--max-run-time", "2.5"},
        CommandLineExplore},
+      {{"--explore", "g", "--max-run-time", "-1"}, CommandLineError},
+      {{"--explore", "g", "--max-run-time", "soon"}, CommandLineError},
       {{"--explore"}, CommandLineError},
       {{"--explore", "g", "--lint"}, CommandLineError},
       {{"--explore", "g", "--max-states", "0"}, CommandLineError},
@@ -252,6 +330,7 @@ TEST(ExploreRun, CommandLineOptions) {
       EXPECT_EQ(o.exploreName, "蒼");
       EXPECT_EQ(o.exploreTicks, 7);
       EXPECT_EQ(o.maxStates, 9);
+      EXPECT_EQ(o.maxRunSeconds, 2.5);
     } else {
       EXPECT_FALSE(error.empty());
     }

@@ -27,7 +27,6 @@ void ShowSdlNotice(const std::string& textUtf8);
 
 // The main window's parts the drawn message box shares (SdlWindow.cpp).
 struct SDL_Window;
-SDL_Window* SdlMainWindow();
 bool SdlMainWindowShown();
 // The picture's size (the engine's logical screen).
 void SdlLogicalSize(int& width, int& height);
@@ -36,8 +35,6 @@ void SdlLogicalSize(int& width, int& height);
 void SdlShowOverlay(const std::vector<uint32_t>* pixels, int x, int y, int width, int height);
 // A position in the window (as SDL's events give it) to the picture's pixel under it.
 void SdlWindowToPicture(int windowX, int windowY, int& pictureX, int& pictureY);
-// How many frames were sent to the window system.
-uint64_t SdlFramesShown();
 // The window goes back to its place once more after leaving full screen (SdlWindow.cpp).
 void PlaceAgainIfDue();
 // False on an X server without a window manager (SdlWindowManager.cpp).

@@ -152,7 +152,6 @@ void ShowFrame(const SPixelRect& pictureRect, bool full) {
     const SDL_Rect rect{out.x, out.y, out.width, out.height};
     SDL_UpdateWindowSurfaceRects(g_sdl.window, &rect, 1);
   }
-  ++g_sdl.framesShown;
 }
 
 void ShowWholeFrame() { ShowFrame({0, 0, g_sdl.pictureWidth, g_sdl.pictureHeight}, true); }

@@ -49,7 +49,6 @@ struct SSdlState {
   bool framebufferSaid = false;  // a window without a surface was said once
   bool wholeFrameDue = false;  // the window was not drawn while hidden, or the picture changed size
   Uint32 noticeUntil = 0;
-  uint64_t framesShown = 0;
 };
 
 extern SSdlState g_sdl;

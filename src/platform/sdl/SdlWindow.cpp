@@ -113,12 +113,6 @@ void Show() {
   NotePlacement();
 }
 
-void RestoreAndRaise() {
-  if (!g_sdl.window) return;
-  if (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(g_sdl.window);
-  SDL_RaiseWindow(g_sdl.window);
-}
-
 // Full screen on a bare X server: the window itself covers the display it is on.
 void CoverDisplay() {
   SDL_Rect bounds{0, 0, 0, 0};
@@ -223,7 +217,6 @@ const SWindowBackEnd kSdlWindowBackEnd = [] {
   b.create = Create;
   b.destroy = Destroy;
   b.show = Show;
-  b.restoreAndRaise = RestoreAndRaise;
   b.setFullScreen = SetFullScreen;
   b.setClientSize = SetClientSize;
   b.present = Present;
@@ -277,8 +270,6 @@ void StopSdl() {
   SDL_Quit();
 }
 
-SDL_Window* SdlMainWindow() { return g_sdl.window; }
-
 bool SdlMainWindowShown() { return g_sdl.window && (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_SHOWN); }
 
 void SdlLogicalSize(int& width, int& height) {
@@ -293,5 +284,3 @@ void SdlShowOverlay(const std::vector<uint32_t>* pixels, int x, int y, int width
 void SdlWindowToPicture(int windowX, int windowY, int& pictureX, int& pictureY) {
   WindowToPicture(windowX, windowY, pictureX, pictureY);
 }
-
-uint64_t SdlFramesShown() { return g_sdl.framesShown; }
