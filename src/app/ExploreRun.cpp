@@ -521,7 +521,7 @@ void ExploreGame(const char* gameDir, const SExploreOptions& options, SExploreRe
   report->maxStates = options.maxStates;
   if (!folder.Entered()) return;
   CheckGameArchives([&](const std::string& archive, const std::string& message) {
-    report->problems.push_back(SProblem{EProblemKind::DamagedArchive, message, SScene{archive, ""}, 0, {}});
+    report->problems.push_back(SProblem{EProblemKind::DamagedArchive, message, SScene{archive, ""}, 0, {}, ""});
   });
   CExplorer explorer(options, *report);
   explorer.Explore();

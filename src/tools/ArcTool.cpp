@@ -11,42 +11,24 @@ namespace {
 
 // The synopsis lines in the form help2man reads for the man page ("Usage:", then "or:").
 const char kUsage[] =
-    "Usage: velmora-arc list ARC
-"
-    "  or:  velmora-arc extract ARC [DIR]
-"
-    "  or:  velmora-arc pack [--follow] DIR
-"
-    "  or:  velmora-arc verify ARC
-"
-    "  or:  velmora-arc diff ARC DIR
-"
-    "  or:  velmora-arc --version | --help
-"
-    "
-"
-    "Commands:
-"
-    "  list ARC            name, stored size, size, compressed flag, date of every entry
-"
-    "  extract ARC [DIR]   write every entry under DIR (default: the current directory)
-"
-    "  pack [--follow] DIR write DIR.arc as the engine's ARCHIVE command does; files the format
-"
-    "                      cannot hold (4 GiB or more, FIFOs, devices, links to nothing) are
-"
-    "                      refused, and links out of DIR are packed only with --follow
-"
-    "  verify ARC          check that every entry decodes to its stated size (the format
-"
-    "                      stores no checksum, so a changed byte inside an entry goes unseen)
-"
-    "  diff ARC DIR        list the entries that differ from the files of the same name under
-"
-    "                      DIR, are missing on either side or cannot be decoded
-"
-    "
-"
+    "Usage: velmora-arc list ARC\n"
+    "  or:  velmora-arc extract ARC [DIR]\n"
+    "  or:  velmora-arc pack [--follow] DIR\n"
+    "  or:  velmora-arc verify ARC\n"
+    "  or:  velmora-arc diff ARC DIR\n"
+    "  or:  velmora-arc --version | --help\n"
+    "\n"
+    "Commands:\n"
+    "  list ARC            name, stored size, size, compressed flag, date of every entry\n"
+    "  extract ARC [DIR]   write every entry under DIR (default: the current directory)\n"
+    "  pack [--follow] DIR write DIR.arc as the engine's ARCHIVE command does; files the format\n"
+    "                      cannot hold (4 GiB or more, FIFOs, devices, links to nothing) are\n"
+    "                      refused, and links out of DIR are packed only with --follow\n"
+    "  verify ARC          check that every entry decodes to its stated size (the format\n"
+    "                      stores no checksum, so a changed byte inside an entry goes unseen)\n"
+    "  diff ARC DIR        list the entries that differ from the files of the same name under\n"
+    "                      DIR, are missing on either side or cannot be decoded\n"
+    "\n"
     "Entry names begin with DIR as given to pack: run it from the game directory (pack scx).\n";
 
 int Usage(FILE* out, int code) {
