@@ -53,6 +53,16 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
       lint = true;
     } else if (std::strcmp(arg, "--fullscreen") == 0) {
       o.fullScreen = true;
+    } else if (std::strcmp(arg, "--window") == 0) {
+      o.windowed = true;
+    } else if (std::strcmp(arg, "--speak") == 0) {
+      o.speak = true;
+    } else if (std::strcmp(arg, "--filter") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!ParseScaleFilter(v, o.filter)) {
+        error = std::string("--filter needs nearest, linear or sharp, not '") + v + "'";
+        return CommandLineError;
+      }
     } else if (std::strcmp(arg, "--drive") == 0) {
       if (!value(v)) return CommandLineError;
       o.driveFile = v;
@@ -147,6 +157,10 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
       o.gameDir = arg;
       haveDir = true;
     }
+  }
+  if (o.fullScreen && o.windowed) {
+    error = "--fullscreen and --window cannot be given together";
+    return CommandLineError;
   }
   if (o.explore && lint) {
     error = "--explore and --lint cannot be given together";

@@ -87,7 +87,12 @@ SEngineServices CEngine::MakeServices() {
   };
   s.createDisplay = [this] { CreateDisplay(); };
   s.acceptDroppedFiles = [] { AcceptDroppedFiles(true); };
-  s.screenMode = [this](int32_t n) { return display ? ScreenModeCommand(*display, n) : -1; };
+  s.screenMode = [this](int32_t n) {
+    if (!display) return -1;
+    const int full = ScreenModeCommand(*display, n);
+    if (full >= 0 && playerScreenMode >= 0) playerScreenMode = display->fullScreen;
+    return full;
+  };
   s.startMovie = [this](const char* fileName) { StartMovie(fileName); };
   s.windowsVersionCode = [] { return static_cast<int32_t>(WindowsVersionCode()); };
   s.directXMajor = [] { return static_cast<int32_t>(DirectXMajor()); };
@@ -100,7 +105,12 @@ SEngineServices CEngine::MakeServices() {
 void CEngine::CreateDisplay() {
   int width = 0, height = 0;
   ClientSizeFromSettings(game->systemMemory.GetInt("winx"), game->systemMemory.GetInt("winy"), width, height);
-  const bool full = game->systemMemory.GetInt("full") != 0;
+  bool full = game->systemMemory.GetInt("full") != 0;
+  // The player's choice for the run wins over the stored setting, which follows it.
+  if (playerScreenMode >= 0) {
+    full = playerScreenMode == 1;
+    game->systemMemory.AssignInt("full", full ? 1 : 0);
+  }
   display.reset();
   auto created = std::make_unique<CDisplay>();
   // A failed creation destroys the main window, which ends the program.
@@ -303,6 +313,8 @@ void CEngine::UpdateScreen() {
 }
 
 void CEngine::PresentIfDue() {
+  // The window's skip mark over the picture (never in it) follows skip after every event.
+  if (game) ShowSkipMark(game->IsSkipping());
   if (!step.PresentDue()) return;
   step.Presented();
   UpdateScreen();
@@ -363,6 +375,9 @@ void CEngine::ToggleFullScreen() {
   } else {
     SetMainWindowFullScreen(!MainWindowFullScreen());
   }
+  const bool full = display ? display->fullScreen != 0 : MainWindowFullScreen();
+  playerScreenMode = full ? 1 : 0;
+  if (game) game->systemMemory.AssignInt("full", full ? 1 : 0);
   PaintScreen();
 }
 
@@ -385,8 +400,8 @@ int CEngine::RunMessageLoop() {
       WindowProc(m.id, m.wParam, m.lParam);
       continue;
     }
-    // Idle: wait up to 10 ms, waking early when the timer posts.
-    WaitMessage(10);
+    // Idle: sleep until the window system has an event or the timer posts (at most 100 ms).
+    WaitForWindowEvents(100);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Process.h"
 #include "platform/Sjis.h"
+#include "platform/Speech.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "platform/headless/AudioVirtualOutput.h"
@@ -42,6 +43,7 @@ int CHeadlessRun::Run() {
   SPlatformOptions platform;
   platform.startTime = options.startTime;
   StartPlatform(kHeadlessDriver, platform);
+  if (options.speak) SetSpeaking(true);  // recorded in the dump; headless has no speech service
   audio = std::make_unique<CAudioVirtualOutput>();
   if (!options.audioOut.empty() && !audio->OpenWaveFile(options.audioOut)) {
     std::fprintf(stderr, "velmora: cannot write the audio output %s: %s\n", options.audioOut.c_str(),

@@ -8,6 +8,7 @@
 #include "movie/MoviePlayer.h"
 #include "movie/MovieScreen.h"
 #include "platform/FileSystem.h"
+#include "platform/Window.h"
 #include "resources/SaveFolder.h"
 
 std::string ScreenshotFileName(int year, int month, int day, int hour, int minute, int second, int clash) {
@@ -37,13 +38,16 @@ std::string SavePlayerScreenshot(const CEngine& engine) {
     // A name already taken, even by a link that points nowhere, is left alone.
     if (!PathExists(path)) break;
   }
+  // The window says it over the picture for a moment (never into the picture itself).
   std::string why;
   if (!picture || !WritePng(*picture, path.c_str(), false, &why)) {
     std::fprintf(stderr, "velmora: the screenshot could not be written to %s%s%s\n", path.c_str(),
                  why.empty() ? "" : ": ", why.c_str());
     if (picture) TellPlayerWriteFailed(path.substr(path.rfind('/') + 1));
+    ShowNotice("スクリーンショットを保存できませんでした");
     return {};
   }
   std::fprintf(stderr, "velmora: screenshot saved to %s\n", path.c_str());
+  ShowNotice("スクリーンショットを保存しました");
   return path;
 }

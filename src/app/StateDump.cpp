@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/OutputFile.h"
 #include "platform/Sjis.h"
+#include "platform/Speech.h"
 #include "layers/Layer.h"
 #include "services/SaveLoad.h"
 #include "script/GameSystem.h"
@@ -211,9 +212,18 @@ std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
   out += std::string("},\n  \"nameDialog\": {\"open\": ") + (entry.dialogOpen ? "true" : "false") + ", \"text\": ";
   AppendJsonString(out, SjisToUtf8(entry.dialogText));
   out += "},\n";
-  out += std::string("  \"movie\": {\"playing\": ") +
-         (engine.MoviePlaying() ? "true" : "false") +
-         "}\n}\n";
+  out += std::string("  \"movie\": {\"playing\": ") + (engine.MoviePlaying() ? "true" : "false") + "}";
+  // What was read aloud, only in runs that speak (other dumps stay as they were).
+  const std::vector<std::string>& spoken = SpokenHistory();
+  if (Speaking() || !spoken.empty()) {
+    out += ",\n  \"spoken\": [";
+    for (size_t i = 0; i < spoken.size(); ++i) {
+      out += i ? ",\n    " : "\n    ";
+      AppendJsonString(out, spoken[i]);
+    }
+    out += spoken.empty() ? "]" : "\n  ]";
+  }
+  out += "\n}\n";
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Engine.h"
 #include "app/PlatformDrivers.h"
+#include "app/PlayerSettings.h"
 #include "app/Run.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
@@ -12,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/Process.h"
 #include "platform/ProcessStart.h"
+#include "platform/Speech.h"
 #include "platform/QuitSignal.h"
 #include "platform/Window.h"
 
@@ -46,6 +48,16 @@ bool DumpAtEnd(const SShellOptions& options, int exitCode) {
   return true;
 }
 
+// The window's last place and size into the player's settings, when it was shown at all.
+void KeepPlacement(SPlayerSettings settings) {
+  if (!MainWindowPlacement(settings.placement)) return;
+  settings.placementKnown = true;
+  const std::string file = PlayerSettingsFile(CurrentDirectory(), true);
+  if (file.empty() || !WritePlayerSettings(file, settings))
+    std::fprintf(stderr, "velmora: the window's size and place could not be kept in %s\n",
+                 file.empty() ? "the player's settings folder" : file.c_str());
+}
+
 }  // namespace
 
 int RunWindowed(const SShellOptions& options) {
@@ -70,8 +82,17 @@ int RunWindowed(const SShellOptions& options) {
   }
   SPlatformOptions platform;
   platform.scale = options.scale;
+  platform.filter = options.filter;
+  // Where the player left the window last time, in the player's own settings.
+  const std::string settingsFile = PlayerSettingsFile(CurrentDirectory(), false);
+  SPlayerSettings settings;
+  if (!settingsFile.empty() && ReadPlayerSettings(settingsFile, settings)) {
+    platform.placementKnown = settings.placementKnown;
+    platform.placement = settings.placement;
+  }
   // No display, or none the window system can use: said by the back end.
   if (!StartPlatform(*driver, platform)) return 2;
+  if (options.speak) SetSpeaking(true);
   if (!driver->openAudio || !driver->openAudio()) {
     std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
   }
@@ -82,6 +103,8 @@ int RunWindowed(const SShellOptions& options) {
   InstallQuitSignals();
   CEngine engine;
   engine.watchQuitDuringRun = true;
+  if (options.fullScreen) engine.playerScreenMode = 1;
+  if (options.windowed) engine.playerScreenMode = 0;
   if (!engine.StartUp()) {
     const bool dumped = DumpAtEnd(options, 0);
     StopPlatform();
@@ -98,6 +121,7 @@ int RunWindowed(const SShellOptions& options) {
   if (options.fullScreen && !MainWindowFullScreen()) engine.ToggleFullScreen();
   const int code = engine.RunMessageLoop();
   SetExitHandler(nullptr);
+  KeepPlacement(settings);
   const bool dumped = DumpAtEnd(options, code);
   StopPlatform();
   return dumped ? code : 2;

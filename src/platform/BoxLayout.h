@@ -66,3 +66,8 @@ bool PaintMessageBox(const SBoxLayout& layout, int focus, int pressed, std::vect
 // a cross, a blue disc with a question mark, a yellow triangle with an exclamation mark, a blue
 // disc with an i. Nothing for another kind.
 void PaintBoxIcon(unsigned icon, const SBoxRect& rect, std::vector<uint32_t>& pixels, int stride);
+
+// A short line of Shift-JIS text on a dark, half-transparent plate, for the notices the window
+// draws over the picture (the skip mark, a screenshot taken): width x height pixels 0xAARRGGBB.
+// False when no font could be opened (the plate is painted without text).
+bool PaintNotice(const std::string& sjis, int size, std::vector<uint32_t>& pixels, int& width, int& height);

@@ -108,6 +108,15 @@ void PumpWindowEvents() {
   if (s.backEnd.pumpEvents) s.backEnd.pumpEvents();
 }
 
+void WaitForWindowEvents(int timeoutMs) {
+  SWindowState& s = State();
+  if (s.backEnd.waitEvents) {
+    s.backEnd.waitEvents(timeoutMs);
+  } else {
+    WaitMessage(timeoutMs);
+  }
+}
+
 void SetMouseCapture(bool captured) {
   SWindowState& s = State();
   s.captured = captured && s.exists;
@@ -128,6 +137,21 @@ void AcceptDroppedFiles(bool accept) {
 }
 
 bool AcceptsDroppedFiles() { return State().acceptFiles; }
+
+bool MainWindowPlacement(SWindowPlacement& out) {
+  SWindowState& s = State();
+  return s.backEnd.placement && s.backEnd.placement(out);
+}
+
+void ShowSkipMark(bool on) {
+  SWindowState& s = State();
+  if (s.exists && s.backEnd.showSkipMark) s.backEnd.showSkipMark(on);
+}
+
+void ShowNotice(const std::string& textUtf8) {
+  SWindowState& s = State();
+  if (s.exists && s.backEnd.showNotice) s.backEnd.showNotice(textUtf8);
+}
 
 uint64_t PresentCount() { return State().presents; }
 

@@ -458,3 +458,43 @@ TEST(HeadlessSave, FailedWritesAreToldInABoxOnce) {
   EXPECT_NE(r.output.find("the game could not be saved to save11.dat"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("the settings could not be written to adir"), std::string::npos) << r.output;
 }
+
+// --speak (or V) records what would be read aloud under "spoken": each line's speaker, then its
+// text, the options of a choice; V switches it off again. Runs that do not speak have no
+// "spoken" at all, so their dumps stay as they were.
+TEST(HeadlessSpeech, TheDumpListsWhatWasReadAloud) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx",
+              {kFirstWait, "/SYSSET 'speed' [100]", "/CREATEMESWIN <MESWIN>", "/SETTEXTAREA <MESWIN> {40,36,760,190}",
+               "/MES [1] '柚葉' 行くよ、湊。", "/MESWAIT", "/MES [2] 風が吹いた。", "/MESWAIT",
+               "/CREATEBUTTON <SEL_1> {0,0,560,48} (120,0)", "右の道", "/CREATEBUTTON <SEL_2> {0,0,560,48} (120,0)",
+               "左の道", "/QUESTION [2]", "/MES [3] もう聞こえない。", "/MESWAIT", "/EXIT"});
+  const std::string drive = "tick 5\nclick 400 300\ntick 5\nclick 400 300\ntick 30\nkey V\nclick 400 220\ntick 5\n"
+                            "click 400 300\ntick 5\n";
+  const SRunResult spoken = game.RunDriven(drive, "--speak");
+  ASSERT_TRUE(spoken.dumpRead) << spoken.output;
+  std::vector<std::string> said;
+  for (const SJson& s : spoken.dump["spoken"].items) said.push_back(s.text);
+  EXPECT_EQ(said, (std::vector<std::string>{"柚葉", "行くよ、湊。", "風が吹いた。", "右の道", "左の道"}));
+  EXPECT_EQ(Var(spoken, "answer"), "0");
+  // Without --speak and V nothing is read and the dump has no "spoken"; V alone starts it.
+  const std::string withoutV = "tick 5\nclick 400 300\ntick 5\nclick 400 300\ntick 30\nclick 400 220\ntick 5\n"
+                               "click 400 300\ntick 5\n";
+  const SRunResult quiet = game.RunDriven(withoutV);
+  ASSERT_TRUE(quiet.dumpRead) << quiet.output;
+  EXPECT_FALSE(quiet.dump.Has("spoken"));
+  const SRunResult late = game.RunDriven("tick 5\nkey V\nclick 400 300\ntick 5\n");
+  ASSERT_EQ(late.dump["spoken"].items.size(), 3u) << "V reads the line being read, then the next";
+  EXPECT_EQ(late.dump["spoken"][2].text, "風が吹いた。");
+}
+
+// F11 switches the screen mode and the game's "full" follows it, display or none.
+TEST(HeadlessScreenMode, F11KeepsTheGamesFullSettingInStep) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/SYSSET 'full' [0]", kFirstWait, "/SYSTEMBOOT 'screen'", "/KEYWAIT"});
+  SRunResult r = game.RunDriven("tick 2\nkey F11\ntick 1\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(SysVar(r, "full"), "1");
+  r = game.RunDriven("tick 2\nkey F11\ntick 1\nkey F11\ntick 1\n");
+  EXPECT_EQ(SysVar(r, "full"), "0");
+}

@@ -27,7 +27,7 @@ TEST(WindowBuild, RealKeyAndClickReachTheScriptAndASecondCopyOnlyRaisesTheFirst)
   const std::string env = "DISPLAY=" + x.display;
   // Under a leak checker, the X and D-Bus libraries SDL loads keep a few allocations to the end;
   // the headless tests check the engine's own memory.
-  const std::vector<std::string> environment = {env, "SDL_AUDIODRIVER=dummy",
+  const std::vector<std::string> environment = {env, "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + game.dir + "/config",
                                                 "ASAN_OPTIONS=detect_leaks=0"};
   const std::string velmora = std::string(VELMORA_BINARY_DIR) + "/velmora";
   const std::string dump = game.dir + "/window.json";
@@ -92,6 +92,7 @@ TEST(WindowBuild, AnotherGameStartsBesideARunningOne) {
   CVirtualDisplay x;
   ASSERT_TRUE(x.Start(first.dir + "/xvfb.log"));
   const std::vector<std::string> environment = {"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy",
+                                                "XDG_CONFIG_HOME=" + first.dir + "/config",
                                                 "ASAN_OPTIONS=detect_leaks=0"};
   const std::string velmora = std::string(VELMORA_BINARY_DIR) + "/velmora";
   const pid_t running = Spawn({velmora, first.dir}, environment, first.dir + "/first.log");
@@ -154,7 +155,8 @@ TEST(WindowBuild, ScaledAndLetterboxedWindowsMapThePointerBack) {
     std::istringstream options(c.option);
     for (std::string word; options >> word;) args.push_back(word);
     args.push_back(game.dir);
-    const pid_t first = Spawn(args, {env, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+    const pid_t first = Spawn(args, {env, "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + game.dir + "/config",
+                                     "ASAN_OPTIONS=detect_leaks=0"},
                               game.dir + "/first.log");
     const std::string xenv = env + " ";
     const std::string window =

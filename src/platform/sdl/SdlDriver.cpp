@@ -26,5 +26,5 @@ void CloseAudio() {
 
 const SPlatformDriver kSdlDriver = {
     "sdl", StartSdl, StopSdl, &kSdlWindowBackEnd, ShowSdlBox, OpenAudio, CloseAudio,
-    /*manualTimer=*/false, AcquireInstanceLock,
+    /*manualTimer=*/false, AcquireInstanceLock, &kSystemSpeech,
 };
