@@ -37,7 +37,7 @@ int CountColour(const std::string& png, uint32_t colour) {
 }
 
 // Where the lead's note gets its pictures (not part of the repository).
-void KeepShot(const std::string& png, const std::string& name) {
+[[maybe_unused]] void KeepShot(const std::string& png, const std::string& name) {
   std::error_code ignored;
   std::filesystem::create_directories("/work/shots-desktop", ignored);
   if (!ignored) std::filesystem::copy_file(png, "/work/shots-desktop/" + name + ".png",
@@ -130,7 +130,7 @@ class CDesktop {
 };
 
 // A game that reads and writes its system data file and waits for a click.
-void WaitingGame(CFixtureGame& game, std::initializer_list<const char*> after) {
+[[maybe_unused]] void WaitingGame(CFixtureGame& game, std::initializer_list<const char*> after) {
   std::vector<const char*> lines = {"/READSYSDAT \"sys.dat\"", "/SYSSET 'speed' [30]", "/WAIT", "/KEYWAIT"};
   lines.insert(lines.end(), after.begin(), after.end());
   std::string text;
