@@ -167,6 +167,7 @@ TEST(HeadlessInput, DroppedScriptBecomesTheMainScript) {
   EXPECT_EQ(r.dump["script"]["fileName"].text, path);
 }
 
+#ifndef _WIN32  // the fixture's folders are POSIX paths
 TEST(HeadlessInput, DroppedScriptWithALongPathLoadsWhenItLiesInTheGameFolder) {
   // Both paths are longer than the 63 bytes a script name holds; only the first has a short name
   // relative to the game folder.
@@ -189,6 +190,7 @@ TEST(HeadlessInput, DroppedScriptWithALongPathLoadsWhenItLiesInTheGameFolder) {
   ASSERT_EQ(r.dump["messageBoxes"].items.size(), 1u);
   EXPECT_EQ(r.dump["messageBoxes"][0]["text"].text, outside);
 }
+#endif
 
 TEST(HeadlessInput, DropIsIgnoredUntilAScriptAcceptsFiles) {
   CFixtureGame game;
