@@ -341,7 +341,7 @@ TEST(HeadlessCommandLine, VersionAndHelp) {
   r = game.Run("--help", false);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.output.find("--drive FILE"), std::string::npos);
-  EXPECT_NE(r.output.find("wait (default 60, explore 10; 0 for no bound)"), std::string::npos);
+  EXPECT_NE(r.output.find("wait (default 60; 0 for no bound)"), std::string::npos);
 }
 
 // A script looping over a missing picture shows the same box on every round: the dump keeps its
