@@ -23,6 +23,8 @@ int RunExplore(const SShellOptions& options) {
   explore.quietTicks = options.exploreTicks;
   explore.maxStates = options.maxStates;
   explore.secondsWithoutWait = options.maxRunSeconds < 0 ? kDefaultMaxRunSeconds : options.maxRunSeconds;
+  explore.depthFirst = options.exploreDepthFirst;
+  explore.maxMemoryMb = options.maxMemoryMb;
   explore.startTime = options.startTime;
   explore.progress = true;
   ExploreGame(options.gameDir.c_str(), explore, &report);

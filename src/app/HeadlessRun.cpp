@@ -15,6 +15,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Process.h"
 #include "platform/Sjis.h"
+#include "platform/Speech.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "platform/headless/AudioVirtualOutput.h"
@@ -42,9 +43,11 @@ int CHeadlessRun::Run() {
   SPlatformOptions platform;
   platform.startTime = options.startTime;
   StartPlatform(kHeadlessDriver, platform);
+  if (options.speak) SetSpeaking(true);  // recorded in the dump; headless has no speech service
   audio = std::make_unique<CAudioVirtualOutput>();
   if (!options.audioOut.empty() && !audio->OpenWaveFile(options.audioOut)) {
-    std::fprintf(stderr, "velmora: cannot write the audio output %s\n", options.audioOut.c_str());
+    std::fprintf(stderr, "velmora: cannot write the audio output %s: %s\n", options.audioOut.c_str(),
+                 audio->WaveFileProblem().c_str());
     return 2;
   }
   engine.maxCommands = options.maxCommands;
@@ -55,7 +58,10 @@ int CHeadlessRun::Run() {
     std::unique_ptr<CStopTimer> timeout;
     if (options.timeoutSeconds > 0) timeout = std::make_unique<CStopTimer>(engine, options.timeoutSeconds);
     // A fatal script error ends the process from inside the engine: the dump is written first.
-    SetExitHandler([this](int code) { Finish(StopEnd, code); });
+    SetExitHandler([this](int& code) {
+      Finish(StopEnd, code);
+      code = exitCode;  // 2 when an output could not be written
+    });
     // Headless runs skip the single-instance lock.
     if (engine.StartUp()) {
       Loop();
@@ -152,8 +158,13 @@ void CHeadlessRun::Finish(EStop why, int code) {
   exitCode = code;
   stopName = kStopNames[why];
   if (IsOutside(why)) ReportStop(why);
-  Dump(options.dumpFile, true);
-  if (audio) audio->CloseWaveFile();
+  // An output that was asked for and is not whole fails the run.
+  if (!Dump(options.dumpFile, true)) exitCode = 2;
+  if (audio && !options.audioOut.empty() && !audio->CloseWaveFile()) {
+    std::fprintf(stderr, "velmora: the audio output %s was cut short after %.2f s: %s\n", options.audioOut.c_str(),
+                 audio->WaveFileSeconds(), audio->WaveFileProblem().c_str());
+    exitCode = 2;
+  }
 }
 
 void CHeadlessRun::ReportStop(EStop why) const {
@@ -226,22 +237,27 @@ void CHeadlessRun::Screenshot(const std::string& path) {
   const CMoviePlayer* movie = engine.movie.get();
   const bool showingMovie = movie && MovieScreenPicture(*movie, moviePicture);
   const CSurface* picture = showingMovie ? &moviePicture : game ? &game->screen : nullptr;
-  if (!picture || !WritePng(*picture, path.c_str(), false)) {
-    std::fprintf(stderr, "velmora: cannot write the screenshot %s\n", path.c_str());
+  std::string why;
+  if (!picture || !WritePng(*picture, path.c_str(), false, &why)) {
+    std::fprintf(stderr, "velmora: cannot write the screenshot %s%s%s\n", path.c_str(), why.empty() ? "" : ": ",
+                 why.c_str());
   }
 }
 
-void CHeadlessRun::Dump(const std::string& path, bool ended) {
-  if (path.empty()) return;
+bool CHeadlessRun::Dump(const std::string& path, bool ended) {
+  if (path.empty()) return true;
   SDumpStatus status;
   status.ticks = ticks;
   status.closed = !MainWindowExists();
   status.ended = ended;
   status.exitCode = exitCode;
   status.stop = ended ? stopName : nullptr;
-  if (!WriteStateDump(engine, path, status)) {
-    std::fprintf(stderr, "velmora: cannot write the state dump %s\n", path.c_str());
+  std::string why;
+  if (!WriteStateDump(engine, path, status, &why)) {
+    std::fprintf(stderr, "velmora: cannot write the state dump %s: %s\n", path.c_str(), why.c_str());
+    return false;
   }
+  return true;
 }
 
 // A move to the directive's point first, then the button's press and/or release there.

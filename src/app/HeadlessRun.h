@@ -44,7 +44,7 @@ class CHeadlessRun {
   void Execute(const SDirective& d);
   void PostButton(const SDirective& d, uint32_t pressId, uint32_t releaseId, bool press, bool release);
   void Screenshot(const std::string& path);
-  void Dump(const std::string& path, bool ended);
+  bool Dump(const std::string& path, bool ended);  // false when it could not be written
 
   const SShellOptions& options;
   CEngine engine;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/PictureScaler.h"
 
 struct SShellOptions {
   std::string gameDir;      // empty: the current directory
@@ -19,8 +20,11 @@ struct SShellOptions {
   std::string dumpFile;
   std::string audioOut;     // headless
   SDateTime startTime;      // headless; 2000-01-01 00:00 by default
-  bool fullScreen = false;  // window build
+  bool fullScreen = false;  // window build: --fullscreen, or --window (windowed) for the run
+  bool windowed = false;
   int scale = 0;            // 0: from the desktop's DPI
+  EScaleFilter filter = ScaleSharp;
+  bool speak = false;       // --speak: the text read aloud from the start
   std::string fontFile;
   std::string saveDir;      // empty: the game folder, or the fallback when it is read-only
   // --explore and its options.
@@ -31,6 +35,8 @@ struct SShellOptions {
   std::string exploreName;
   long long exploreTicks = 5000;
   long long maxStates = 100000;
+  bool exploreDepthFirst = false;  // --explore-order depth
+  long long maxMemoryMb = 1024;
 };
 
 // The default of --max-run-time, headless and for the explorer: far beyond what the command bounds

@@ -48,6 +48,9 @@ struct SProblem {
   SScene scene;
   int32_t line = 0;     // the script line of the command, 0 when unknown
   ChoicePath path;
+  // The option just taken when the branch had not yet left the scene where it was chosen: the
+  // graph draws the error after that option, not on the scene (its other options may be fine).
+  std::string option;
 };
 
 struct SMissingVoice {
@@ -81,6 +84,8 @@ struct SExploreReport {
   int64_t statesExplored = 0;
   int64_t maxStates = 0;       // the --max-states bound; 0 = none
   bool stateLimitReached = false;
+  int64_t maxMemoryMb = 0;     // the --max-memory bound; 0 = none
+  bool memoryLimitReached = false;
   std::vector<SEnding> endings;
   std::vector<SProblem> problems;
   std::vector<SMissingVoice> missingVoices;

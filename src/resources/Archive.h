@@ -110,6 +110,12 @@ struct SBuildCallbacks {
   std::function<void(uint32_t done, uint32_t total)> progress;
   // A file left out of the archive (UTF-8 disk name) and why.
   std::function<void(const std::string& file, const char* reason)> skipped;
+  // When set, asked about every file listed (its disk path) before anything is written: a
+  // reason leaves it out (told through skipped). The ARCHIVE command sets none.
+  std::function<std::string(const std::string& file)> refuse;
+  // When set, a file that cannot be read whole while it is packed fails the build, told here;
+  // without it the file is entered with size 0, as the ARCHIVE command always did.
+  std::function<void(const std::string& file)> unreadable;
 };
 
 // Packs the files of directory (an engine name) into "<directory>.arc", opening output for

@@ -15,6 +15,7 @@
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
 #include "script/StringMap.h"
+#include "script/SystemDataFile.h"
 
 CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engineServices)
     : commands(commandTable), services(std::move(engineServices)), soundCommands(SoundVariables()) {
@@ -230,6 +231,8 @@ int CGameSystem::RunScript() {
     }
     if (SetWaitKind(kind)) break;
   }
+  // The settings stored while the script ran are written once, now that it waits.
+  FlushSystemData(*this);
   return kind;
 }
 
@@ -255,11 +258,6 @@ int CGameSystem::ResolveLayer(int32_t target) const {
   int32_t slot = target;
   if (target == -1 && defaultLayer != kNoDefaultLayer) slot = defaultLayer;
   return slot >= 1 && slot < kLayerSlots ? int(slot) : 0;
-}
-
-int CGameSystem::ExecuteNext() {
-  if (!scenario->StepCommand(+1, true)) return kWaitNone;
-  return ExecuteParsed();
 }
 
 int CGameSystem::ExecuteParsed() {

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "graphics/Surface.h"
 #include "layers/Layer.h"
@@ -79,7 +81,6 @@ class CGameSystem {
 
   bool LoadMainScript(const char* path) { return scenario->LoadMainScript(path); }
   int RunScript();    // the wait kind that stopped it
-  int ExecuteNext();  // one command
   bool SetWaitKind(int kind);  // true when the run loop stops
 
   // The interpreter was stopped by its bounds: it runs no command any more.
@@ -141,6 +142,17 @@ class CGameSystem {
   // In this order (the order of construction).
   CSystemMemory systemMemory;  // the settings and read marks that outlive one game
   char systemDataName[kSystemDataNameSize] = {};  // the system data file; empty: none is written
+  // A save or system data file that cannot be read whole is renamed NAME.damaged (false: the
+  // explorer, which only reads the game's files); one left where it is is told of once a run.
+  bool keepDamagedFiles = true;
+  std::set<std::string> damagedFilesTold;
+  // What the system data file holds as far as this run knows (SystemDataFile.cpp), and whether
+  // a SYSSET waits to be written.
+  struct SSystemDataState {
+    bool known = false;
+    bool pending = false;
+    uint8_t image[CSystemMemory::kImageSize] = {};
+  } systemDataState;
   std::unique_ptr<CScenario> scenario;
   CSurface screen;                      // 800 x 600
   CLayer* layers[kLayerSlots] = {};     // slots 1..50 (slot 0 stays empty), owned below

@@ -62,7 +62,12 @@ void CSoundChannel::ThreadMain() {
   wake.notify_all();
   while (Service()) {
     std::unique_lock<std::mutex> lock(wakeLock);
-    wake.wait_for(lock, kServicePeriod, [this] { return stopRequest.load(); });
+    // A playing channel is refilled every 20 ms; an idle one sleeps until it is started.
+    if (streaming) {
+      wake.wait_for(lock, kServicePeriod, [this] { return stopRequest.load(); });
+    } else {
+      wake.wait(lock, [this] { return stopRequest.load() || streaming.load(); });
+    }
   }
   // Posted before running is cleared: the channel still exists when it is queued.
   PostMessage(MsgSoundState, reinterpret_cast<uintptr_t>(this), kSoundThreadEnded);
@@ -151,6 +156,11 @@ void CSoundChannel::Start() {
   paused = false;
   buffer->SetCurrentPosition(0);
   buffer->Play(true);
+  {
+    std::lock_guard<std::mutex> wakeGuard(wakeLock);
+    streaming = true;
+  }
+  wake.notify_all();
 }
 
 void CSoundChannel::Stop() {
@@ -163,6 +173,7 @@ void CSoundChannel::Stop() {
   waveReader.Close();
   playing = false;
   paused = false;
+  streaming = false;
 }
 
 void CSoundChannel::Pause(bool pause) {
@@ -230,7 +241,3 @@ uint8_t CSoundChannel::Kind() const {
   return kind;
 }
 
-bool CSoundChannel::SegmentFlag(int segment) const {
-  std::lock_guard<std::recursive_mutex> lock(guard);
-  return segment >= 0 && segment < kSoundSegments && segmentFlags[segment];
-}

@@ -236,6 +236,33 @@ TEST(HeadlessStart, MissingStartScriptShowsItsBoxAndTheRunStillEnds) {
   EXPECT_NE(r.dump["messageBoxes"][0]["text"].text.find("init_system.scx"), std::string::npos);
 }
 
+// A game shipped with the program in its folder, started from another folder without naming it
+// (a shortcut, a file manager's folder): the program's folder is played, and said; a game in the
+// current folder still comes first.
+TEST(HeadlessStart, AGameBesideTheProgramPlaysFromAnyFolder) {
+  CFixtureGame game, elsewhere;
+  game.Script("scx/init_system.scx", {kFirstWait, "/SET 'which' \"beside\"", "/EXIT"});
+#ifdef _WIN32
+  const char* kProgram = "/velmora.exe";
+#else
+  const char* kProgram = "/velmora";
+#endif
+  std::filesystem::copy_file(std::string(VELMORA_BINARY_DIR) + kProgram, game.dir + kProgram);
+  game.program = game.dir + "/velmora";
+  game.startDir = elsewhere.dir;
+  const std::string args = "--headless --max-ticks 20 --dump " + game.dir + "/dump.json";
+  SRunResult r = game.Run(args, false);
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "which"), "beside") << r.output;
+  EXPECT_NE(r.output.find("no game in the current folder"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("playing the game in the program's folder"), std::string::npos) << r.output;
+  elsewhere.Script("scx/init_system.scx", {kFirstWait, "/SET 'which' \"current\"", "/EXIT"});
+  r = game.Run(args, false);
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "which"), "current") << r.output;
+  EXPECT_EQ(r.output.find("program's folder"), std::string::npos) << r.output;
+}
+
 TEST(HeadlessStart, StartTimeAndTheVirtualClock) {
   CFixtureGame game;
   game.Script("scx/init_system.scx",
@@ -337,7 +364,7 @@ TEST(HeadlessCommandLine, VersionAndHelp) {
   CFixtureGame game;
   SRunResult r = game.Run("--version", false);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.output.rfind("velmora ", 0), 0u);
+  EXPECT_EQ(r.output.rfind("velmora " VELMORA_VERSION "\nCopyright", 0), 0u) << r.output;
   r = game.Run("--help", false);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.output.find("--drive FILE"), std::string::npos);
@@ -409,4 +436,67 @@ TEST(HeadlessCommandLine, LintReportsProblemsWithoutRunning) {
   game.Script("scx/init_system.scx", {"/WAIT", "/EXIT"});
   r = game.Run("--lint " + game.dir, false);
   EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// A save or settings write that fails is told to the player once in a box (the terminal line
+// stays for each): the folder "adir" takes the place of every file.
+TEST(HeadlessSave, FailedWritesAreToldInABoxOnce) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/READSYSDAT \"adir\"", "/SYSSET 'speed' [30]", kFirstWait,
+                                      "/SAVEDATA \"adir\"", "/SAVEDATA [0]", "/SAVEDATA (1,1) [0] 'x'", "/SAVEDATA \"adir\"",
+                                      "/SYSSET 'speed' [40]", "/EXIT"});
+  std::filesystem::create_directories(game.dir + "/adir");
+  std::filesystem::create_directories(game.dir + "/save11.dat");
+  const SRunResult r = game.RunDriven("tick 5\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  int told = 0;
+  for (const SJson& box : r.dump["messageBoxes"].items) {
+    if (box["caption"].text != "セーブエラー") continue;
+    ++told;
+    EXPECT_NE(box["text"].text.find("adir"), std::string::npos) << box["text"].text;
+    EXPECT_NE(box["text"].text.find("--save-dir"), std::string::npos) << box["text"].text;
+  }
+  EXPECT_EQ(told, 1) << r.output;
+  EXPECT_NE(r.output.find("the game could not be saved to save11.dat"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the settings could not be written to adir"), std::string::npos) << r.output;
+}
+
+// --speak (or V) records what would be read aloud under "spoken": each line's speaker, then its
+// text, the options of a choice; V switches it off again. Runs that do not speak have no
+// "spoken" at all, so their dumps stay as they were.
+TEST(HeadlessSpeech, TheDumpListsWhatWasReadAloud) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx",
+              {kFirstWait, "/SYSSET 'speed' [100]", "/CREATEMESWIN <MESWIN>", "/SETTEXTAREA <MESWIN> {40,36,760,190}",
+               "/MES [1] '柚葉' 行くよ、湊。", "/MESWAIT", "/MES [2] 風が吹いた。", "/MESWAIT",
+               "/CREATEBUTTON <SEL_1> {0,0,560,48} (120,0)", "右の道", "/CREATEBUTTON <SEL_2> {0,0,560,48} (120,0)",
+               "左の道", "/QUESTION [2]", "/MES [3] もう聞こえない。", "/MESWAIT", "/EXIT"});
+  const std::string drive = "tick 5\nclick 400 300\ntick 5\nclick 400 300\ntick 30\nkey V\nclick 400 220\ntick 5\n"
+                            "click 400 300\ntick 5\n";
+  const SRunResult spoken = game.RunDriven(drive, "--speak");
+  ASSERT_TRUE(spoken.dumpRead) << spoken.output;
+  std::vector<std::string> said;
+  for (const SJson& s : spoken.dump["spoken"].items) said.push_back(s.text);
+  EXPECT_EQ(said, (std::vector<std::string>{"柚葉", "行くよ、湊。", "風が吹いた。", "右の道", "左の道"}));
+  EXPECT_EQ(Var(spoken, "answer"), "0");
+  // Without --speak and V nothing is read and the dump has no "spoken"; V alone starts it.
+  const std::string withoutV = "tick 5\nclick 400 300\ntick 5\nclick 400 300\ntick 30\nclick 400 220\ntick 5\n"
+                               "click 400 300\ntick 5\n";
+  const SRunResult quiet = game.RunDriven(withoutV);
+  ASSERT_TRUE(quiet.dumpRead) << quiet.output;
+  EXPECT_FALSE(quiet.dump.Has("spoken"));
+  const SRunResult late = game.RunDriven("tick 5\nkey V\nclick 400 300\ntick 5\n");
+  ASSERT_EQ(late.dump["spoken"].items.size(), 3u) << "V reads the line being read, then the next";
+  EXPECT_EQ(late.dump["spoken"][2].text, "風が吹いた。");
+}
+
+// F11 switches the screen mode and the game's "full" follows it, display or none.
+TEST(HeadlessScreenMode, F11KeepsTheGamesFullSettingInStep) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/SYSSET 'full' [0]", kFirstWait, "/SYSTEMBOOT 'screen'", "/KEYWAIT"});
+  SRunResult r = game.RunDriven("tick 2\nkey F11\ntick 1\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(SysVar(r, "full"), "1");
+  r = game.RunDriven("tick 2\nkey F11\ntick 1\nkey F11\ntick 1\n");
+  EXPECT_EQ(SysVar(r, "full"), "0");
 }

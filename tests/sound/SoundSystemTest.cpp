@@ -325,9 +325,13 @@ TEST(SoundSystemCreation, WithoutAnAudioDeviceEverythingIsSilentlyAccepted) {
   CSoundSystem sound;
   sound.Create(100, 100, 100);
   EXPECT_FALSE(sound.IsAvailable());
-  ASSERT_EQ(MessageBoxHistory().size(), 1u);
-  EXPECT_EQ(MessageBoxHistory()[0].text, Utf8ToSjis("初期化に失敗しました。"));
-  EXPECT_EQ(MessageBoxHistory()[0].caption, "DirectSound");
+  // The Windows build shows its sound service's box; elsewhere the front end's terminal line is all.
+  const size_t boxes = kAudioFailureShowsBox ? 1 : 0;
+  ASSERT_EQ(MessageBoxHistory().size(), boxes);
+  if (boxes) {
+    EXPECT_EQ(MessageBoxHistory()[0].text, Utf8ToSjis("初期化に失敗しました。"));
+    EXPECT_EQ(MessageBoxHistory()[0].caption, "DirectSound");
+  }
   EXPECT_FALSE(sound.Play(0, "voice\\00001.ogg", 1, 100));
   sound.Stop(0);
   sound.Pause(1, true);
@@ -338,7 +342,7 @@ TEST(SoundSystemCreation, WithoutAnAudioDeviceEverythingIsSilentlyAccepted) {
   SSoundChannelState state;
   EXPECT_FALSE(sound.GetChannelState(0, state));
   sound.Create(100, 100, 100);
-  EXPECT_EQ(MessageBoxHistory().size(), 1u) << "created once";
+  EXPECT_EQ(MessageBoxHistory().size(), boxes) << "created once";
 }
 
 TEST(SoundSystemCreation, ASecondUserOfTheDeviceIsRefused) {
