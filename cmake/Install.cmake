@@ -23,6 +23,10 @@ else()
 endif()
 
 install(TARGETS velmora velmora-arc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT engine)
+# The FFmpeg parts the program loads when it first needs them, where it looks for them.
+if(VELMORA_CODEC_MODULES)
+  install(TARGETS velmora-movie velmora-resample LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/velmora COMPONENT engine)
+endif()
 
 # Man pages from the programs' own --help and --version, with the words of dist/*.h2m.in.
 find_program(VELMORA_HELP2MAN help2man)
