@@ -88,6 +88,7 @@ skip=(
   'ScriptCommands.FillOfBaseSetsTheBackgroundColour' 'ScriptCommands.FilterCommandsShareOneTable'
   # shell scripts stand in for programs; velmora-arc and velmora are run through sh
   'ShellExecTest.*' 'ArcToolTest.*' 'ExploreRun.CommandLineWritesReportAndGraphAndFailsOnErrors'
+  'ExploreRun.AClickEndsAutoReadAsAPlayersClickDoes'
   # Graphviz's dot draws the story graph: a program of the host, not of the prefix
   'ExploreTest.StoryGraphMarksEndingsAndErrorsAndDrawsThroughDot' 'ExploreRun.TwoRunsGiveTheSameReportAndTheGraphIsDrawn'
   # a sparse file of 4 GiB made with truncate
