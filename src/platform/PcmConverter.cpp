@@ -1,6 +1,8 @@
 #include "platform/PcmConverter.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/Resampler.h"
 
@@ -71,4 +73,11 @@ bool CPcmConverter::Run(const uint8_t* in, int frames, std::vector<uint8_t>& out
   }
   out.resize(old + static_cast<size_t>(produced) * block);
   return true;
+}
+
+size_t SConvertedBytes::Take(uint8_t* out, size_t n) {
+  n = std::min(n, bytes.size() - start);
+  if (out) std::memcpy(out, bytes.data() + start, n);
+  start += n;
+  return n;
 }

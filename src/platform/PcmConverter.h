@@ -4,6 +4,7 @@
 // the resampler module (Resampler.h). The original engine played such files as noise or at the
 // wrong speed; we convert them as they stream.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,4 +36,19 @@ class CPcmConverter {
   SPcmFormat from;
   SPcmFormat to;
   std::vector<uint8_t> widened;  // 24-bit input widened to 32-bit
+};
+
+// What a converter gave and its reader has not handed on yet: the converter appends to bytes,
+// the reader takes from the front.
+struct SConvertedBytes {
+  std::vector<uint8_t> bytes;
+  size_t start = 0;
+
+  bool Empty() const { return start >= bytes.size(); }
+  // Copies up to n bytes to out (null: passes over them); returns how many.
+  size_t Take(uint8_t* out, size_t n);
+  void Clear() {
+    bytes.clear();
+    start = 0;
+  }
 };

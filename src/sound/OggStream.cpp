@@ -96,8 +96,7 @@ bool COggStream::Opened() {
   source.rate = static_cast<int>(info->rate);
   source.channels = info->channels;
   source.sample = PcmSampleS16;
-  pending.clear();
-  pendingStart = 0;
+  pending.Clear();
   drained = false;
   firstPass.clear();
   keeping = true;
@@ -118,8 +117,7 @@ bool COggStream::Close() {
   info = nullptr;
   kind = kOggSourceClosed;
   converter.Close();
-  pending.clear();
-  pendingStart = 0;
+  pending.Clear();
   firstPass.clear();
   firstPass.shrink_to_fit();
   keeping = kept = fromCopy = false;
@@ -178,15 +176,11 @@ int32_t COggStream::ReadDecoded(uint8_t* buffer, uint32_t length) {
   if (!converter.IsOpen()) return DecodeNative(buffer, length);
   uint32_t done = 0;
   while (done < length) {
-    if (pendingStart < pending.size()) {
-      const size_t n = std::min<size_t>(length - done, pending.size() - pendingStart);
-      std::memcpy(buffer + done, pending.data() + pendingStart, n);
-      pendingStart += n;
-      done += static_cast<uint32_t>(n);
+    if (!pending.Empty()) {
+      done += static_cast<uint32_t>(pending.Take(buffer + done, length - done));
       continue;
     }
-    pending.clear();
-    pendingStart = 0;
+    pending.Clear();
     if (drained) break;
     native.resize(kDecodeChunk);
     const int32_t got = DecodeNative(native.data(), kDecodeChunk);
@@ -194,10 +188,10 @@ int32_t COggStream::ReadDecoded(uint8_t* buffer, uint32_t length) {
     if (got < 0 || !info) return done > 0 ? static_cast<int32_t>(done) : -1;
     const uint32_t frames = static_cast<uint32_t>(got) / (2u * static_cast<uint32_t>(info->channels));
     if (frames > 0) {
-      converter.Convert(native.data(), frames, pending);
+      converter.Convert(native.data(), frames, pending.bytes);
     } else {
       // The end of the stream: what the resampler holds back comes out now.
-      converter.Drain(pending);
+      converter.Drain(pending.bytes);
       drained = true;
     }
   }
@@ -215,8 +209,7 @@ bool COggStream::Rewind() {
   keeping = false;
   firstPass.clear();
   if (ov_time_seek(handle.get(), 0.0) != 0) return false;
-  pending.clear();
-  pendingStart = 0;
+  pending.Clear();
   drained = false;
   return true;
 }

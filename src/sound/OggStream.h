@@ -63,8 +63,7 @@ class COggStream {
   CDiskFile file;  // the disk source, quiet
   CPcmConverter converter;
   std::vector<uint8_t> native;   // decoded, before conversion
-  std::vector<uint8_t> pending;  // converted, not yet delivered
-  size_t pendingStart = 0;
+  SConvertedBytes pending;  // converted, not yet delivered
   bool drained = false;
   // A short sound (at most 64 KiB as delivered) is kept as its first pass delivered
   // it, and every later pass comes from that copy: a sound of a few samples looped over a whole

@@ -160,8 +160,7 @@ void CWaveReader::RestartConversion() {
     converter.Drain(dropped);
   }
   file.dataPosition = 0;
-  pending.clear();
-  pendingStart = 0;
+  pending.Clear();
   drained = false;
 }
 
@@ -169,15 +168,11 @@ uint32_t CWaveReader::ReadConverted(uint8_t* out, uint32_t length) {
   uint32_t done = 0;
   const uint32_t dataLength = static_cast<uint32_t>(file.dataLength);
   while (done < length) {
-    if (pendingStart < pending.size()) {
-      const size_t n = std::min<size_t>(length - done, pending.size() - pendingStart);
-      if (out) std::memcpy(out + done, pending.data() + pendingStart, n);
-      pendingStart += n;
-      done += static_cast<uint32_t>(n);
+    if (!pending.Empty()) {
+      done += static_cast<uint32_t>(pending.Take(out ? out + done : nullptr, length - done));
       continue;
     }
-    pending.clear();
-    pendingStart = 0;
+    pending.Clear();
     if (drained) break;
     const uint32_t position = static_cast<uint32_t>(file.dataPosition);
     const uint32_t want = std::min<uint32_t>(static_cast<uint32_t>(block.size()), dataLength - position);
@@ -185,9 +180,9 @@ uint32_t CWaveReader::ReadConverted(uint8_t* out, uint32_t length) {
     const uint32_t frameBytes = static_cast<uint32_t>(block.size() / blockFrames);
     const uint32_t frames = got / frameBytes;
     file.dataPosition = static_cast<int32_t>(position + frames * frameBytes);
-    if (frames > 0 && converter.Convert(block.data(), frames, pending)) continue;
+    if (frames > 0 && converter.Convert(block.data(), frames, pending.bytes)) continue;
     // The end of the data (or of what could be read): what the resampler holds back comes out.
-    converter.Drain(pending);
+    converter.Drain(pending.bytes);
     drained = true;
   }
   return done;
@@ -208,9 +203,8 @@ void CWaveReader::Close() {
   converter.Close();
   block.clear();
   block.shrink_to_fit();
-  pending.clear();
-  pending.shrink_to_fit();
-  pendingStart = 0;
+  pending.Clear();
+  pending.bytes.shrink_to_fit();
   drained = false;
   converted = false;
   memory.clear();

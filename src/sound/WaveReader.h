@@ -50,8 +50,7 @@ class CWaveReader {
   CPcmConverter converter;
   uint32_t blockFrames = 0;       // source frames read and converted at a time
   std::vector<uint8_t> block;     // one block of source data
-  std::vector<uint8_t> pending;   // converted, not yet delivered
-  size_t pendingStart = 0;
+  SConvertedBytes pending;        // converted, not yet delivered
   bool drained = false;           // the end of the data was converted
   bool converted = false;         // the file is not in the channel's format
   std::vector<uint8_t> memory;    // a short sound as the channel receives it
