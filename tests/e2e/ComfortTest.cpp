@@ -42,12 +42,12 @@ void LineGame(CFixtureGame& game, bool still, std::initializer_list<const char*>
 }
 
 // The engine thread's writes to the X server over ms milliseconds (one per frame sent); -1 when
-// strace cannot follow the process here.
+// strace cannot follow the process here. The waits are traced too: they show strace followed it.
 int FramesSent(pid_t pid, int ms, const std::string& dir) {
   const std::string log = dir + "/strace.log";
   std::filesystem::remove(log);
-  std::system(("timeout -s INT " + std::to_string(ms / 1000.0) + " strace -f -e trace=writev -o " + log + " -p " +
-               std::to_string(pid) + " 2>/dev/null")
+  std::system(("timeout -s INT " + std::to_string(ms / 1000.0) + " strace -f -e trace=writev,poll,futex -o " + log +
+               " -p " + std::to_string(pid) + " 2>" + dir + "/strace.err")
                   .c_str());
   std::ifstream in(log);
   if (!in) return -1;
