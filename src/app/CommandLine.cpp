@@ -132,6 +132,20 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
         error = std::string(arg) + " needs a whole number above 0, not '" + v + "'";
         return CommandLineError;
       }
+    } else if (std::strcmp(arg, "--explore-order") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (std::strcmp(v, "breadth") != 0 && std::strcmp(v, "depth") != 0) {
+        error = std::string("--explore-order is breadth or depth, not '") + v + "'";
+        return CommandLineError;
+      }
+      o.exploreDepthFirst = v[0] == 'd';
+    } else if (std::strcmp(arg, "--max-memory") == 0) {
+      if (!value(v)) return CommandLineError;
+      // Up to a thousand terabytes: past that a megabyte count no longer fits the bound's bytes.
+      if (!ParseCount(v, 1, 1LL << 30, o.maxMemoryMb)) {
+        error = std::string("--max-memory needs a whole number of megabytes above 0, not '") + v + "'";
+        return CommandLineError;
+      }
     } else if (arg[0] == '-' && arg[1] != '\0') {
       error = std::string("unknown option ") + arg;
       return CommandLineError;

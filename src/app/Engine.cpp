@@ -256,7 +256,9 @@ void CEngine::RunInterpreter() {
 
 void CEngine::EndOnFatalError() {
   // The box has been shown; the engine ends as it always did on an unknown command or label.
-  if (game && game->scenario->FatalError()) ExitProcess(0);
+  if (!game || !game->scenario->FatalError()) return;
+  FlushSystemData(*game);  // the settings stored before the error are kept
+  ExitProcess(0);
 }
 
 bool CEngine::QuitDuringRun() {

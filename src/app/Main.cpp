@@ -25,7 +25,7 @@ const char kUsage[] =
     "  --max-commands N      (headless) end when N commands run without a wait (default 10000000)\n"
     "  --timeout SECONDS     (headless) end after that much wall-clock time\n"
     "  --max-run-time SECONDS  (headless, explore) end when the script runs that long without a\n"
-    "                        wait (default 60, explore 10; 0 for no bound)\n"
+    "                        wait (default 60; 0 for no bound)\n"
     "  --dump FILE           write the state dump when the run ends\n"
     "  --audio-out FILE      (headless) write the mixed audio output as WAV\n"
     "  --start-time \"YYYY-MM-DD HH:MM\"  (headless) local time at start\n"
@@ -43,6 +43,8 @@ const char kUsage[] =
     "  --explore-name TEXT   (explore) the text a name dialog or entry box gets\n"
     "  --explore-ticks N     (explore) end a branch after N ticks without a new line (default 5000)\n"
     "  --max-states N        (explore) explore at most N states (default 100000)\n"
+    "  --explore-order breadth|depth  (explore) shortest paths first (default), or each branch to its end first\n"
+    "  --max-memory MB       (explore) stop when the branches still to play take MB megabytes (default 1024)\n"
     "  --version, --help\n";
 
 // Saves go beside the game when it may be written, else to the player's own folder (said once).
@@ -70,6 +72,7 @@ bool UseSaveFolder(const std::string& saveDir) {
 
 int main(int argc, char** argv) {
   AttachParentConsole();
+  WriteConsoleAsText();
   std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   std::vector<char*> utf8Argv;
   for (std::string& a : arguments) utf8Argv.push_back(a.data());
@@ -91,6 +94,11 @@ int main(int argc, char** argv) {
       break;
   }
   options.startDir = CurrentDirectory();
+  if (options.gameDir.empty()) {
+    std::string note;
+    options.gameDir = DefaultGameFolder(options.startDir, ExecutableFolder(), &note);
+    if (!note.empty()) std::fprintf(stderr, "velmora: %s\n", note.c_str());
+  }
   options.driveFile = FromStartFolder(options.driveFile, options.startDir);
   options.dumpFile = FromStartFolder(options.dumpFile, options.startDir);
   options.audioOut = FromStartFolder(options.audioOut, options.startDir);

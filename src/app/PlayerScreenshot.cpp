@@ -43,6 +43,7 @@ std::string SavePlayerScreenshot(const CEngine& engine) {
   if (!picture || !WritePng(*picture, path.c_str(), false, &why)) {
     std::fprintf(stderr, "velmora: the screenshot could not be written to %s%s%s\n", path.c_str(),
                  why.empty() ? "" : ": ", why.c_str());
+    if (picture) TellPlayerWriteFailed(path.substr(path.rfind('/') + 1));
     ShowNotice("スクリーンショットを保存できませんでした");
     return {};
   }

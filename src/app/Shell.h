@@ -15,7 +15,7 @@ struct SShellOptions {
   long long maxCommands = 10000000;  // headless: commands without a wait; 0 for no bound
   double timeoutSeconds = 0;         // headless: wall-clock time; 0 for none
   // Headless and explore: wall-clock time of one run of the script without a wait; 0 for no
-  // bound, below 0 for the default of the mode.
+  // bound, below 0 for the default.
   double maxRunSeconds = -1;
   std::string dumpFile;
   std::string audioOut;     // headless
@@ -35,11 +35,14 @@ struct SShellOptions {
   std::string exploreName;
   long long exploreTicks = 5000;
   long long maxStates = 100000;
+  bool exploreDepthFirst = false;  // --explore-order depth
+  long long maxMemoryMb = 1024;
 };
 
-// The defaults of --max-run-time: a headless run, and each run of the explorer's branches.
+// The default of --max-run-time, headless and for the explorer: far beyond what the command bounds
+// take even in a sanitized build on a busy machine, so that it ends only runs of slow commands
+// (and the explorer's reports stay the same from run to run for loops its count ends).
 constexpr double kDefaultMaxRunSeconds = 60;
-constexpr double kDefaultExploreMaxRunSeconds = 10;
 
 // Fixed texts of the process (Shift-JIS).
 extern const char kMutexName[];     // "__velmora__"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/Engine.h"
+#include "platform/FileSystem.h"
 #include "platform/JsonText.h"
 #include "platform/MessageBox.h"
 #include "platform/OutputFile.h"

@@ -84,6 +84,8 @@ struct SExploreReport {
   int64_t statesExplored = 0;
   int64_t maxStates = 0;       // the --max-states bound; 0 = none
   bool stateLimitReached = false;
+  int64_t maxMemoryMb = 0;     // the --max-memory bound; 0 = none
+  bool memoryLimitReached = false;
   std::vector<SEnding> endings;
   std::vector<SProblem> problems;
   std::vector<SMissingVoice> missingVoices;

@@ -43,6 +43,9 @@ std::string FormatReportSummary(const SExploreReport& report) {
   std::string out = report.game + ": " + std::to_string(report.statesExplored) + " states explored";
   if (report.stateLimitReached)
     out += " (stopped at --max-states " + std::to_string(report.maxStates) + ": not every branch was played)";
+  if (report.memoryLimitReached)
+    out += " (stopped at --max-memory " + std::to_string(report.maxMemoryMb) +
+           " MB, the memory the branches still to play took: not every branch was played)";
   out += "\n";
 
   out += std::to_string(report.endings.size()) + (report.endings.size() == 1 ? " ending\n" : " endings\n");

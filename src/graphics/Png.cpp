@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "platform/OutputFile.h"
 
 bool WritePng(const CSurface& surface, const char* path, bool withAlpha, std::string* why) {
@@ -59,7 +60,9 @@ bool ReadPng(CSurface& surface, const char* path) {
   png_image image;
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path)) return false;
+  // The stream stays open until the pixels are read: libpng reads from it until then.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenStream(path, "rb"), &std::fclose);
+  if (!file || !png_image_begin_read_from_stdio(&image, file.get())) return false;
   image.format = PNG_FORMAT_BGRA;
   if (image.width == 0 || image.height == 0 || image.width > uint32_t(kMaxSurfaceSide) ||
       image.height > uint32_t(kMaxSurfaceSide) ||

@@ -89,6 +89,11 @@ class CLayer {
   bool HasVisibleImage() const;
   bool IsShowing() const;
   void Draw(CSurface& dst, const Rect* clip = nullptr) const;
+  // Draw clipped to band, leaving dst's dirty area alone: bands that do not overlap may be
+  // drawn by several threads at once.
+  void DrawBand(CSurface& dst, const Rect& band) const;
+  // The pixels its images, their outlines and shadows cover inside area: what drawing it there costs.
+  int64_t DrawWork(const Rect& area) const;
   Rect CollectDirty() const;
   void ClearDirty();
   // Screen change tracking of the composition (LayerDrawn.cpp). What image index draws now:

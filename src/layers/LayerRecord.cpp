@@ -132,7 +132,7 @@ bool CLayer::LoadRecord(const uint8_t* record, uint32_t length, int32_t alphaSet
     // An image that cannot come back (its file is gone) stays without pixels.
     if (layout.imageLength[i] == 0) continue;
     if (!loadedImages)
-      surfaces[i].LoadRecord(record + layout.imageOffset[i], layout.imageLength[i]);
+      surfaces[i].LoadRecordRedrawn(record + layout.imageOffset[i], layout.imageLength[i]);
     else if (loadedImages[i].HasPixels())
       surfaces[i] = std::move(loadedImages[i]);
   }

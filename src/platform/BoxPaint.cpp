@@ -87,6 +87,7 @@ bool PaintMessageBox(const SBoxLayout& l, int focus, int pressed, std::vector<ui
   CCanvas canvas{pixels, l.width, l.height};
   canvas.Fill(l.captionBar, kCaptionBar);
   canvas.Outline({0, 0, l.width, l.height}, kFrame, 1);
+  PaintBoxIcon(l.icon, l.iconRect, pixels, l.width);
   CGlyphFont font;
   const bool haveFont = font.Open(kDefaultFaceName, l.textSize, false, false);
   const int size = l.textSize;

@@ -4,7 +4,9 @@
 // descriptors, -1 for none.
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ int OpenFileForReading(const std::string& path, uint64_t* size);
 // Creates a file that must not exist yet, for writing; -1 when it cannot, with alreadyExists
 // set when the name was taken.
 int CreateNewFile(const std::string& path, bool* alreadyExists);
+
+// A C stream on a disk path, with fopen's mode ("rb", "wb"); null when it cannot be opened.
+std::FILE* OpenStream(const std::string& path, const char* mode);
 
 // Reads until length bytes are in or the file ends; false on an error (got holds what came).
 bool ReadFully(int fd, uint8_t* buffer, uint32_t length, uint32_t* got);
@@ -75,6 +80,12 @@ struct SDirectoryEntry {
 };
 // The entries of a directory in no particular order; false when it cannot be listed.
 bool ListDirectory(const std::string& path, std::vector<SDirectoryEntry>* entries);
+
+// The std::filesystem form of a disk path, and the disk path of such a form. On Windows both go
+// through UTF-16: the narrow forms of std::filesystem use the ANSI code page there, which has no
+// room for most characters of a name.
+std::filesystem::path FsPath(const std::string& path);
+std::string DiskPathOf(const std::filesystem::path& path);
 
 // The number of this process, for names of temporary files.
 unsigned long CurrentProcessNumber();

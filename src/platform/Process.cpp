@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/ProcessStart.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -47,6 +49,7 @@ void ExitProcess(int code) {
   // Ends at once, as the engine's fatal paths always did: other threads (sound streaming, the
   // timer) may still be running, so static objects are not destroyed under them.
   std::fflush(nullptr);
+  FlushConsoleText();
   std::_Exit(code);
 }
 

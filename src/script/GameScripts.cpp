@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/FileSystem.h"
+#include "platform/ProcessStart.h"
 #include "platform/Sjis.h"
 #include "resources/Archive.h"
 #include "resources/ArchiveDamage.h"
@@ -23,12 +25,8 @@ bool HasExtension(const std::string& name, const char* upperExtension) {
 }  // namespace
 
 CGameFolderScope::CGameFolderScope(const char* gameDir) {
-  std::error_code ec;
-  old = fs::current_path(ec);
-  if (gameDir && gameDir[0]) {
-    fs::current_path(gameDir, ec);
-    if (ec) return;
-  }
+  old = CurrentDirectory();
+  if (gameDir && gameDir[0] && !ChangeDirectory(gameDir)) return;
   entered = true;
   ClearMounts();
 }
@@ -36,8 +34,7 @@ CGameFolderScope::CGameFolderScope(const char* gameDir) {
 CGameFolderScope::~CGameFolderScope() {
   if (!entered) return;
   UnmountAll();
-  std::error_code ec;
-  fs::current_path(old, ec);
+  ChangeDirectory(old);
 }
 
 std::string CGameScripts::Key(const std::string& name) {
@@ -53,7 +50,7 @@ std::vector<std::string> OtherArchiveNames() {
   std::error_code ec;
   std::vector<std::string> archives;
   for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
+    std::string name = DiskPathOf(it->path().filename());
     if (HasExtension(name, ".ARC") && CGameScripts::Key(name) != "SCX.ARC") archives.push_back(name);
   }
   std::sort(archives.begin(), archives.end());
@@ -102,7 +99,7 @@ void CGameScripts::Collect() {
   for (fs::recursive_directory_iterator it(".", fs::directory_options::skip_permission_denied, ec), end;
        !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    std::string relative = it->path().lexically_relative(".").generic_string();
+    std::string relative = DiskPathOf(it->path().lexically_relative("."));
     if (!HasExtension(relative, ".SCX")) continue;
     std::replace(relative.begin(), relative.end(), '/', '\\');
     std::string sjis;

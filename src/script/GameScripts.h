@@ -39,7 +39,7 @@ class CGameFolderScope {
   bool Entered() const { return entered; }
 
  private:
-  std::filesystem::path old;
+  std::string old;
   bool entered = false;
 };
 

@@ -15,6 +15,7 @@
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
 #include "script/StringMap.h"
+#include "script/SystemDataFile.h"
 
 CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engineServices)
     : commands(commandTable), services(std::move(engineServices)), soundCommands(SoundVariables()) {
@@ -230,6 +231,8 @@ int CGameSystem::RunScript() {
     }
     if (SetWaitKind(kind)) break;
   }
+  // The settings stored while the script ran are written once, now that it waits.
+  FlushSystemData(*this);
   return kind;
 }
 

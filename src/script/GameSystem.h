@@ -146,6 +146,13 @@ class CGameSystem {
   // explorer, which only reads the game's files); one left where it is is told of once a run.
   bool keepDamagedFiles = true;
   std::set<std::string> damagedFilesTold;
+  // What the system data file holds as far as this run knows (SystemDataFile.cpp), and whether
+  // a SYSSET waits to be written.
+  struct SSystemDataState {
+    bool known = false;
+    bool pending = false;
+    uint8_t image[CSystemMemory::kImageSize] = {};
+  } systemDataState;
   std::unique_ptr<CScenario> scenario;
   CSurface screen;                      // 800 x 600
   CLayer* layers[kLayerSlots] = {};     // slots 1..50 (slot 0 stays empty), owned below

@@ -1,11 +1,11 @@
 #include "script/Lint.h"
 
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/ProcessStart.h"
 #include "platform/Sjis.h"
 #include "resources/FileLookup.h"
 #include "script/CommandIds.h"
@@ -18,8 +18,6 @@
 #include "script/WorkMemory.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Counted(long n, const char* singular, const char* plural) {
   return std::to_string(n) + " " + (n == 1 ? singular : plural);
@@ -163,8 +161,7 @@ class CLinter {
 // How the message names the folder: the current one by its full path.
 std::string FolderForDisplay(const char* gameDir) {
   if (gameDir && gameDir[0] && std::strcmp(gameDir, ".") != 0) return gameDir;
-  std::error_code ec;
-  return fs::current_path(ec).string();
+  return CurrentDirectory();
 }
 
 }  // namespace

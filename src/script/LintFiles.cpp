@@ -1,10 +1,9 @@
 #include "script/LintFiles.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "layers/MaskWipe.h"
+#include "platform/FileSystem.h"
 #include "platform/Sjis.h"
 #include "resources/FileLookup.h"
 #include "resources/PathMap.h"
@@ -23,8 +22,9 @@ bool FromVariable(const char* name) { return name[0] == '$'; }
 // Music, effects and movies are opened from loose files only, whatever an archive holds.
 bool LooseFileExists(const char* name) {
   const std::string path = MapPathToDisk(name);
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (path.empty()) return false;
+  const EPathKind kind = QueryPath(path);
+  return kind != PathMissing && kind != PathDirectory;
 }
 
 // Pictures and scripts are read with the whole-file loader, which expands path macros first;

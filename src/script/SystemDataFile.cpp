@@ -36,7 +36,9 @@ void TellDamaged(CGameSystem& game, const std::string& why) {
 bool ReadSystemData(CGameSystem& game, const char* fileName) {
   // A name that does not fit is refused rather than cut: a cut name would be another file.
   if (!fileName || std::strlen(fileName) > kSystemDataNameLimit) return false;
+  FlushSystemData(game);
   std::memcpy(game.systemDataName, fileName, std::strlen(fileName) + 1);
+  game.systemDataState.known = false;
   CSystemMemory& system = game.systemMemory;
   uint8_t image[CSystemMemory::kImageSize];
   CDiskFile file(true);
@@ -50,7 +52,11 @@ bool ReadSystemData(CGameSystem& game, const char* fileName) {
   } else if (game.systemDataName[0] && QueryPath(MapSavePath(game.systemDataName, false)) == PathRegularFile) {
     damage = "it cannot be read: " + file.FailureText();
   }
-  // A file shorter than the image counts as missing; the next write replaces it.
+  if (read) {
+    // The file holds what the memory now holds (fields are cut to their sizes as they load).
+    system.SaveImage(game.systemDataState.image);
+    game.systemDataState.known = std::memcmp(game.systemDataState.image, image, sizeof image) == 0;
+  }
   if (!read) system.ResetFlags();
   if (!damage.empty()) TellDamaged(game, damage);
   return read;
@@ -66,16 +72,30 @@ bool Failed(const char* fileName, const CDiskFile& file) {
     const std::string why = file.FailureText();
     std::fprintf(stderr, "velmora: the settings could not be written to %s%s%s; settings changed now are lost when the game ends\n",
                  SjisToUtf8(fileName).c_str(), why.empty() ? "" : ": ", why.c_str());
+    TellPlayerWriteFailed(SjisToUtf8(fileName));
   }
   return false;
 }
 
+// The file is where the last read or write left it (where the game's writes go).
+bool StillThere(const char* fileName) {
+  CDiskFile file(true);
+  if (!file.Open(fileName, "r")) return false;
+  file.Close();
+  return true;
+}
+
 }  // namespace
 
-bool WriteSystemData(const CGameSystem& game) {
+bool WriteSystemData(CGameSystem& game) {
+  game.systemDataState.pending = false;
   if (!game.systemDataName[0]) return false;
+  CGameSystem::SSystemDataState& known = game.systemDataState;
   uint8_t image[CSystemMemory::kImageSize];
   game.systemMemory.SaveImage(image);
+  // Unchanged since the last read or write, and still there: nothing to write.
+  if (known.known && std::memcmp(known.image, image, sizeof image) == 0 && StillThere(game.systemDataName)) return true;
+  known.known = false;
   CDiskFile file(true);
   if (!file.Open(game.systemDataName, "w")) return Failed(game.systemDataName, file);
   if (file.Write(image, sizeof image, 0, false) != sizeof image) {
@@ -83,5 +103,14 @@ bool WriteSystemData(const CGameSystem& game) {
     file.Discard();
     return false;
   }
-  return file.Close() || Failed(game.systemDataName, file);
+  if (!file.Close()) return Failed(game.systemDataName, file);
+  std::memcpy(known.image, image, sizeof image);
+  known.known = true;
+  return true;
+}
+
+void MarkSystemDataChanged(CGameSystem& game) { game.systemDataState.pending = true; }
+
+void FlushSystemData(CGameSystem& game) {
+  if (game.systemDataState.pending) WriteSystemData(game);
 }

@@ -20,6 +20,7 @@ bool Failed(const char* fileName, const CDiskFile& file) {
   const std::string why = file.FailureText();
   std::fprintf(stderr, "velmora: the game could not be saved to %s%s%s\n", SjisToUtf8(fileName).c_str(),
                why.empty() ? "" : ": ", why.c_str());
+  TellPlayerWriteFailed(SjisToUtf8(fileName));
   return false;
 }
 

@@ -49,13 +49,19 @@ struct SSnapshotView {
 bool ParseSnapshot(const uint8_t* bytes, uint32_t length, SSnapshotView& out);
 
 // Snapshot.cpp: the engine's date text set to the local time, then the snapshot laid out.
-std::unique_ptr<uint8_t[]> TakeSnapshot(CGameSystem& game, uint32_t* outLength);
+// Without thumbnail, an empty bitmap file header stands in its place: for a state that is only
+// ever restored, never shown on a save screen.
+std::unique_ptr<uint8_t[]> TakeSnapshot(CGameSystem& game, uint32_t* outLength, bool withThumbnail = true);
 
 // SnapshotRestore.cpp. False (nothing changed) for bytes that are not a whole snapshot, and for
 // one whose layer pictures, loaded beside the running game before any of it changes, come to
-// more than kMaxSnapshotPixels (said on stderr).
+// more than kMaxSnapshotPixels (said on stderr). The whole screen is drawn again afterwards;
+// RestoreSnapshotState leaves the screen as it was, for a player of the game that never shows it
+// (the explorer).
 bool RestoreSnapshot(CGameSystem& game, const uint8_t* bytes, uint32_t length, bool withScript,
                      bool withState, bool withVariables);
+bool RestoreSnapshotState(CGameSystem& game, const uint8_t* bytes, uint32_t length, bool withScript,
+                          bool withState, bool withVariables);
 
 // SnapshotSlots.cpp. The slots themselves are the engine's (CGameSystem::slots).
 bool CaptureSlot(CGameSystem& game, int n);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "graphics/Bitmap.h"
@@ -73,13 +74,27 @@ bool ParseSnapshot(const uint8_t* bytes, uint32_t length, SSnapshotView& out) {
 }
 
 
-std::unique_ptr<uint8_t[]> TakeSnapshot(CGameSystem& game, uint32_t* outLength) {
+std::unique_ptr<uint8_t[]> TakeSnapshot(CGameSystem& game, uint32_t* outLength, bool withThumbnail) {
   if (outLength) *outLength = 0;
   uint32_t positionLength = 0;
   std::unique_ptr<uint8_t[]> position = game.scenario->SavePosition(&positionLength);
   if (!position) return nullptr;
   uint32_t bitmapLength = 0;
-  std::unique_ptr<uint8_t[]> bitmap = MakeBitmap(game.screen, kThumbnailFactor, &bitmapLength);
+  std::unique_ptr<uint8_t[]> bitmap;
+  if (withThumbnail) {
+    bitmap = MakeBitmap(game.screen, kThumbnailFactor, &bitmapLength);
+  } else {
+    // The bitmap's headers alone, of a picture 0 pixels wide and high.
+    bitmapLength = kBitmapFileHeaderSize;
+    bitmap = std::make_unique<uint8_t[]>(bitmapLength);  // zeroed
+    bitmap[0] = 'B';
+    bitmap[1] = 'M';
+    WriteLe32(bitmap.get() + 2, kBitmapFileHeaderSize);   // bfSize
+    WriteLe32(bitmap.get() + 10, kBitmapFileHeaderSize);  // bfOffBits
+    WriteLe32(bitmap.get() + 14, 40);                     // biSize
+    bitmap[26] = 1;                                       // biPlanes
+    bitmap[28] = 24;                                      // biBitCount
+  }
   if (!bitmap || bitmapLength < kBitmapFileHeaderSize) return nullptr;
   // The writer copies exactly bfSize bytes of the image.
   const uint32_t thumbnail = ReadLe32(bitmap.get() + 2);

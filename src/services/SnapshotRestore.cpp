@@ -50,6 +50,13 @@ void RedrawScreen(CGameSystem& game) {
 
 bool RestoreSnapshot(CGameSystem& game, const uint8_t* bytes, uint32_t length, bool withScript,
                      bool withState, bool withVariables) {
+  if (!RestoreSnapshotState(game, bytes, length, withScript, withState, withVariables)) return false;
+  RedrawScreen(game);
+  return true;
+}
+
+bool RestoreSnapshotState(CGameSystem& game, const uint8_t* bytes, uint32_t length, bool withScript,
+                          bool withState, bool withVariables) {
   SSnapshotView view;
   if (!ParseSnapshot(bytes, length, view)) return false;
   std::unique_ptr<CSurface[]> images;
@@ -89,6 +96,5 @@ bool RestoreSnapshot(CGameSystem& game, const uint8_t* bytes, uint32_t length, b
   if (withState) {
     if (CInputState* input = &game.input) input->ReadImage(bytes + view.inputOffset, CInputState::kImageSize);
   }
-  RedrawScreen(game);
   return true;
 }

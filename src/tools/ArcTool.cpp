@@ -3,7 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "platform/ProcessStart.h"
 #include "platform/Sjis.h"
 #include "platform/VersionNotice.h"
 
@@ -89,7 +92,14 @@ const char* EntryStateText(EArcEntryState state) {
   return "unknown";
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** rawArgv) {
+  WriteConsoleAsText();
+  // Paths in UTF-8 on every platform (Windows hands argv over in its ANSI code page).
+  std::vector<std::string> arguments = Utf8Arguments(argc, rawArgv);
+  std::vector<char*> argvUtf8;
+  for (std::string& a : arguments) argvUtf8.push_back(a.data());
+  argc = int(argvUtf8.size());
+  char** argv = argvUtf8.data();
   if (argc < 2) return Usage(stderr, 2);
   const char* command = argv[1];
   if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0 || std::strcmp(command, "help") == 0) {

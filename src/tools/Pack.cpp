@@ -1,5 +1,4 @@
 // velmora-arc pack: DIR.arc, exactly as the engine's ARCHIVE command writes it.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,8 +43,7 @@ std::string PackRefusal(const std::string& file, const std::string& folder, bool
 int PackDirectory(const char* directory, bool follow) {
   std::string path = directory;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (QueryPath(path) != PathDirectory) {
     std::fprintf(stderr, "velmora-arc: %s is not a directory\n", directory);
     return 1;
   }

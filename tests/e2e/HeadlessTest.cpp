@@ -167,6 +167,7 @@ TEST(HeadlessInput, DroppedScriptBecomesTheMainScript) {
   EXPECT_EQ(r.dump["script"]["fileName"].text, path);
 }
 
+#ifndef _WIN32  // the fixture's folders are POSIX paths
 TEST(HeadlessInput, DroppedScriptWithALongPathLoadsWhenItLiesInTheGameFolder) {
   // Both paths are longer than the 63 bytes a script name holds; only the first has a short name
   // relative to the game folder.
@@ -189,6 +190,7 @@ TEST(HeadlessInput, DroppedScriptWithALongPathLoadsWhenItLiesInTheGameFolder) {
   ASSERT_EQ(r.dump["messageBoxes"].items.size(), 1u);
   EXPECT_EQ(r.dump["messageBoxes"][0]["text"].text, outside);
 }
+#endif
 
 TEST(HeadlessInput, DropIsIgnoredUntilAScriptAcceptsFiles) {
   CFixtureGame game;
@@ -232,6 +234,33 @@ TEST(HeadlessStart, MissingStartScriptShowsItsBoxAndTheRunStillEnds) {
   ASSERT_GE(r.dump["messageBoxes"].items.size(), 1u);
   EXPECT_EQ(r.dump["messageBoxes"][0]["caption"].text, "読み込み失敗");
   EXPECT_NE(r.dump["messageBoxes"][0]["text"].text.find("init_system.scx"), std::string::npos);
+}
+
+// A game shipped with the program in its folder, started from another folder without naming it
+// (a shortcut, a file manager's folder): the program's folder is played, and said; a game in the
+// current folder still comes first.
+TEST(HeadlessStart, AGameBesideTheProgramPlaysFromAnyFolder) {
+  CFixtureGame game, elsewhere;
+  game.Script("scx/init_system.scx", {kFirstWait, "/SET 'which' \"beside\"", "/EXIT"});
+#ifdef _WIN32
+  const char* kProgram = "/velmora.exe";
+#else
+  const char* kProgram = "/velmora";
+#endif
+  std::filesystem::copy_file(std::string(VELMORA_BINARY_DIR) + kProgram, game.dir + kProgram);
+  game.program = game.dir + "/velmora";
+  game.startDir = elsewhere.dir;
+  const std::string args = "--headless --max-ticks 20 --dump " + game.dir + "/dump.json";
+  SRunResult r = game.Run(args, false);
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "which"), "beside") << r.output;
+  EXPECT_NE(r.output.find("no game in the current folder"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("playing the game in the program's folder"), std::string::npos) << r.output;
+  elsewhere.Script("scx/init_system.scx", {kFirstWait, "/SET 'which' \"current\"", "/EXIT"});
+  r = game.Run(args, false);
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "which"), "current") << r.output;
+  EXPECT_EQ(r.output.find("program's folder"), std::string::npos) << r.output;
 }
 
 TEST(HeadlessStart, StartTimeAndTheVirtualClock) {
@@ -339,7 +368,7 @@ TEST(HeadlessCommandLine, VersionAndHelp) {
   r = game.Run("--help", false);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.output.find("--drive FILE"), std::string::npos);
-  EXPECT_NE(r.output.find("wait (default 60, explore 10; 0 for no bound)"), std::string::npos);
+  EXPECT_NE(r.output.find("wait (default 60; 0 for no bound)"), std::string::npos);
 }
 
 // A script looping over a missing picture shows the same box on every round: the dump keeps its
@@ -407,6 +436,29 @@ TEST(HeadlessCommandLine, LintReportsProblemsWithoutRunning) {
   game.Script("scx/init_system.scx", {"/WAIT", "/EXIT"});
   r = game.Run("--lint " + game.dir, false);
   EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// A save or settings write that fails is told to the player once in a box (the terminal line
+// stays for each): the folder "adir" takes the place of every file.
+TEST(HeadlessSave, FailedWritesAreToldInABoxOnce) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/READSYSDAT \"adir\"", "/SYSSET 'speed' [30]", kFirstWait,
+                                      "/SAVEDATA \"adir\"", "/SAVEDATA [0]", "/SAVEDATA (1,1) [0] 'x'", "/SAVEDATA \"adir\"",
+                                      "/SYSSET 'speed' [40]", "/EXIT"});
+  std::filesystem::create_directories(game.dir + "/adir");
+  std::filesystem::create_directories(game.dir + "/save11.dat");
+  const SRunResult r = game.RunDriven("tick 5\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  int told = 0;
+  for (const SJson& box : r.dump["messageBoxes"].items) {
+    if (box["caption"].text != "セーブエラー") continue;
+    ++told;
+    EXPECT_NE(box["text"].text.find("adir"), std::string::npos) << box["text"].text;
+    EXPECT_NE(box["text"].text.find("--save-dir"), std::string::npos) << box["text"].text;
+  }
+  EXPECT_EQ(told, 1) << r.output;
+  EXPECT_NE(r.output.find("the game could not be saved to save11.dat"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the settings could not be written to adir"), std::string::npos) << r.output;
 }
 
 // --speak (or V) records what would be read aloud under "spoken": each line's speaker, then its

@@ -1,5 +1,6 @@
 // The explorer's driver on its fixture games (a fault planted behind each option of a choice;
-// ten choices in a row through a shared middle) and on the sample game.
+// ten choices in a row through a shared middle; 12 and 16 choices in a row, every answer kept)
+// and on the sample game.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,65 @@ TEST(ExploreRun, MaxStatesStopsTheExplorationAndSaysSo) {
   EXPECT_NE(FormatReportSummary(report).find("--max-states 5"), std::string::npos);
 }
 
+// Depth first finds what breadth first finds, in another order: the same states, lines,
+// endings and problems.
+TEST(ExploreRun, BothOrdersFindTheSame) {
+  for (const char* game : {"/faults", "/chain", "/named"}) {
+    SExploreOptions depth;
+    depth.depthFirst = true;
+    const SExploreReport a = Explore(kGames + game), b = Explore(kGames + game, depth);
+    EXPECT_EQ(a.statesExplored, b.statesExplored) << game;
+    EXPECT_EQ(a.reached, b.reached) << game;
+    auto ends = [](const SExploreReport& r) {
+      std::set<std::pair<SScene, std::string>> out;
+      for (const SEnding& e : r.endings) out.insert({e.scene, e.how});
+      return out;
+    };
+    auto problems = [](const SExploreReport& r) {
+      std::set<std::pair<int, std::string>> out;
+      for (const SProblem& p : r.problems) out.insert({int(p.kind), p.message});
+      return out;
+    };
+    EXPECT_EQ(ends(a), ends(b)) << game;
+    EXPECT_EQ(problems(a), problems(b)) << game;
+  }
+}
+
+// Sixteen choices in a row, every answer kept, take far more than the bound of states: breadth
+// first spends it on the first choices and reaches no ending, depth first plays the first path
+// to its end at once. A tight memory bound stops breadth first and says so.
+TEST(ExploreRun, DepthFirstReachesTheEndOfADeepGameAndMemoryBoundsBreadthFirst) {
+  SExploreOptions breadth;
+  breadth.maxStates = 2000;
+  const SExploreReport wide = Explore(kGames + "/choices16", breadth);
+  EXPECT_TRUE(wide.stateLimitReached);
+  EXPECT_TRUE(wide.endings.empty());
+
+  SExploreOptions depth = breadth;
+  depth.depthFirst = true;
+  const SExploreReport deep = Explore(kGames + "/choices16", depth);
+  EXPECT_TRUE(deep.stateLimitReached);
+  ASSERT_EQ(deep.endings.size(), 1u);
+  EXPECT_EQ(deep.endings[0].how, "END");
+  ASSERT_EQ(deep.endings[0].path.size(), 16u);
+  EXPECT_EQ(deep.endings[0].path.front(), "1番目の東");  // the options in the order offered
+  EXPECT_EQ(deep.endings[0].path.back(), "16番目の東");
+
+  SExploreOptions tight;
+  tight.maxMemoryMb = 1;
+  const SExploreReport bounded = Explore(kGames + "/choices16", tight);
+  EXPECT_TRUE(bounded.memoryLimitReached);
+  EXPECT_FALSE(bounded.stateLimitReached);
+  EXPECT_GT(bounded.statesExplored, 100);
+  EXPECT_LT(bounded.statesExplored, 20000);
+  EXPECT_NE(FormatReportSummary(bounded).find("--max-memory 1 MB"), std::string::npos);
+  const std::string json = FormatReportJson(bounded);
+  EXPECT_NE(json.find("\"memoryLimitReached\": true"), std::string::npos);
+  EXPECT_NE(json.find("\"maxMemory\": 1"), std::string::npos);
+  // A report the bound did not stop says nothing of it, as reports always were.
+  EXPECT_EQ(FormatReportJson(wide).find("memoryLimitReached"), std::string::npos);
+}
+
 TEST(ExploreRun, WatchdogsStopALoopWithoutAWaitAndABranchWithoutLines) {
   SExploreOptions options;
   options.commandsWithoutWait = 50;
@@ -298,6 +359,28 @@ TEST(ExploreRun, AClickEndsAutoReadAsAPlayersClickDoes) {
   fs::remove_all(dir);
 }
 
+// The order and the memory bound, as given on the command line and by default.
+TEST(ExploreRun, CommandLineOrderAndMemory) {
+  const struct {
+    std::vector<std::string> args;
+    bool depthFirst;
+    long long maxMemoryMb;
+  } cases[] = {
+      {{"--explore", "g"}, false, 1024},
+      {{"--explore", "g", "--explore-order", "depth", "--max-memory", "64"}, true, 64},
+      {{"--explore", "g", "--explore-order", "breadth"}, false, 1024},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("velmora")};
+    for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    SShellOptions o;
+    std::string error;
+    ASSERT_EQ(ParseCommandLine(int(argv.size()), argv.data(), o, error), CommandLineExplore) << error;
+    EXPECT_EQ(o.exploreDepthFirst, c.depthFirst);
+    EXPECT_EQ(o.maxMemoryMb, c.maxMemoryMb);
+  }
+}
+
 TEST(ExploreRun, CommandLineOptions) {
   struct SCase {
     std::vector<std::string> args;
@@ -315,6 +398,10 @@ TEST(ExploreRun, CommandLineOptions) {
       {{"--explore", "g", "--explore-ticks", "x"}, CommandLineError},
       {{"--explore", "g", "--report"}, CommandLineError},
       {{"--report", "r.json", "g"}, CommandLineError},
+      {{"--explore", "g", "--explore-order", "sideways"}, CommandLineError},
+      {{"--explore", "g", "--explore-order"}, CommandLineError},
+      {{"--explore", "g", "--max-memory", "0"}, CommandLineError},
+      {{"--explore", "g", "--max-memory", "12MB"}, CommandLineError},
   };
   for (const SCase& c : cases) {
     std::vector<char*> argv{const_cast<char*>("velmora")};

@@ -184,7 +184,7 @@ bool ParseDriveText(const std::string& text, std::vector<SDirective>& out, std::
 bool LoadDriveFile(const std::string& path, std::vector<SDirective>& out, std::string& error) {
   // Read as a stream, so that a pipe works; each directive costs its SDirective, far more than
   // its line, so the text is bounded whatever the file claims (a device may never end).
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   if (!in || QueryPath(path) == PathDirectory) {
     error = path + ": cannot read the drive file";
     return false;

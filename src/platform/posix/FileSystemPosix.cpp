@@ -230,3 +230,9 @@ bool IsProcessAlive(unsigned long number) {
   // EPERM: it exists but belongs to someone else.
   return ::kill(pid_t(number), 0) == 0 || errno == EPERM;
 }
+
+std::FILE* OpenStream(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+std::filesystem::path FsPath(const std::string& path) { return std::filesystem::path(path); }
+
+std::string DiskPathOf(const std::filesystem::path& path) { return path.string(); }

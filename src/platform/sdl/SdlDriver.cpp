@@ -17,7 +17,10 @@ bool OpenAudio() {
   return false;
 }
 
-void CloseAudio() { g_audio.reset(); }
+void CloseAudio() {
+  g_audio.reset();
+  FinishAudioClose();
+}
 
 }  // namespace
 

@@ -9,6 +9,10 @@
 #include <cstring>
 
 #include "platform/Instance.h"
+#include "platform/MessageQueue.h"
+#include "platform/VirtualKeys.h"
+#include "platform/Window.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackEnd.h"
 #include "platform/sdl/SdlState.h"
 
@@ -267,6 +271,7 @@ bool StartSdl(const SPlatformOptions& options) {
 void StopSdl() {
   ClosePads();
   Destroy();
+  FinishAudioClose();
   SDL_Quit();
 }
 

@@ -200,3 +200,13 @@ bool IsProcessAlive(unsigned long number) {
   CloseHandle(process);
   return running;
 }
+
+std::FILE* OpenStream(const std::string& path, const char* mode) {
+  // N: not inherited by the programs SHELLEXEC starts, as the other files.
+  const std::wstring wideMode = std::wstring(mode, mode + std::char_traits<char>::length(mode)) + L"N";
+  return _wfopen(WidenPath(path).c_str(), wideMode.c_str());
+}
+
+std::filesystem::path FsPath(const std::string& path) { return std::filesystem::path(WidenPath(path)); }
+
+std::string DiskPathOf(const std::filesystem::path& path) { return NarrowToUtf8(path.native()); }
