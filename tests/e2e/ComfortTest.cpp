@@ -42,12 +42,12 @@ void LineGame(CFixtureGame& game, bool still, std::initializer_list<const char*>
 }
 
 // The engine thread's writes to the X server over ms milliseconds (one per frame sent); -1 when
-// strace cannot follow the process here.
+// strace cannot follow the process here. The waits are traced too: they show strace followed it.
 int FramesSent(pid_t pid, int ms, const std::string& dir) {
   const std::string log = dir + "/strace.log";
   std::filesystem::remove(log);
-  std::system(("timeout -s INT " + std::to_string(ms / 1000.0) + " strace -f -e trace=writev -o " + log + " -p " +
-               std::to_string(pid) + " 2>/dev/null")
+  std::system(("timeout -s INT " + std::to_string(ms / 1000.0) + " strace -f -e trace=writev,poll,futex -o " + log +
+               " -p " + std::to_string(pid) + " 2>" + dir + "/strace.err")
                   .c_str());
   std::ifstream in(log);
   if (!in) return -1;
@@ -351,8 +351,12 @@ TEST(Comfort, TheLineReachesSpeechDispatcher) {
   const pid_t server = Spawn({"speech-dispatcher", "-s", "-l", "5", "-C", home + "/conf", "-L", home + "/log", "-c",
                               "unix_socket", "-S", home + "/sock", "-t", "0", "-P", home + "/pid"},
                              env, home + "/server.log", -1, true);
+  // The server and its modules end with the test, however it ends.
+  struct SStop {
+    pid_t group;
+    ~SStop() { StopGroup(group); }
+  } stop{server};
   for (int i = 0; i < 50 && !std::filesystem::exists(home + "/sock"); ++i) Pause(100);
-  if (!std::filesystem::exists(home + "/sock")) StopGroup(server);
   ASSERT_TRUE(std::filesystem::exists(home + "/sock")) << ReadText(home + "/server.log");
   CDesktop desk;
   ASSERT_TRUE(desk.Start(game.dir, ""));
@@ -368,6 +372,7 @@ TEST(Comfort, TheLineReachesSpeechDispatcher) {
   EXPECT_EQ(code, 0) << ReadText(game.dir + "/run.log");
   Pause(500);
   StopGroup(server);
+  stop.group = -1;
   const std::string said = ReadText(home + "/log/speech-dispatcher.log");
   const size_t speaker = said.find("DATA:|柚葉");
   const size_t line = said.find("DATA:|こんにちは、湊。");

@@ -139,6 +139,7 @@ void WaitSdlEvents(int timeoutMs) {
     WaitMessage(timeoutMs < 10 ? timeoutMs : 10);
     return;
   }
+  if (WaitX11Events(timeoutMs)) return;
   if (g_wakeEvent == 0) g_wakeEvent = SDL_RegisterEvents(1);
   if (g_wakeEvent == static_cast<Uint32>(-1)) {
     WaitMessage(timeoutMs < 10 ? timeoutMs : 10);

@@ -69,6 +69,10 @@ void PictureToWindow(int pictureX, int pictureY, int& windowX, int& windowY);
 // SdlWindow.cpp: the window's size and place as the player changes them.
 void NotePlacement();
 
+// SdlWaitX11.cpp: the idle wait on X11 (poll on the connection and a wake fd); false where it
+// does not serve (another window system), and SDL's own wait is taken.
+bool WaitX11Events(int timeoutMs);
+
 // SdlMarks.cpp: the notice goes when its time is up.
 void ExpireNotice();
 
