@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "app/Commands.h"
+#include "app/DevHooks.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
+#include "dev/DevTools.h"
 #include "layers/Compose.h"
 #include "movie/MoviePlayer.h"
 #include "platform/Audio.h"
@@ -125,6 +127,7 @@ void CEngine::CreateGame() {
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
   game->bounds.maxCommands = maxCommands;
   game->bounds.stopRequest = &stopRequest;
+  AttachDevTools(*this);
   startScriptFound = BootGame(*game);
   if (!startScriptFound) {
     std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
@@ -267,6 +270,7 @@ void CEngine::UpdateScreen() {
   CGameSystem& g = *game;
   g.entryOverlay.Update(&g.screen, g.layers, g.maskWipe && g.maskWipe->IsActive(), g.textEntry.get(),
                         g.nameDialog.get());
+  DevAfterCompose(*this);
 }
 
 void CEngine::PaintScreen() {

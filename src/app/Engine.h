@@ -20,6 +20,7 @@
 #include "script/Dispatcher.h"
 #include "script/GameSystem.h"
 
+class CDevTools;
 class CMoviePlayer;
 
 // What the dump shows of the entry box and the name dialog (Shift-JIS texts).
@@ -92,6 +93,7 @@ class CEngine {
   long long maxCommands = 0;
 
   CCommandTable commands;  // filled from the registration list, before anything runs
+  std::unique_ptr<CDevTools> dev;        // the author's tools, with --dev only (outlives the game)
   std::unique_ptr<CGameSystem> game;     // from CreateGame to DestroyGame
   std::unique_ptr<CDisplay> display;     // from SYSTEMBOOT 'screen' until the services stop
   std::unique_ptr<CMMTimer> timer;       // while the services run

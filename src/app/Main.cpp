@@ -36,6 +36,11 @@ const char kUsage[] =
     "  --explore-name TEXT   (explore) the text a name dialog or entry box gets\n"
     "  --explore-ticks N     (explore) end a branch after N ticks without a new line (default 5000)\n"
     "  --max-states N        (explore) explore at most N states (default 100000)\n"
+    "  --dev                 the author's tools (also VELMORA_DEV=1): scripts reload when saved,\n"
+    "                        F1 the developer overlay, F5 or Shift+R reloads by hand\n"
+    "  --warp FILE:LINE|FILE#LABEL  (dev) start there once the start script has set the game up\n"
+    "  --trace FILE          (dev) one line per executed command, with what it changed\n"
+    "  --trace-limit BYTES   (dev) the trace's size before it rolls over to FILE.1 (default 4 MiB)\n"
     "  --version, --help\n";
 
 // Saves go beside the game when it may be written, else to the player's own folder (said once).
@@ -67,6 +72,8 @@ int main(int argc, char** argv) {
   std::vector<char*> utf8Argv;
   for (std::string& a : arguments) utf8Argv.push_back(a.data());
   SShellOptions options;
+  // The author's tools may be switched on for every run of a shell.
+  if (const char* dev = std::getenv("VELMORA_DEV"); dev && std::strcmp(dev, "1") == 0) options.dev = true;
   std::string error;
   const ECommandLineResult what = ParseCommandLine(int(utf8Argv.size()), utf8Argv.data(), options, error);
   switch (what) {
@@ -91,6 +98,7 @@ int main(int argc, char** argv) {
   options.reportFile = FromStartFolder(options.reportFile, options.startDir);
   options.graphFile = FromStartFolder(options.graphFile, options.startDir);
   options.saveDir = FromStartFolder(options.saveDir, options.startDir);
+  options.traceFile = FromStartFolder(options.traceFile, options.startDir);
   // The explorer enters the game folder itself.
   if (what == CommandLineExplore) return RunExplore(options);
   if (!options.gameDir.empty() && !ChangeDirectory(options.gameDir)) {

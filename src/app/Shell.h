@@ -28,6 +28,11 @@ struct SShellOptions {
   std::string exploreName;
   long long exploreTicks = 5000;
   long long maxStates = 100000;
+  // --dev (or VELMORA_DEV=1) and the author's tools that need it.
+  bool dev = false;
+  std::string warp;       // FILE:LINE or FILE#LABEL
+  std::string traceFile;
+  long long traceLimit = 0;  // bytes; 0: the default
 };
 
 // Fixed texts of the process (Shift-JIS).

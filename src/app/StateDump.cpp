@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "app/DevHooks.h"
 #include "app/Engine.h"
 #include "platform/JsonText.h"
 #include "platform/MessageBox.h"
@@ -208,9 +209,11 @@ std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
   out += std::string("},\n  \"nameDialog\": {\"open\": ") + (entry.dialogOpen ? "true" : "false") + ", \"text\": ";
   AppendJsonString(out, SjisToUtf8(entry.dialogText));
   out += "},\n";
-  out += std::string("  \"movie\": {\"playing\": ") +
-         (engine.MoviePlaying() ? "true" : "false") +
-         "}\n}\n";
+  out += std::string("  \"movie\": {\"playing\": ") + (engine.MoviePlaying() ? "true" : "false") + "}";
+  // The author's tools report only in a run with --dev.
+  const std::string dev = DevDumpJson(engine);
+  if (!dev.empty()) out += ",\n  \"dev\": " + dev;
+  out += "\n}\n";
   return out;
 }
 

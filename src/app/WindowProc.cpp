@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DevHooks.h"
 #include "app/EntryInput.h"
 #include "app/Engine.h"
 #include "app/PlayerScreenshot.h"
@@ -172,6 +173,7 @@ bool IsAcceptingInput() {
 }
 
 intptr_t WindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+  if (DevWindowProc(E(), id, wParam, lParam) == 0) return 0;
   if (MovieWindowProc(id, wParam, lParam) == 0) return 0;
   // The keyboard belongs to the entry box or the name dialog while either has the focus.
   if (EntryWindowProc(E(), id, wParam, lParam) == 0) return 0;

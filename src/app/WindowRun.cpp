@@ -1,6 +1,7 @@
 // The window build: the window back end, the single-instance lock and the message loop.
 #include <cstdio>
 
+#include "app/DevHooks.h"
 #include "app/Engine.h"
 #include "app/PlatformDrivers.h"
 #include "app/Run.h"
@@ -62,6 +63,10 @@ int RunWindowed(const SShellOptions& options) {
   InstallQuitSignals();
   CEngine engine;
   engine.watchQuitDuringRun = true;
+  if (!EnableDevTools(engine, options)) {
+    StopPlatform();
+    return 2;
+  }
   if (!engine.StartUp()) {
     DumpAtEnd(options, 0);
     StopPlatform();

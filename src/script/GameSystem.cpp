@@ -164,6 +164,7 @@ int CGameSystem::RunScript() {
     EndInputWait();
   }
   if (services.setTimerMessage) services.setTimerMessage(0);
+  if (services.runStarting) services.runStarting(*this);
   running = true;
   SetWaitKind(kWaitRun);
   int kind;
@@ -190,6 +191,7 @@ int CGameSystem::RunScript() {
     }
     ++commandsRun;
     kind = ExecuteParsed();
+    if (services.commandDone) services.commandDone(*this, kind);
     if (kind == kWaitNone) {
       waitKind = kWaitNone;
       break;
