@@ -114,9 +114,10 @@ bool CDevTools::KeyDown(CGameSystem& game, uint32_t vk) {
   bool mine = true;
   if (vk == kVkF1) {
     overlay.Toggle();
-  } else if (vk == kVkF5 || (vk == 'R' && shiftHeld)) {
-    reloadAsked = true;
-  } else if (overlay.Shown() && vk != kVkShift && vk != kVkControl) {
+  } else if (vk == kVkF5 || (vk == 'R' && shiftHeld && !overlay.Shown())) {
+    reloadAsked = true;  // (a capital R typed on the open overlay's line is a letter)
+  } else if (overlay.Shown()) {
+    // Shift and Control too: held while typing, they would skip the story under the overlay.
     const std::string before = overlay.LineResult();
     mine = overlay.KeyDown(vk, &game);
     if (overlay.LineResult() != before && !overlay.LineResult().empty()) NoteAssignment(overlay.LineResult());

@@ -262,8 +262,8 @@ std::vector<SOverlayLine> CDevOverlay::Lines(const CGameSystem& game, const SDev
       }
       char when[32];
       std::snprintf(when, sizeof when, "%.1f s", double(status.soundPositionMs[c]) / 1000.0);
-      left("  " + std::to_string(c) + " " + kChannelNames[c] + " " + Utf8(st.file.c_str()) + "  vol " +
-               std::to_string(st.volume) + "/" + std::to_string(st.channelVolume) + "  " + when + "  " +
+      left("  " + std::to_string(c) + " " + kChannelNames[c] + " " + Utf8(st.file.c_str()) + "  volume " +
+               std::to_string(st.volume) + " (channel " + std::to_string(st.channelVolume) + ")  " + when + "  " +
                (st.playing ? (st.paused ? "paused" : "playing") : "stopped"),
            st.playing ? kText : kDim);
     }

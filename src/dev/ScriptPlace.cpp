@@ -102,5 +102,5 @@ SMovedCommand MoveCommand(const SLabelTable& oldLabels, int32_t command, const S
 
 std::string PlaceText(const SScriptPlace& place) {
   const std::string count = "+" + std::to_string(place.afterLabel);
-  return place.label.empty() ? count : "#" + SjisToUtf8(place.label) + " " + count;
+  return (place.label.empty() ? std::string("(start)") : "#" + SjisToUtf8(place.label)) + " " + count;
 }

@@ -36,5 +36,5 @@ struct SMovedCommand {
 SMovedCommand MoveCommand(const SLabelTable& oldLabels, int32_t command, const SLabelTable& newLabels,
                           int32_t newCount);
 
-// "#LABEL +N" (or "+N" before every label), UTF-8.
+// "#LABEL +N" (or "(start) +N" before every label), UTF-8.
 std::string PlaceText(const SScriptPlace& place);

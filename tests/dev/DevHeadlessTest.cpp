@@ -202,3 +202,29 @@ TEST(DevHeadless, WithoutDevNothingOfTheToolsIsThere) {
   ASSERT_TRUE(r.dumpRead) << r.output;
   EXPECT_TRUE(r.dump.Has("dev"));
 }
+
+TEST(DevHeadless, SampleGameWarpsPastItsOpeningMovieIntoAScene) {
+  const std::filesystem::path sample = std::string(VELMORA_BINARY_DIR) + "/game/sample";
+  if (!std::filesystem::exists(sample / "scx.arc")) GTEST_SKIP() << "the sample game is not built";
+  CFixtureGame game;
+  std::filesystem::copy(sample, game.dir,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  // Its scripts are in scx.arc: the warp reads them from there.
+  const SRunResult r = game.RunDriven("tick 100\nkey F1\n", "--dev --warp scx/scene1.scx:3");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_NE(r.output.find("warp to scx\\scene1.scx:3: (start) +0, line 3"), std::string::npos) << r.output;
+  EXPECT_FALSE(r.dump["movie"]["playing"].boolean);
+  EXPECT_TRUE(r.dump["messageBoxes"].items.empty());
+  const SJson& dev = r.dump["dev"];
+  EXPECT_EQ(dev["position"]["file"].text, "scx\\scene1.scx");
+  EXPECT_EQ(dev["position"]["line"].Int(), 11);  // the first line's MESWAIT
+  EXPECT_EQ(dev["position"]["commandName"].text, "MESWAIT");
+  // The game's setup ran before the warp: the message window shows the scene's first line.
+  bool messageWindow = false;
+  for (const SJson& layer : r.dump["layers"].items)
+    messageWindow = messageWindow || (layer["id"].Int() == 9 && layer["text"].text.find("八月三十一日") == 0);
+  EXPECT_TRUE(messageWindow);
+  EXPECT_TRUE(HasLine(dev["overlay"]["lines"], "  1 BGM bgm\\m01.ogg  volume 100 (channel 80)  3.9 s  playing"));
+  EXPECT_TRUE(HasLine(dev["overlay"]["lines"], "  3 ENV se\\se_010.wav  volume 100 (channel 90)  3.9 s  playing"));
+  EXPECT_TRUE(HasLine(dev["overlay"]["lines"], "  0 VOICE -"));
+}

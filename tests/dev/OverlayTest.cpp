@@ -134,6 +134,11 @@ TEST_F(Overlay, HasTheKeyboardWhileOpen) {
   // Return would end the wait and A runs the game's auto script: neither reaches the game.
   Key(kVkReturn);
   Key('A');
+  // Shift held for a capital letter would skip the story under the overlay.
+  SendMessage(kWmKeyDown, kVkShift, 1);
+  Tick();
+  EXPECT_FALSE(Game().systemMemory.TestFlag(90));
+  SendMessage(kWmKeyUp, kVkShift, 1);
   EXPECT_EQ(Game().workMemory.GetValue("done"), nullptr);
   EXPECT_EQ(Game().workMemory.GetValue("auto"), nullptr);
   EXPECT_EQ(Game().scenario->FrameIndex(), 0);
