@@ -119,6 +119,11 @@ TEST(DevHeadless, TraceSaysEachCommandWithWhatItChanged) {
   EXPECT_NE(lines[6].find("x=5 (new)"), std::string::npos) << lines[6];
   EXPECT_EQ(lines[7], "tick 1 scx\\init_system.scx:6 END");
   EXPECT_EQ(r.dump["dev"]["trace"].text, trace);
+  // A trace that cannot be written ends the run before it starts.
+  const SRunResult unwritable = game.RunDriven("tick\n", "--dev --trace " + game.dir + "/no/such/folder/t.txt");
+  EXPECT_EQ(unwritable.exitCode, 2);
+  EXPECT_NE(unwritable.output.find("cannot write the trace " + game.dir + "/no/such/folder/t.txt"), std::string::npos)
+      << unwritable.output;
 }
 
 TEST(DevHeadless, TraceRollsOverAtItsLimit) {
