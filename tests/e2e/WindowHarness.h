@@ -117,6 +117,7 @@ class CVirtualDisplay {
       if (access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) == 0 || access(("/tmp/.X" + n + "-lock").c_str(), F_OK) == 0)
         continue;
       pid = Spawn({"Xvfb", ":" + n, "-screen", "0", size, "-nolisten", "tcp"}, {}, logPath);
+      if (pid <= 0) return false;
       for (int i = 0; i < 100 && access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) != 0; ++i) {
         if (WaitFor(pid, 50) != -1) break;  // it could not take the number after all
       }
