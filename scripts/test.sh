@@ -2,13 +2,15 @@
 # Installs what is missing, builds everything and runs every test. The test run is compact: one
 # progress line (rewritten in place on a terminal, a line every tenth of the run otherwise), every
 # failing test in full with its output, and ctest's summary. Then the Windows build and its tests
-# under Wine, when the Windows libraries are already built on this machine (scripts/windows.sh
-# builds them once into its cache; VELMORA_WINDOWS=0 leaves the step out, =1 makes it build them).
+# under Wine: scripts/windows.sh builds the Windows libraries into its cache outside the clone the
+# first time (a cold cache costs its build once), so every run tests Windows. VELMORA_WINDOWS=0
+# leaves the step out, for a quick local run only.
 # The exit status is non-zero when any test failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
+# A clean build has no warning: the tests' build keeps it so.
+scripts/build.sh -DVELMORA_WERROR=ON
 build_dir=${VELMORA_BUILD_DIR:-build}
 tty=0
 [ -t 1 ] && tty=1
@@ -45,19 +47,8 @@ ctest --test-dir "$build_dir" --output-on-failure -j "${VELMORA_JOBS:-$(nproc)}"
 status=${PIPESTATUS[0]}
 set -e
 
-win_cache=${VELMORA_WIN_CACHE:-$HOME/.cache/velmora/win64}
-win_libs=(zlib libpng1.6 freetype libogg libvorbis libsdl2 ffmpeg googletest)
-win_ready=1
-for lib in "${win_libs[@]}"; do [ -f "$win_cache/stamps/$lib" ] || win_ready=0; done
-case "${VELMORA_WINDOWS:-auto}" in
-  0) ;;
-  1) scripts/windows.sh --test || status=1 ;;
-  *)
-    if [ "$win_ready" = 1 ]; then
-      scripts/windows.sh --test || status=1
-    else
-      echo "windows: skipped, its libraries are not built on this machine yet (scripts/windows.sh builds them once)"
-    fi
-    ;;
+case "${VELMORA_WINDOWS:-1}" in
+  0) echo "windows: left out (VELMORA_WINDOWS=0)" ;;
+  *) scripts/windows.sh --test || status=1 ;;
 esac
 exit "$status"

@@ -28,7 +28,7 @@ bool EnableDevTools(CEngine& engine, const SShellOptions& options) {
 }
 
 void AttachDevTools(CEngine& engine) {
-  if (engine.dev && engine.game) engine.dev->Attach(*engine.game, &engine.handledTicks, kStartScript);
+  if (engine.dev && engine.game) engine.dev->Attach(*engine.game, kStartScript);
 }
 
 void DevAtWait(CEngine& engine) {
@@ -52,9 +52,11 @@ intptr_t DevWindowProc(CEngine& engine, uint32_t id, uintptr_t wParam, intptr_t)
   if (!dev || !game) return 1;
   switch (id) {
     case kWmTimer:
+      // Before the tick is handled: the warp (which may end the start script's movie) and the
+      // reload; then the tick is counted when the game takes it (not during a movie).
       if (!engine.exitConfirmOpen) {
-        dev->OnTick(*game, GetTickCount());
         DevAtWait(engine);
+        if ((game = engine.Game()) && !engine.MoviePlaying()) dev->OnTick(*game, GetTickCount());
       }
       return 1;
     case kWmKeyDown:
@@ -69,9 +71,9 @@ intptr_t DevWindowProc(CEngine& engine, uint32_t id, uintptr_t wParam, intptr_t)
   }
 }
 
-void DevAfterCompose(CEngine& engine) {
-  if (!engine.dev || !engine.Game() || engine.MoviePlaying()) return;
-  engine.dev->AfterCompose(*engine.Game());
+bool DevAfterCompose(CEngine& engine) {
+  if (!engine.dev || !engine.Game() || engine.MoviePlaying()) return false;
+  return engine.dev->AfterCompose(*engine.Game());
 }
 
 bool DevTypeText(CEngine& engine, const std::string& utf8) {

@@ -20,8 +20,9 @@ intptr_t DevWindowProc(CEngine& engine, uint32_t id, uintptr_t wParam, intptr_t 
 // At a wait (a tick is about to be handled, or the reload key was pressed): the warp when its
 // moment has come; the reload of the current script when its file changed.
 void DevAtWait(CEngine& engine);
-// After the frame is composed and presented: the overlay brought up to date and presented over it.
-void DevAfterCompose(CEngine& engine);
+// After the frame is composed, before it is presented: the overlay brought up to date; true when
+// it changed, so that the whole picture is to be presented (the overlay is laid over it there).
+bool DevAfterCompose(CEngine& engine);
 // Typed text while the overlay is open is its line's; false when the tools do not take it.
 bool DevTypeText(CEngine& engine, const std::string& utf8);
 

@@ -6,6 +6,7 @@
 
 #include "app/Commands.h"
 #include "app/DevHooks.h"
+#include "app/PlayerScreenshot.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
@@ -17,6 +18,7 @@
 #include "platform/Instance.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/Process.h"
 #include "platform/ProcessStart.h"
 #include "platform/QuitSignal.h"
 #include "platform/Sjis.h"
@@ -129,6 +131,7 @@ void CEngine::CreateGame() {
   game->bounds.stopRequest = &stopRequest;
   AttachDevTools(*this);
   startScriptFound = BootGame(*game);
+  EndOnFatalError();
   if (!startScriptFound) {
     std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
                  SjisToUtf8(kStartScript).c_str(), kMainArchive, CurrentDirectory().c_str());
@@ -224,10 +227,16 @@ void CEngine::RunInterpreter() {
   if (!game || game->IsRunning()) return;
   closesDuringRun = 0;
   game->RunScript();
+  EndOnFatalError();
   if (shutdownDeferred || (watchQuitDuringRun && QuitSignalled())) {
     shutdownDeferred = false;
     ShutDownAndDestroyWindow();
   }
+}
+
+void CEngine::EndOnFatalError() {
+  // The box has been shown; the engine ends as it always did on an unknown command or label.
+  if (game && game->scenario->FatalError()) ExitProcess(0);
 }
 
 bool CEngine::QuitDuringRun() {
@@ -265,16 +274,41 @@ void CEngine::ShutDownAndDestroyWindow() {
   }
 }
 
+void CEngine::ComposeScreen(CGameSystem& g) {
+  if (g.entryOverlay.Compose(&g.screen, g.layers, g.maskWipe && g.maskWipe->IsActive(), g.textEntry.get(),
+                             g.nameDialog.get()))
+    unpresented.Union(g.screen.dirty);
+}
+
 void CEngine::UpdateScreen() {
   if (!game) return;
   CGameSystem& g = *game;
-  g.entryOverlay.Update(&g.screen, g.layers, g.maskWipe && g.maskWipe->IsActive(), g.textEntry.get(),
-                        g.nameDialog.get());
-  DevAfterCompose(*this);
+  ComposeScreen(g);
+  // The author's overlay brought up to date: when it changed, the whole picture is due.
+  if (DevAfterCompose(*this)) unpresented = g.screen.Bounds();
+  if (unpresented.IsEmpty()) return;
+  g.screen.dirty = unpresented;
+  unpresented = Rect();
+  Present(g.screen);
 }
 
+void CEngine::PresentIfDue() {
+  if (!step.PresentDue()) return;
+  step.Presented();
+  UpdateScreen();
+}
+
+bool CEngine::RunInterpreter(CGameSystem&) {
+  RunInterpreter();
+  return game != nullptr;
+}
+
+void CEngine::SaveScreenshot() { SavePlayerScreenshot(*this); }
+
 void CEngine::PaintScreen() {
-  if (game) Present(game->screen, true);
+  if (!game) return;
+  unpresented = Rect();
+  Present(game->screen, true);
 }
 
 bool CEngine::MoviePlaying() const { return movie && movie->playing; }

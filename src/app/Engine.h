@@ -19,6 +19,7 @@
 #include "platform/Timer.h"
 #include "script/Dispatcher.h"
 #include "script/GameSystem.h"
+#include "services/GameStep.h"
 
 class CDevTools;
 class CMoviePlayer;
@@ -31,10 +32,10 @@ struct SEntryDumpState {
   std::string dialogText;
 };
 
-class CEngine {
+class CEngine : public CStepHost {
  public:
   CEngine();
-  ~CEngine();
+  ~CEngine() override;
   CEngine(const CEngine&) = delete;
   CEngine& operator=(const CEngine&) = delete;
 
@@ -57,12 +58,15 @@ class CEngine {
   void ShutDownAndDestroyWindow();
 
   // The changed areas of the layers into the screen surface and the window, with the entry
-  // box and the name dialog over them; and the whole screen (paint).
+  // box and the name dialog over them (and what was composed before without being shown); and
+  // the whole screen (paint).
   void UpdateScreen();
   void PaintScreen();
+  // The present an input event or a tick made due (one, however much it changed).
+  void PresentIfDue();
 
   // The movie player: started by MOVIE, ended by the player or the window procedure.
-  bool MoviePlaying() const;
+  bool MoviePlaying() const override;
   bool MovieShowsPicture() const;
   void StartMovie(const char* fileName);
   void EndMovie();
@@ -72,7 +76,13 @@ class CEngine {
   void MovieTick();
 
   // Alt+Enter: the display controller's switch, or the window's own before there is one.
-  void ToggleFullScreen();
+  void ToggleFullScreen() override;
+
+  // What the game step asks of the engine.
+  bool RunInterpreter(CGameSystem& game) override;
+  void ComposeScreen(CGameSystem& game) override;
+  void SaveScreenshot() override;
+  bool ModalOpen() const override { return exitConfirmOpen; }
 
   // The window build's message loop: until WM_QUIT; returns its exit code.
   int RunMessageLoop();
@@ -93,6 +103,7 @@ class CEngine {
   long long maxCommands = 0;
 
   CCommandTable commands;  // filled from the registration list, before anything runs
+  CGameStep step{*this};   // every input event and tick enters the game here
   std::unique_ptr<CDevTools> dev;        // the author's tools, with --dev only (outlives the game)
   std::unique_ptr<CGameSystem> game;     // from CreateGame to DestroyGame
   std::unique_ptr<CDisplay> display;     // from SYSTEMBOOT 'screen' until the services stop
@@ -101,7 +112,6 @@ class CEngine {
 
   // The window procedure's state.
   bool exitConfirmOpen = false;  // the quit question is showing
-  bool mouseBusy = false;        // a mouse message is being handled
   long long handledTicks = 0;    // WM_TIMER ticks handled (headless --max-ticks and dumps)
   // The window build: close requests and quit signals are looked for while a script runs.
   bool watchQuitDuringRun = false;
@@ -115,10 +125,13 @@ class CEngine {
   bool TypeIntoFocus(const std::string& utf8);
   // The interpreter's periodic check: true when the run must stop for the shutdown.
   bool QuitDuringRun();
+  // An unknown command or label ended the run: the process ends (its exit handler first).
+  void EndOnFatalError();
 
   std::atomic<int> stopRequest{StopRequestNone};
   bool shutdownDeferred = false;
   int closesDuringRun = 0;  // close requests taken while the current run went on
+  Rect unpresented;  // composed into the screen, not yet shown
   std::string lastEngineState;  // the dump's engine part, kept when the engine is destroyed
   SEntryDumpState lastEntryState;
 };

@@ -40,6 +40,7 @@
 #include "script/GameScripts.h"
 #include "script/GameSystem.h"
 #include "script/StringMap.h"
+#include "services/GameStep.h"
 #include "services/SystemModes.h"
 
 namespace {
@@ -76,11 +77,17 @@ struct SPending {
 // A save the explorer makes is written nowhere, and it starts no other program.
 int CommandNothing(CGameSystem&) { return kWaitRun; }
 
-class CExplorer {
+class CExplorer : public CStepHost {
  public:
   CExplorer(const SExploreOptions& explore, SExploreReport& out);
-  ~CExplorer();
+  ~CExplorer() override;
   void Explore();
+
+  // The game step's interpreter: the explorer's own bounds around it.
+  bool RunInterpreter(CGameSystem&) override {
+    Run();
+    return true;
+  }
 
  private:
   SEngineServices Services();
@@ -93,6 +100,7 @@ class CExplorer {
   // Runs fn with the interpreter's stops caught; false when the branch ended there.
   bool Step(const std::function<void()>& fn);
   void Run();
+  void ThrowOnFatalError();
   void Tick();
   bool Click(int x, int y);  // inside Step; true when the interpreter ran
   void RecordBoxes();
@@ -117,6 +125,7 @@ class CExplorer {
   CCommandTable commands;
   std::unique_ptr<CAudioVirtualOutput> audio;
   std::unique_ptr<CGameSystem> game;
+  CGameStep step{*this};  // ticks and clicks enter the game as a player's do
   std::deque<SPending> pending;  // played in the order they were found: the shortest paths first
   std::vector<SMessageBoxRecord> boxes;  // shown since the last step
   SBranch branch;
@@ -255,6 +264,14 @@ void CExplorer::Run() {
   commandsThisRun = 0;
   ranSinceKey = true;
   game->RunScript();
+  ThrowOnFatalError();
+}
+
+// An unknown command or label ends the branch, not the process.
+void CExplorer::ThrowOnFatalError() {
+  if (!game->scenario->FatalError()) return;
+  game->scenario->ClearFatalError();
+  throw SBranchStop{EProblemKind::FatalError, ""};
 }
 
 void CExplorer::RecordBoxes() {
@@ -289,21 +306,14 @@ void CExplorer::Tick() {
   clockMs += kTickMs;
   ++branch.ticks;
   ++branch.quietTicks;
-  if (game->sound) game->sound->FadeTick();
-  if (OnTimerTick(*game, kTickMs)) Run();
+  step.DeliverTick(*game, kTickMs);
 }
 
-// The pointer moved there, pressed and released, as the window procedure passes them on.
+// The pointer moved there, pressed and released, as a player's click.
 bool CExplorer::Click(int x, int y) {
-  CGameSystem& g = *game;
   const bool before = ranSinceKey;
   ranSinceKey = false;
-  g.input.OnMove(x, y);
-  if (DispatchInputEvent(g)) Run();
-  g.input.OnLeftDown(x, y);
-  if (DispatchInputEvent(g)) Run();
-  g.input.OnLeftUp(x, y);
-  if (DispatchInputEvent(g)) Run();
+  step.Click(*game, x, y);
   const bool ran = ranSinceKey;
   ranSinceKey = before || ran;
   return ran;
@@ -316,6 +326,7 @@ void CExplorer::Boot() {
   branch.scene.file = FileName(kStartScript);
   if (!Step([&] {
         BootGame(*game);  // before the window exists
+        ThrowOnFatalError();
         StartGameServices(*game);
         Run();  // the window is shown
       }))

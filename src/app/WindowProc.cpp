@@ -7,7 +7,6 @@
 #include "app/DevHooks.h"
 #include "app/EntryInput.h"
 #include "app/Engine.h"
-#include "app/PlayerScreenshot.h"
 #include "app/Shell.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -16,8 +15,7 @@
 #include "platform/Window.h"
 #include "script/CommandIds.h"
 #include "script/GameSystem.h"
-#include "services/CommandsButtons.h"
-#include "services/PlayerInput.h"
+#include "services/GameStep.h"
 #include "services/SystemModes.h"
 
 namespace {
@@ -28,91 +26,63 @@ const char kTextExitQuestion[] =
 constexpr int kVoiceChannel = 0;
 constexpr size_t kDroppedPathMax = 126;
 
-CEngine& E() { return *RunningEngine(); }
-CGameSystem* ShellGame() { return E().Game(); }
-void RunInterpreter() { E().RunInterpreter(); }
-
-void Present() { E().UpdateScreen(); }
-
-void RunAndPresent() {
-  RunInterpreter();
-  Present();
+void ClearTimerPending(CEngine& engine) {
+  if (engine.timer) engine.timer->ClearPending();
 }
 
-void ClearTimerPending() {
-  if (E().timer) E().timer->ClearPending();
+// The interpreter on its own, then the present it made due.
+void RunAndPresent(CEngine& engine) {
+  if (CGameSystem* game = engine.Game()) engine.step.Run(*game);
+  engine.PresentIfDue();
 }
 
-void EndMovie() {
-  E().EndMovie();
-  ClearTimerPending();
-  RunAndPresent();
+void EndMovie(CEngine& engine) {
+  engine.EndMovie();
+  ClearTimerPending(engine);
+  RunAndPresent(engine);
 }
 
 // Asks "ゲームを終了します" and shuts down on OK.
-void AskAndClose(bool ask) {
-  bool& exitConfirmOpen = E().exitConfirmOpen;
-  exitConfirmOpen = true;
-  if (!ask || ShowMessageBox(kTextExitQuestion, kWindowClass, kMbOkCancel | kMbIconQuestion) ==
-                  kIdOk) {
-    E().ShutDownAndDestroyWindow();
+void AskAndClose(CEngine& engine, bool ask) {
+  engine.exitConfirmOpen = true;
+  if (!ask || ShowMessageBox(kTextExitQuestion, kWindowClass, kMbOkCancel | kMbIconQuestion) == kIdOk) {
+    engine.ShutDownAndDestroyWindow();
     return;
   }
-  exitConfirmOpen = false;
-  ClearTimerPending();
+  engine.exitConfirmOpen = false;
+  ClearTimerPending(engine);
   // EXIT stays in its timed wait otherwise: the script goes on.
-  CGameSystem* game = ShellGame();
+  CGameSystem* game = engine.Game();
   if (game && game->Params().commandId == kCmdExit) PostMessage(kWmUser, 0, 0);
 }
 
-void OnClose(uintptr_t wParam) {
-  if (E().MoviePlaying()) EndMovie();
-  AskAndClose(wParam == 0);
+void OnClose(CEngine& engine, uintptr_t wParam) {
+  if (engine.MoviePlaying()) EndMovie(engine);
+  AskAndClose(engine, wParam == 0);
 }
 
-void SoundTick() {
-  CGameSystem* game = ShellGame();
+void SoundTick(CEngine& engine) {
+  CGameSystem* game = engine.Game();
   if (game && game->sound) game->sound->FadeTick();
 }
 
-void OnTimer() {
-  SoundTick();
-  if (E().exitConfirmOpen || E().MoviePlaying()) return;  // pending stays set
-  if (CGameSystem* game = ShellGame()) {
-    ++E().handledTicks;
-    if (OnTimerTick(*game, static_cast<int>(CMMTimer::kPeriodMs))) RunInterpreter();
-    Present();
+void OnTimer(CEngine& engine) {
+  CGameSystem* game = engine.Game();
+  if (game) {
+    if (!engine.step.DeliverTick(*game, static_cast<int>(CMMTimer::kPeriodMs))) return;  // pending stays set
+    ++engine.handledTicks;
+    engine.PresentIfDue();
   }
-  ClearTimerPending();
+  ClearTimerPending(engine);
 }
 
-// One message of the player's keys, wheel or mouse, handed to the system modes as one event;
-// then the interpreter runs and the screen is presented as they say.
-intptr_t OnPlayerInput(SPlayerInput e) {
-  CEngine& engine = E();
+// One message of the player's keys, wheel or mouse, handed to the game step as one event; then
+// the present it made due.
+intptr_t OnPlayerInput(CEngine& engine, const SPlayerInput& e) {
   CGameSystem* game = engine.Game();
   if (!game) return e.kind == PlayerKeyUp && e.key != kVkShift && e.key != kVkControl ? 1 : 0;
-  e.accepting = IsAcceptingInput();
-  e.busy = engine.exitConfirmOpen || engine.mouseBusy;
-  SPlayerOutcome o = HandlePlayerInput(*game, e);
-  // The players' keys that need the window or the save folder.
-  if (o.toggleFullScreen) engine.ToggleFullScreen();
-  if (o.screenshot) SavePlayerScreenshot(engine);
-  const bool handled = o.handled;
-  const bool dispatched = o.dispatchPointer;
-  if (dispatched) {
-    if (o.present) Present();
-    // A mouse event is not taken again while one is being handled (a message box pumps events).
-    engine.mouseBusy = true;
-    o = DispatchPlayerPointer(*game, e);
-  }
-  if (o.run) engine.RunInterpreter();
-  if ((game = engine.Game())) {
-    if (o.execAfterRun) game->workMemory.AssignInt("exec", o.execAfterRun);
-    if (o.clearFocusAfterRun) ClearFocus(*game);
-  }
-  if (o.present) Present();
-  if (dispatched) engine.mouseBusy = false;
+  const bool handled = engine.step.DeliverInput(*game, e);
+  engine.PresentIfDue();
   return handled ? 0 : 1;
 }
 
@@ -147,70 +117,74 @@ SPlayerInput Wheel(uintptr_t wParam) {
   return e;
 }
 
-void OnDropFiles(uintptr_t dropId) {
+void OnDropFiles(CEngine& engine, uintptr_t dropId) {
   std::vector<std::string> paths;
   if (!TakeDroppedFiles(dropId, paths)) return;
   for (std::string& path : paths) {
-    CGameSystem* game = ShellGame();
+    CGameSystem* game = engine.Game();
     if (!game) break;
     if (path.size() > kDroppedPathMax) path.resize(kDroppedPathMax);
     game->LoadMainScript(path.c_str());
-    RunAndPresent();
+    RunAndPresent(engine);
   }
 }
 
-void OnSoundState(uintptr_t stream, intptr_t state) {
-  CGameSystem* game = ShellGame();
+void OnSoundState(CEngine& engine, uintptr_t stream, intptr_t state) {
+  CGameSystem* game = engine.Game();
   if (!game || !game->sound || game->sound->ChannelIndexOf(stream) != kVoiceChannel) return;
   SetVoicePlaying(*game, state == 0);
 }
 
 }  // namespace
 
-bool IsAcceptingInput() {
-  CGameSystem* game = ShellGame();
-  return game && game->waitingForInput && !E().MoviePlaying();
+bool IsAcceptingInput(const CEngine& engine) {
+  const CGameSystem* game = engine.Game();
+  return game && engine.step.IsAcceptingInput(*game);
 }
 
 intptr_t WindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
-  if (DevWindowProc(E(), id, wParam, lParam) == 0) return 0;
-  if (MovieWindowProc(id, wParam, lParam) == 0) return 0;
+  CEngine* running = RunningEngine();
+  if (!running) return 1;
+  CEngine& engine = *running;
+  // The author's tools (--dev) first: their keys, and the moment at a wait before each tick.
+  if (DevWindowProc(engine, id, wParam, lParam) == 0) return 0;
+  if (MovieWindowProc(engine, id, wParam, lParam) == 0) return 0;
   // The keyboard belongs to the entry box or the name dialog while either has the focus.
-  if (EntryWindowProc(E(), id, wParam, lParam) == 0) return 0;
+  if (EntryWindowProc(engine, id, wParam, lParam) == 0) return 0;
   // The default handling has nothing to do for any message the engine receives.
-  MainWindowProc(id, wParam, lParam);
+  MainWindowProc(engine, id, wParam, lParam);
   return 0;
 }
 
-intptr_t MovieWindowProc(uint32_t id, uintptr_t wParam, intptr_t) {
-  if (!E().MoviePlaying()) return 1;
+intptr_t MovieWindowProc(CEngine& engine, uint32_t id, uintptr_t wParam, intptr_t) {
+  if (!engine.MoviePlaying()) return 1;
   switch (id) {
     case kWmDestroy:
       PostQuitMessage(0);
       return 0;
     case kWmClose:
-      AskAndClose(true);
+      AskAndClose(engine, true);
       return 0;
     case kWmKeyDown:
-      if (wParam == kVkReturn || wParam == kVkSpace) EndMovie();
+      if (wParam == kVkReturn || wParam == kVkSpace) EndMovie(engine);
       return 0;
     case kWmLButtonUp:
     case kWmRButtonUp:
-      EndMovie();
+      EndMovie(engine);
       return 0;
     case MsgMovieEvent:
-      if (E().MovieEvents()) EndMovie();
+      if (engine.MovieEvents()) EndMovie(engine);
       return 0;
     case kWmTimer:
       // The sound fades go on, the game does not; the player runs on the engine's ticks, so
       // they must keep coming.
-      SoundTick();
-      E().MovieTick();
-      ClearTimerPending();
+      SoundTick(engine);
+      engine.MovieTick();
+      ClearTimerPending(engine);
       return 0;
     case kWmPaint:
       // A movie without a picture leaves the game screen in view: it is painted as always.
-      if (!E().MovieShowsPicture()) E().PaintScreen();
+      if (!engine.MovieShowsPicture()) engine.PaintScreen();
       return 0;
     default:
       // Erase, moves, presses and everything else: nothing for the main procedure.
@@ -218,47 +192,47 @@ intptr_t MovieWindowProc(uint32_t id, uintptr_t wParam, intptr_t) {
   }
 }
 
-intptr_t MainWindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+intptr_t MainWindowProc(CEngine& engine, uint32_t id, uintptr_t wParam, intptr_t lParam) {
   switch (id) {
     case kWmDestroy:
       PostQuitMessage(0);
       return 0;
     case kWmPaint:
-      if (!E().MoviePlaying()) E().PaintScreen();
+      if (!engine.MoviePlaying()) engine.PaintScreen();
       return 0;
     case kWmClose:
-      OnClose(wParam);
+      OnClose(engine, wParam);
       return 0;
     case kWmDisplayChange:
-      if (E().display) E().display->OnDisplayChange();
+      if (engine.display) engine.display->OnDisplayChange();
       return 0;
     case kWmTimer:
-      OnTimer();
+      OnTimer(engine);
       return 0;
     case kWmKeyDown:
-      return OnPlayerInput(Key(PlayerKeyDown, wParam, lParam));
+      return OnPlayerInput(engine, Key(PlayerKeyDown, wParam, lParam));
     case kWmKeyUp:
-      return OnPlayerInput(Key(PlayerKeyUp, wParam, lParam));
+      return OnPlayerInput(engine, Key(PlayerKeyUp, wParam, lParam));
     case kWmSysKeyDown:
       if (!(lParam & kKeyAltDown)) return 1;
-      return OnPlayerInput(Key(PlayerSysKeyDown, wParam, lParam));
+      return OnPlayerInput(engine, Key(PlayerSysKeyDown, wParam, lParam));
     case kWmMouseMove:
     case kWmNcMouseMove:
     case kWmLButtonDown:
     case kWmLButtonUp:
     case kWmRButtonDown:
     case kWmRButtonUp:
-      return OnPlayerInput(Pointer(id, lParam));
+      return OnPlayerInput(engine, Pointer(id, lParam));
     case kWmMouseWheel:
-      return OnPlayerInput(Wheel(wParam));
+      return OnPlayerInput(engine, Wheel(wParam));
     case kWmDropFiles:
-      OnDropFiles(wParam);
+      OnDropFiles(engine, wParam);
       return 0;
     case kWmUser:
-      RunAndPresent();
+      RunAndPresent(engine);
       return 0;
     case MsgSoundState:
-      OnSoundState(wParam, lParam);
+      OnSoundState(engine, wParam, lParam);
       return 0;
     case MsgFadeDone:
     case MsgTextDone:

@@ -1,6 +1,5 @@
 #include "dev/DevTools.h"
 
-#include "layers/Compose.h"
 #include "platform/JsonText.h"
 #include "platform/Sjis.h"
 #include "platform/Timer.h"
@@ -40,14 +39,13 @@ bool CDevTools::Prepare(std::string& error) {
   return true;
 }
 
-void CDevTools::Attach(CGameSystem& game, const long long* tickCount, const char* startScript) {
-  ticks = tickCount;
+void CDevTools::Attach(CGameSystem& game, const char* startScript) {
   if (warp) warp = std::make_unique<CWarp>(warp->Target(), startScript ? startScript : "");
   reload.Attach(*game.scenario, &game.maps.aliases);
   if (trace.IsOpen()) {
     game.services.runStarting = [this](CGameSystem& g) {
       PassNotesToTrace();
-      trace.RunStarting(g, ticks ? *ticks : 0);
+      trace.RunStarting(g, ticks);
     };
     // The explorer's hook is not set in a game of the engine; keep any the engine set all the same.
     auto before = game.services.commandStarting;
@@ -55,7 +53,7 @@ void CDevTools::Attach(CGameSystem& game, const long long* tickCount, const char
       if (before) before(g);
       trace.CommandStarting(g, reload.Source().Loads());
     };
-    game.services.commandDone = [this](CGameSystem& g, int) { trace.CommandDone(g, ticks ? *ticks : 0); };
+    game.services.commandDone = [this](CGameSystem& g, int) { trace.CommandDone(g, ticks); };
   }
   if (out) {
     std::fprintf(out, "velmora: developer tools on: F1 the overlay, F5 or Shift+R reloads; scripts watched by %s\n",
@@ -65,10 +63,11 @@ void CDevTools::Attach(CGameSystem& game, const long long* tickCount, const char
 
 void CDevTools::PassNotesToTrace() {
   for (const std::string& note : reload.TakeNotes())
-    if (trace.IsOpen()) trace.Note(ticks ? *ticks : 0, note);
+    if (trace.IsOpen()) trace.Note(ticks, note);
 }
 
 void CDevTools::OnTick(const CGameSystem& game, uint32_t nowMs) {
+  ++ticks;
   tickSeen = true;
   lastTickMs = nowMs;
   if (!game.sound) return;
@@ -89,7 +88,7 @@ bool CDevTools::WarpReady(const CGameSystem& game) {
   std::string message;
   if (warp->Resolve(reload.Source(), message)) return true;
   if (out) std::fprintf(out, "velmora: %s\n", message.c_str());
-  if (trace.IsOpen()) trace.Note(ticks ? *ticks : 0, message);
+  if (trace.IsOpen()) trace.Note(ticks, message);
   return false;
 }
 
@@ -97,7 +96,7 @@ void CDevTools::Warp(CGameSystem& game) {
   std::string message;
   warp->Apply(game, message);
   if (out) std::fprintf(out, "velmora: %s\n", message.c_str());
-  if (trace.IsOpen()) trace.Note(ticks ? *ticks : 0, message);
+  if (trace.IsOpen()) trace.Note(ticks, message);
 }
 
 bool CDevTools::AtWait(CGameSystem& game, bool force) {
@@ -154,21 +153,20 @@ void CDevTools::ShowOverlay(bool shown) {
   }
 }
 
-void CDevTools::AfterCompose(const CGameSystem& game) {
+bool CDevTools::AfterCompose(const CGameSystem& game) {
   const bool shown = overlay.Shown();
-  bool present = false;
-  if (shown && overlay.Render(overlay.Lines(game, Status()))) present = true;
+  bool changed = shown && overlay.Render(overlay.Lines(game, Status()));
   if (shown != overlayInstalled) {
     ShowOverlay(shown);
-    present = true;
+    changed = true;
   }
-  // The whole picture: the panel covers it (or has just gone from it).
-  if (present) Present(game.screen, true);
+  // The panel covers the whole picture (or has just gone from it).
+  return changed;
 }
 
 SDevStatus CDevTools::Status() const {
   SDevStatus s;
-  s.ticks = ticks ? *ticks : 0;
+  s.ticks = ticks;
   s.tickSeen = tickSeen;
   s.lastTickMs = lastTickMs;
   s.reload = &reload;
@@ -179,7 +177,7 @@ SDevStatus CDevTools::Status() const {
 }
 
 void CDevTools::NoteAssignment(const std::string& result) {
-  if (trace.IsOpen()) trace.Note(ticks ? *ticks : 0, "overlay: " + result);
+  if (trace.IsOpen()) trace.Note(ticks, "overlay: " + result);
 }
 
 std::string CDevTools::DumpJson(const CGameSystem* game) const {

@@ -34,10 +34,10 @@ class CDevTools {
   bool Prepare(std::string& error);
 
   // The game just made, before its start script runs: its scripts come from here and are
-  // watched, the trace follows its commands. ticks: the engine's count of handled ticks.
-  void Attach(CGameSystem& game, const long long* ticks, const char* startScript);
+  // watched, the trace follows its commands.
+  void Attach(CGameSystem& game, const char* startScript);
 
-  // A timer tick is being handled (the time of the last tick, the sound positions).
+  // The game takes a timer tick now (the count and time of the ticks, the sound positions).
   void OnTick(const CGameSystem& game, uint32_t nowMs);
   // The warp's moment has come and its place is found (said on the terminal when it is not):
   // the caller ends a playing movie, calls Warp and runs the interpreter.
@@ -49,10 +49,10 @@ class CDevTools {
   CDevOverlay& Overlay() { return overlay; }
   // The lines the overlay's open page shows now.
   std::vector<SOverlayLine> OverlayLines(const CGameSystem& game) const { return overlay.Lines(game, Status()); }
-  // After the frame is composed: the overlay's lines drawn into its panel and, when it changed
-  // (or was opened or closed), the whole picture presented again with the panel over it. The
-  // panel is laid over every present while the overlay is open.
-  void AfterCompose(const CGameSystem& game);
+  // After the frame is composed, before it is presented: the overlay's lines drawn into its
+  // panel; true when it changed (or was opened or closed), so that the whole picture is to be
+  // presented again. The panel is laid over every present while the overlay is open.
+  bool AfterCompose(const CGameSystem& game);
   // The keys the tools take (F1, F5, Shift+R, and every key while the overlay is open); true when
   // the key is theirs and the engine does not see it.
   bool KeyDown(CGameSystem& game, uint32_t vk);
@@ -78,7 +78,7 @@ class CDevTools {
   CDevOverlay overlay;
   CDevTrace trace;
   std::unique_ptr<CWarp> warp;
-  const long long* ticks = nullptr;
+  long long ticks = 0;  // taken by the game so far
   bool tickSeen = false;
   uint32_t lastTickMs = 0;
   uint32_t soundPlays[4] = {};

@@ -52,7 +52,7 @@ void DrawText(std::vector<uint32_t>& panel, CGlyphFont& font, const std::string&
     const unsigned char c = static_cast<unsigned char>(sjis[i]);
     uint32_t code = c;
     size_t bytes = 1;
-    if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < sjis.size()) {
+    if (IsCp932LeadByte(c) && i + 1 < sjis.size()) {
       code = c * 256u + static_cast<unsigned char>(sjis[i + 1]);
       bytes = 2;
     }

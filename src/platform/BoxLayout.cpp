@@ -1,4 +1,5 @@
 #include "platform/BoxLayout.h"
+#include "platform/Sjis.h"
 
 #include <algorithm>
 
@@ -17,11 +18,10 @@ constexpr int kPreferredTextWidth = 440;
 const char kLabelCancel[] = "\x83\x4c\x83\x83\x83\x93\x83\x5a\x83\x8b";
 const char kLabelRetry[] = "\x8d\xc4\x8e\x8e\x8d\x73";
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Bytes of the character at text[i] (a lone lead byte at the end counts as one).
 size_t CharBytes(const std::string& text, size_t i) {
-  return IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+  return IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
 }
 
 int Advance(const std::string& text, size_t i, int size) {

@@ -4,6 +4,7 @@
 
 #include "platform/BoxLayout.h"
 #include "platform/Glyphs.h"
+#include "platform/Sjis.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void Text(CCanvas& canvas, CGlyphFont& font, const std::string& text, int x, int
     const unsigned char c = static_cast<unsigned char>(text[i]);
     uint32_t code = c;
     size_t bytes = 1;
-    if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < text.size()) {
+    if (IsCp932LeadByte(c) && i + 1 < text.size()) {
       code = c * 256u + static_cast<unsigned char>(text[i + 1]);
       bytes = 2;
     }

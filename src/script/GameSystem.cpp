@@ -53,7 +53,7 @@ CGameSystem::~CGameSystem() {
 }
 
 bool CGameSystem::IsSkipping() const {
-  return workMemory.GetInt("mode") == 0 && systemMemory.TestFlag(90);
+  return workMemory.GetInt("mode") == 0 && systemMemory.TestFlag(kSkipFlag);
 }
 
 uint32_t CGameSystem::TickCount() const {
@@ -158,14 +158,38 @@ bool CGameSystem::SetWaitKind(int kind) {
   }
 }
 
+namespace {
+
+// The interpreter's running mark and the timer's message, put back however the run ends (the
+// explorer ends a branch by throwing out of a command).
+class CRunScope {
+ public:
+  CRunScope(bool& runningFlag, const SEngineServices& engineServices)
+      : running(runningFlag), services(engineServices) {
+    if (services.setTimerMessage) services.setTimerMessage(0);
+    running = true;
+  }
+  ~CRunScope() {
+    running = false;
+    if (services.setTimerMessage) services.setTimerMessage(kWmTimer);
+  }
+  CRunScope(const CRunScope&) = delete;
+  CRunScope& operator=(const CRunScope&) = delete;
+
+ private:
+  bool& running;
+  const SEngineServices& services;
+};
+
+}  // namespace
+
 int CGameSystem::RunScript() {
-  if (stopped) return waitKind;
+  if (stopped || scenario->FatalError()) return waitKind;
   if (workMemory.GetInt("mode") == 0 && (waitKind == kWaitMessage || waitKind == kWaitClickOrTime || waitKind == kWaitChoice)) {
     EndInputWait();
   }
-  if (services.setTimerMessage) services.setTimerMessage(0);
+  CRunScope scope(running, services);
   if (services.runStarting) services.runStarting(*this);
-  running = true;
   SetWaitKind(kWaitRun);
   int kind;
   long long commandsRun = 0;
@@ -182,6 +206,10 @@ int CGameSystem::RunScript() {
     // A file without further commands stops the loop too (it would only spin otherwise); the
     // next run tries again from the same place.
     if (!scenario->StepCommand(+1, true)) {
+      if (scenario->FatalError()) {
+        kind = kWaitRun;
+        break;
+      }
       kind = waitKind = kWaitNone;
       break;
     }
@@ -192,14 +220,17 @@ int CGameSystem::RunScript() {
     ++commandsRun;
     kind = ExecuteParsed();
     if (services.commandDone) services.commandDone(*this, kind);
+    // A fatal error ends the run where it stands: the engine ends after it.
+    if (scenario->FatalError()) {
+      kind = kWaitRun;
+      break;
+    }
     if (kind == kWaitNone) {
       waitKind = kWaitNone;
       break;
     }
     if (SetWaitKind(kind)) break;
   }
-  running = false;
-  if (services.setTimerMessage) services.setTimerMessage(kWmTimer);
   return kind;
 }
 

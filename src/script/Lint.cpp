@@ -128,8 +128,9 @@ class CLinter {
       }
     }
     if (!label[0] || !target->readable) return;
+    // Names are compared cut to 15 bytes, as labels are stored.
     char key[16] = {};
-    std::strncpy(key, label, sizeof(key) - 1);
+    std::memcpy(key, label, strnlen(label, sizeof(key) - 1));
     for (const LabelEntry& entry : target->labels)
       if (entry.command != -1 && std::strcmp(entry.name, key) == 0) return;
     Report(script.name, line, "label #" + SjisToUtf8(label) + " not found in " + SjisToUtf8(target->name));

@@ -212,6 +212,7 @@ bool CScenario::JumpToLabel(const char* name) {
   }
   if (lintMode) return false;
   FatalUnknownLabel(name ? name : "");
+  return false;
 }
 
 bool CScenario::CallLabel(const char* name) {
@@ -312,16 +313,16 @@ int32_t CScenario::LineOfOffset(int32_t offset) const {
   return line;
 }
 
-void CScenario::FatalUnknownLabel(const char* name) const {
+void CScenario::FatalUnknownLabel(const char* name) {
   char text[512];
   std::snprintf(text, sizeof(text), kTextUnknownLabelFormat, CurrentFrame().fileName, name);
   ShowMessageBox(text, kTextUnknownLabel, kMbIconInformation);
-  ExitProcess(0);
+  fatalError = true;
 }
 
-void CScenario::FatalUnknownCommand(const char* name) const {
+void CScenario::FatalUnknownCommand(const char* name) {
   char text[512];
   std::snprintf(text, sizeof(text), kTextUnknownCommandFormat, CurrentFrame().fileName, name);
   ShowMessageBox(text, kTextUnknownCommand, kMbIconInformation);
-  ExitProcess(0);
+  fatalError = true;
 }

@@ -123,6 +123,11 @@ class CScenario {
   // evaluated, and JumpToLabel reports a missing label as false.
   bool lintMode = false;
 
+  // An unknown command or label was met outside lint: its box has been shown, and the engine
+  // ends once the interpreter has returned (nothing more runs).
+  bool FatalError() const { return fatalError; }
+  void ClearFatalError() { fatalError = false; }
+
   // Lint only, rebuilt by every IndexScript: each label line of the file in file order (also
   // those past the 64 entries), the commands past kMaxCommands, and the text inside the brackets
   // of the command parsed last (empty without brackets).
@@ -138,8 +143,8 @@ class CScenario {
  private:
   void StartFrameFile();
   void Substitute(char* value) const;
-  [[noreturn]] void FatalUnknownLabel(const char* name) const;
-  [[noreturn]] void FatalUnknownCommand(const char* name) const;
+  void FatalUnknownLabel(const char* name);
+  void FatalUnknownCommand(const char* name);
 
   std::unique_ptr<uint8_t[]> scriptText;
   ScriptFrame frames[kFrameCount];
@@ -148,4 +153,5 @@ class CScenario {
   LabelEntry labels[kLabelCount];
   std::unique_ptr<int32_t[]> commandOffsets;
   char lastName[256] = {};
+  bool fatalError = false;
 };

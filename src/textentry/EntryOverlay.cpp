@@ -145,11 +145,18 @@ void CEntryOverlay::Forget() { *state = SOverlayState(); }
 
 bool CEntryOverlay::Update(CSurface* screen, CLayer* const* layers, bool wipeRunning,
                            const CTextEntry* entry, const CNameDialog* dialog) {
+  if (!Compose(screen, layers, wipeRunning, entry, dialog)) return false;
+  Present(*screen);
+  return true;
+}
+
+bool CEntryOverlay::Compose(CSurface* screen, CLayer* const* layers, bool wipeRunning,
+                            const CTextEntry* entry, const CNameDialog* dialog) {
   if (!screen || !layers) return false;
   SOverlayState& s = *state;
   const bool entryUp = entry && entry->Shown() && !entry->Placement().IsEmpty();
   const bool dialogUp = dialog && dialog->IsOpen();
-  if (!entryUp && !dialogUp && s.covered.empty()) return UpdateScreen(screen, layers, wipeRunning);
+  if (!entryUp && !dialogUp && s.covered.empty()) return ComposeScreen(*screen, layers, wipeRunning);
 
   const bool changed = entryUp != s.entryDrawn || dialogUp != s.dialogDrawn ||
                        (entryUp && entry->Revision() != s.entryRevision) ||
@@ -173,6 +180,5 @@ bool CEntryOverlay::Update(CSurface* screen, CLayer* const* layers, bool wipeRun
   overlap.Intersect(touched);
   if (changed || !overlap.IsEmpty()) area.Union(touched);
   screen->dirty = area;
-  Present(*screen);
   return true;
 }

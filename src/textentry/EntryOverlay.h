@@ -23,6 +23,10 @@ class CEntryOverlay {
   // presented.
   bool Update(CSurface* screen, CLayer* const* layers, bool wipeRunning, const CTextEntry* entry,
               const CNameDialog* dialog);
+  // The same without the present: true when something changed, the screen's dirty rectangle
+  // saying what.
+  bool Compose(CSurface* screen, CLayer* const* layers, bool wipeRunning, const CTextEntry* entry,
+               const CNameDialog* dialog);
   // Forgets what the overlay covers without putting it back (the screen was rebuilt as a whole).
   void Forget();
 

@@ -117,25 +117,25 @@ TEST_F(ShellFixture, CloseWithoutAskingShutsDownAndEndsTheLoop) {
   SendMessage(kWmLButtonUp, 0, MakePointLParam(5, 5));
   SendMessage(kWmKeyDown, kVkReturn, 1);
   SendMessage(kWmUser);
-  EXPECT_FALSE(IsAcceptingInput());
+  EXPECT_FALSE(IsAcceptingInput(*engine));
 }
 
 TEST_F(ShellFixture, MouseInputDoesNotReenterWhileBusy) {
   Start("/WAIT\r\n/KEYWAIT\r\n/SET 'c' \"1\"\r\n/KEYWAIT\r\n");
-  engine->mouseBusy = true;
+  engine->step.mouseBusy = true;
   SendMessage(kWmLButtonDown, 0, MakePointLParam(10, 10));
   SendMessage(kWmLButtonUp, 0, MakePointLParam(10, 10));
   EXPECT_EQ(engine->Game()->workMemory.GetValue("c"), nullptr);
-  engine->mouseBusy = false;
+  engine->step.mouseBusy = false;
   SendMessage(kWmLButtonDown, 0, MakePointLParam(10, 10));
   SendMessage(kWmLButtonUp, 0, MakePointLParam(10, 10));
   ASSERT_NE(engine->Game()->workMemory.GetValue("c"), nullptr);
-  EXPECT_FALSE(engine->mouseBusy);
+  EXPECT_FALSE(engine->step.mouseBusy);
 }
 
 TEST_F(ShellFixture, ClickDuringTimedWaitIsNotSampled) {
   Start("/WAIT\r\n/WAIT [400]\r\n/KEYWAIT\r\n");
-  ASSERT_FALSE(IsAcceptingInput());
+  ASSERT_FALSE(IsAcceptingInput(*engine));
   SendMessage(kWmLButtonDown, 0, MakePointLParam(10, 10));
   SendMessage(kWmLButtonUp, 0, MakePointLParam(10, 10));
   EXPECT_EQ(Game()->input.x, -1);  // never sampled

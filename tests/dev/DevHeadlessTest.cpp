@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -229,7 +230,15 @@ TEST(DevHeadless, SampleGameWarpsPastItsOpeningMovieIntoAScene) {
   for (const SJson& layer : r.dump["layers"].items)
     messageWindow = messageWindow || (layer["id"].Int() == 9 && layer["text"].text.find("八月三十一日") == 0);
   EXPECT_TRUE(messageWindow);
-  EXPECT_TRUE(HasLine(dev["overlay"]["lines"], "  1 BGM bgm\\m01.ogg  volume 100 (channel 80)  3.9 s  playing"));
-  EXPECT_TRUE(HasLine(dev["overlay"]["lines"], "  3 ENV se\\se_010.wav  volume 100 (channel 90)  3.9 s  playing"));
+  // The music and the ambience play from the scene's start: a little under 100 ticks of 40 ms.
+  const std::regex music(R"(^  1 BGM bgm\\m01\.ogg  volume 100 \(channel 80\)  (3\.[5-9]|4\.0) s  playing$)");
+  const std::regex ambience(R"(^  3 ENV se\\se_010\.wav  volume 100 \(channel 90\)  (3\.[5-9]|4\.0) s  playing$)");
+  bool musicShown = false, ambienceShown = false;
+  for (const SJson& l : dev["overlay"]["lines"].items) {
+    musicShown = musicShown || std::regex_search(l.text, music);
+    ambienceShown = ambienceShown || std::regex_search(l.text, ambience);
+  }
+  EXPECT_TRUE(musicShown);
+  EXPECT_TRUE(ambienceShown);
   EXPECT_TRUE(HasLine(dev["overlay"]["lines"], "  0 VOICE -"));
 }

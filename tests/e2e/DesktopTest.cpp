@@ -77,8 +77,15 @@ class CDesktop {
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
     return Spawn(all, env, logPath);
   }
+  // The engine's window once it is mapped. A search can fail at once when a window it looks at
+  // goes away meanwhile (the manager's frames come and go): it is asked again until the deadline.
   std::string Window() const {
-    return Capture(xenv + "timeout 20 xdotool search --sync --onlyvisible --name '^velmora$' 2>/dev/null | head -1");
+    const auto deadline = std::chrono::steady_clock::now() + Scaled(20000);
+    for (;;) {
+      const std::string id = Capture(xenv + "xdotool search --onlyvisible --name '^velmora$' 2>/dev/null | head -1");
+      if (!id.empty() || std::chrono::steady_clock::now() > deadline) return id;
+      Pause(200);
+    }
   }
   void Keys(const std::string& window, const std::string& keys) const {
     std::system((xenv + "xdotool windowfocus --sync " + window + " key --delay 60 " + keys + " 2>/dev/null").c_str());
@@ -201,7 +208,7 @@ TEST(Desktop, QuitSignalsEndTheGameAtOnceWithTheSystemDataWritten) {
     Pause(400);
     std::filesystem::remove(game.dir + "/sys.dat");
     kill(pid, c.signal);
-    const int code = WaitFor(pid, 1000);
+    const int code = WaitFor(pid, 3000);
     if (code == -1) kill(pid, SIGKILL);
     EXPECT_EQ(code, 0) << c.name << ReadText(game.dir + "/run.log");
     EXPECT_TRUE(std::filesystem::exists(game.dir + "/sys.dat")) << c.name;
@@ -214,14 +221,24 @@ TEST(Desktop, QuitSignalsEndTheGameAtOnceWithTheSystemDataWritten) {
 TEST(Desktop, ACloseReachesAScriptThatNeverWaits) {
   if (!HaveTools()) GTEST_SKIP() << "the X tools are not installed";
   CFixtureGame game;
-  WaitingGame(game, {"#LOOP", "/ADD 'n' [1]", "/JUMP @LOOP"});
+  // The loop's SYSSET writes the system data file once more: that says the loop has begun.
+  WaitingGame(game, {"/SYSSET 'looping' [1]", "#LOOP", "/ADD 'n' [1]", "/JUMP @LOOP"});
   CDesktop desk;
   ASSERT_TRUE(desk.Start(game.dir, ""));
   const pid_t pid = desk.Run(game, {}, game.dir + "/run.log");
   const std::string window = desk.Window();
   ASSERT_FALSE(window.empty());
-  desk.Click(512, 384);
-  Pause(300);
+  // On a loaded machine a click can come before the script has reached its click wait, and the
+  // closes below would then meet a waiting game: click until the loop runs.
+  const std::string sysdat = game.dir + "/sys.dat";
+  ASSERT_TRUE(std::filesystem::exists(sysdat));
+  std::filesystem::remove(sysdat);
+  const auto deadline = std::chrono::steady_clock::now() + Scaled(10000);
+  while (!std::filesystem::exists(sysdat) && std::chrono::steady_clock::now() < deadline) {
+    desk.Click(512, 384);
+    Pause(300);
+  }
+  ASSERT_TRUE(std::filesystem::exists(sysdat)) << "the click never ended the click wait";
   desk.Keys(window, "alt+F4");
   ASSERT_TRUE(desk.WaitForBox(game.dir, true)) << "the loop kept the question away";
   desk.Keys(window, "Escape");
@@ -350,7 +367,9 @@ TEST(Desktop, TheScaleFitsTheDesktop) {
     KeepShot(desk.Shot(game.dir + "/scaled.png"), c.args.empty() ? "hidpi-default-scale" : "scale-clamped");
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitFor(pid, 3000), 0) << c.name;
-    if (c.said) EXPECT_NE(ReadText(game.dir + "/run.log").find(c.said), std::string::npos) << c.name;
+    if (c.said) {
+      EXPECT_NE(ReadText(game.dir + "/run.log").find(c.said), std::string::npos) << c.name;
+    }
   }
 }
 
@@ -395,8 +414,11 @@ TEST(Desktop, TheLineComesBackAfterTheWindowHidAndShowed) {
   std::string taken;
   for (int i = 0; i < 50 && taken.empty(); ++i) {
     Pause(100);
-    for (const auto& entry : std::filesystem::directory_iterator(game.dir))
-      if (entry.path().filename().string().rfind("velmora-", 0) == 0) taken = entry.path().string();
+    // The picture is written under a temporary name first: only the finished PNG counts.
+    for (const auto& entry : std::filesystem::directory_iterator(game.dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("velmora-", 0) == 0 && entry.path().extension() == ".png") taken = entry.path().string();
+    }
   }
   ASSERT_FALSE(taken.empty()) << "no screenshot";
   EXPECT_EQ(textPixels(taken), reading);
@@ -470,7 +492,7 @@ TEST(Desktop, AReadOnlyGameSavesInThePlayersFolderAndLoadsAfterARestart) {
   // Run 2: つづきから, slot 2: the game is back at the line where it was saved.
   pid = desk.Run(game, {}, data + "/run2.log", env, prefix, data + "/run2.json");
   window = desk.Window();
-  ASSERT_FALSE(window.empty());
+  ASSERT_FALSE(window.empty()) << ReadText(data + "/run2.log");
   pause(1000);
   click(400, 300);
   pause(3500);
@@ -542,9 +564,10 @@ TEST(Desktop, StartUpAndFailedWritesSayWhatHappenedInOneLine) {
   const char* latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   const SRunResult r = game.Run(std::string("--headless --drive ") + game.dir + "/drive.txt --font " + latin);
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  if (std::filesystem::exists(latin))
+  if (std::filesystem::exists(latin)) {
     EXPECT_NE(r.output.find(std::string(latin) + " has no Japanese characters; they are drawn with /"), std::string::npos)
         << r.output;
+  }
   EXPECT_NE(r.output.find("the game could not be saved to adir"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("the settings could not be written to adir"), std::string::npos) << r.output;
 

@@ -116,7 +116,9 @@ class CBackgroundRun {
 void ExpectClosedWave(const std::string& path, bool withSound) {
   const std::string bytes = ReadText(path);
   ASSERT_GE(bytes.size(), 44u) << path;
-  if (withSound) EXPECT_GT(bytes.size(), 44u) << path;
+  if (withSound) {
+    EXPECT_GT(bytes.size(), 44u) << path;
+  }
   auto le32 = [&bytes](size_t at) {
     return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
            uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;

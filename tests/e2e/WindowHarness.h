@@ -68,7 +68,7 @@ int WaitFor(pid_t pid, int timeoutMs) {
 // Clicks at a window point until the engine ends (at most timeoutMs): on a loaded machine the first
 // click can arrive before the script has reached its click wait, and a lost click must not hang the
 // test. Returns the exit code, -1 when it did not end.
-int ClickUntilExit(const std::string& xenv, const std::string& window, int x, int y, pid_t pid,
+[[maybe_unused]] int ClickUntilExit(const std::string& xenv, const std::string& window, int x, int y, pid_t pid,
                    int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + Scaled(timeoutMs);
   for (;;) {

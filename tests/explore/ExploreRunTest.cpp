@@ -222,6 +222,31 @@ TEST(ExploreRun, CommandLineWritesReportAndGraphAndFailsOnErrors) {
   fs::remove_all(dir);
 }
 
+// The explorer clicks a wait as a player does: the click ends auto-read before the script goes
+// on, so the line the script shows after it is the one a headless run with a click shows.
+TEST(ExploreRun, AClickEndsAutoReadAsAPlayersClickDoes) {
+  const std::string game = kGames + "/automode";
+  const SExploreReport report = Explore(game);
+  const int32_t clicked = LineOf(report, 3), byItself = LineOf(report, 2);
+  ASSERT_GE(clicked, 0);
+  ASSERT_GE(byItself, 0);
+  EXPECT_TRUE(report.reached[size_t(clicked)]);
+  EXPECT_FALSE(report.reached[size_t(byItself)]);
+
+  char pattern[] = "/tmp/velmora-explore-click-XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  fs::copy(game, dir / "game", fs::copy_options::recursive);
+  std::ofstream(dir / "drive.txt") << "tick 10\nclick 400 300\ntick 10\n";
+  const std::string dump = (dir / "dump.json").string();
+  EXPECT_EQ(RunVelmora("--headless --drive '" + (dir / "drive.txt").string() + "' --dump '" + dump + "' '" +
+                       (dir / "game").string() + "'"),
+            0);
+  const std::string state = Read(dump);
+  EXPECT_NE(state.find("クリックで自動読みが止まった。"), std::string::npos) << state;
+  EXPECT_EQ(state.find("自動のまま次の行へ。"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 TEST(ExploreRun, CommandLineOptions) {
   struct SCase {
     std::vector<std::string> args;

@@ -39,7 +39,9 @@ TEST(BoxLayout, EachKindHasItsButtonsAndItsCancel) {
       EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= l.width && r.y + r.h <= l.height) << c.style;
       // The pointer picks the button under it, and nothing between the buttons.
       EXPECT_EQ(BoxButtonAt(l, r.x + r.w / 2, r.y + r.h / 2), int(i));
-      if (i > 0) EXPECT_EQ(BoxButtonAt(l, r.x - 1, r.y + 1), -1);
+      if (i > 0) {
+        EXPECT_EQ(BoxButtonAt(l, r.x - 1, r.y + 1), -1);
+      }
     }
     EXPECT_EQ(BoxKey(l, 0, BoxKeyEscape).answer, c.escape);
     EXPECT_EQ(BoxKey(l, l.defaultButton, BoxKeyReturn).answer, kIdOk == c.answers[0] ? kIdOk : kIdRetry);
@@ -71,7 +73,9 @@ TEST(BoxLayout, TextIsWrappedToTheBoxAndKeepsItsLines) {
   for (const std::string& line : lines) {
     EXPECT_LE(BoxTextWidth(line, 16), 300) << SjisToUtf8(line);
     // A word is never cut: every line of the second paragraph ends at a word's end.
-    if (&line != &lines[0] && &line != &lines.back()) EXPECT_NE(line.back(), ' ');
+    if (&line != &lines[0] && &line != &lines.back()) {
+      EXPECT_NE(line.back(), ' ');
+    }
     joined += SjisToUtf8(line) + (&line == &lines[0] ? "\n" : " ");
   }
   joined.pop_back();

@@ -131,12 +131,9 @@ TEST_F(ParserTest, UnknownNameIsFatalAlsoForNamesOnly) {
     ClearMessageBoxHistory();
     const std::string text = "/MES<BG>\r\n";  // the name reads MESBG
     scenario.SetScriptText("scx\\bad.scx", reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    try {
-      scenario.StepCommand(+1, full);
-      FAIL() << "no exit";
-    } catch (const SProcessExit& exit) {
-      EXPECT_EQ(exit.code, 0);
-    }
+    scenario.ClearFatalError();
+    EXPECT_FALSE(scenario.StepCommand(+1, full));
+    EXPECT_TRUE(scenario.FatalError());
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].caption, "\x93\xE4\x82\xCC\x83R\x83}\x83\x93\x83h");
     EXPECT_EQ(MessageBoxHistory()[0].text, "scx\\bad.scx \x82\xCC \n/MESBG \x82\xC1\x82\xC4\x82\xC8\x82\xF1\x82\xB7\x82\xA9\x81H");

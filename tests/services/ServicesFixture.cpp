@@ -65,27 +65,27 @@ void CServicesTest::Start(const std::string& name) {
 }
 
 bool CServicesTest::Tick() {
-  if (!OnTimerTick(*game, 40)) return false;
-  game->RunScript();
-  return true;
+  const int before = host.runs;
+  step.DeliverTick(*game, 40);
+  return host.runs != before;
 }
 
 bool CServicesTest::Click(int x, int y) {
-  input.OnMove(x, y);
-  DispatchInputEvent(*game);
-  input.OnLeftDown(x, y);
-  DispatchInputEvent(*game);
-  input.OnLeftUp(x, y);
-  if (!DispatchInputEvent(*game)) return false;
-  game->RunScript();
-  return true;
+  const int before = host.runs;
+  step.Click(*game, x, y);
+  return host.runs != before;
 }
 
 bool CServicesTest::RightClick(int x, int y) {
-  input.OnRightUp(x, y);
-  if (!DispatchInputEvent(*game)) return false;
-  game->RunScript();
-  return true;
+  const int before = host.runs;
+  SPlayerInput e;
+  e.x = x;
+  e.y = y;
+  e.kind = PlayerRightDown;
+  step.DeliverInput(*game, e);
+  e.kind = PlayerRightUp;
+  step.DeliverInput(*game, e);
+  return host.runs != before;
 }
 
 void CServicesTest::SetSystem(const char* name, int value) { game->systemMemory.AssignInt(name, value); }

@@ -14,7 +14,19 @@
 #include "script/InputState.h"
 #include "script/GameSystem.h"
 #include "script/Backlog.h"
+#include "services/GameStep.h"
 #include "TestEngine.h"
+
+// The step's host of a test: no window; the interpreter runs and is counted.
+class CCountingStepHost : public CStepHost {
+ public:
+  bool RunInterpreter(CGameSystem& game) override {
+    game.RunScript();
+    ++runs;
+    return true;
+  }
+  int runs = 0;
+};
 
 class CServicesTest : public ::testing::Test {
  protected:
@@ -26,12 +38,13 @@ class CServicesTest : public ::testing::Test {
   void WriteFile(const std::string& relative, const std::string& bytes);
   // Loads scx\<name> as the main script and runs it to its first wait.
   void Start(const std::string& name);
-  // One timer tick as the window procedure handles it; true when the interpreter ran.
+  // One timer tick as every front end delivers it; true when the interpreter ran.
   bool Tick();
   void Ticks(int n) {
     for (int i = 0; i < n; ++i) Tick();
   }
-  // Left click / right click at a point: the input state gets the messages, then the handlers.
+  // A player's left click / right click at a point (a move, a press, a release); true when the
+  // interpreter ran.
   bool Click(int x = 400, int y = 300);
   bool RightClick(int x = 400, int y = 300);
   // Runs the interpreter as the window procedure does after a handler said so.
@@ -51,6 +64,8 @@ class CServicesTest : public ::testing::Test {
   std::string oldDir;
   CTestEngine engine;
   CGameSystem* const game = engine.game.get();
+  CCountingStepHost host;
+  CGameStep step{host};
   CInputState& input = game->input;
   CBacklog* backlog = nullptr;
 };

@@ -146,6 +146,7 @@ TEST_F(SystemScriptTest, ClickOnABoundButtonRunsItsScript) {
 TEST_F(SystemScriptTest, ChoiceClicksTakeOnlyChoiceLayers) {
   StartWaiting();
   game->SetWaitKind(kWaitChoice);
+  Tick();  // nothing fades in: the choices take clicks from this tick on
   // Only layer k (none for 0) is a button under the click.
   auto clickOn = [&](int k) {
     for (int n : {4, 7, 9}) game->layers[n]->Reset(LayerPlain);
