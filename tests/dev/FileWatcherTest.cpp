@@ -69,9 +69,7 @@ TEST_F(WatchedFolder, NotificationReportsEachWrittenMovedAndRemovedScriptOnce) {
   EXPECT_EQ(Changes(watcher, 2), (std::vector<std::string>{"scx/a.scx", "scx/b.SCX"}));
   // A folder made later is watched too.
   std::filesystem::create_directories(dir + "/scx/more");
-#ifndef _WIN32
   EXPECT_EQ(Changes(watcher, 1), std::vector<std::string>{"*"});  // it may hold scripts already
-#endif
   Write("scx/more/c.scx", "/END\r\n");
   EXPECT_EQ(Changes(watcher, 1), std::vector<std::string>{"scx/more/c.scx"});
 }
