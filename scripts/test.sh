@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. The test run is compact: one
 # progress line (rewritten in place on a terminal, a line every tenth of the run otherwise), every
-# failing test in full with its output, and ctest's summary. Then the Windows build and its tests
-# under Wine: scripts/windows.sh builds the Windows libraries into its cache outside the clone the
-# first time (a cold cache costs its build once), so every run tests Windows. VELMORA_WINDOWS=0
-# leaves the step out, for a quick local run only.
+# failing test in full with its output, and ctest's summary. Then the Debian packages tested in a
+# fresh Debian 12 (scripts/package.sh --test), and the Windows build and its tests under Wine:
+# scripts/windows.sh builds the Windows libraries into its cache outside the clone the first time
+# (a cold cache costs its build once), so every run tests Windows. VELMORA_WINDOWS=0 and
+# VELMORA_PACKAGE=0 leave those steps out, for a quick local run only.
 # The exit status is non-zero when any test failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +47,18 @@ ctest --test-dir "$build_dir" --output-on-failure -j "${VELMORA_JOBS:-$(nproc)}"
   '
 status=${PIPESTATUS[0]}
 set -e
+
+# The Debian packages: built, checked by lintian, installed into a fresh Debian 12 and tried there
+# (about a minute and a half once its system is bootstrapped; VELMORA_PACKAGE=0 leaves it out).
+if [ "${VELMORA_PACKAGE:-1}" != 0 ]; then
+  if scripts/package.sh --test >"$build_dir/package-test.log" 2>&1; then
+    grep -E "^velmora.*\.deb:|^  (Depends|lintian)|all green" "$build_dir/package-test.log" | sed 's/^/package: /'
+  else
+    cat "$build_dir/package-test.log"
+    echo "package: FAILED (the whole log: $build_dir/package-test.log)"
+    status=1
+  fi
+fi
 
 case "${VELMORA_WINDOWS:-1}" in
   0) echo "windows: left out (VELMORA_WINDOWS=0)" ;;

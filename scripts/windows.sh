@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds velmora for 64-bit Windows with mingw-w64 and packs build-win64/velmora-win64.zip.
 #
-#   scripts/windows.sh          build the libraries (once), the programs and the zip
+#   scripts/windows.sh          build the libraries (once), the programs and the zip (with the
+#                               sample game that the native build makes, built when missing)
 #   scripts/windows.sh --test   the same, then every test program and the headless e2e suites under Wine
 #
 # The libraries (SDL2, FreeType, libogg, libvorbis, libpng, zlib, FFmpeg and, for the tests,
@@ -256,6 +257,16 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-
 say "building velmora for Windows in $build"
 cmake --build "$build" -j "$jobs"
 
+# --- the sample game, made by the native build's host tools ----------------------------------------
+native=${VELMORA_BUILD_DIR:-$root/build}
+if [ ! -f "$native/game/sample/scx.arc" ]; then
+  "$root/scripts/deps.sh"  # sox, oggenc, espeak-ng, ffmpeg: the game's sounds and movie
+  say "making the sample game in $native"
+  [ -f "$native/build.ninja" ] ||
+    cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build/native-configure.log" 2>&1
+  cmake --build "$native" -j "$jobs" --target velmora-game
+fi
+
 # --- the package ------------------------------------------------------------------------------
 stage=$build/package/velmora
 rm -rf "$build/package"
@@ -275,6 +286,13 @@ cp /usr/share/doc/fonts-ipafont-gothic/copyright "$stage/licenses/fonts-ipafont-
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-runtime.txt" 2>/dev/null || true
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/gcc-runtime.txt" 2>/dev/null || true
 sed 's/$/\r/' "$root/docs/WINDOWS-README.txt" >"$stage/README.txt"
+# velmora's own licence and the list of what the zip carries from others, with CR LF line ends.
+sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
+sed 's/$/\r/' "$root/THIRD-PARTY" >"$stage/THIRD-PARTY.txt"
+# The sample game in its own folder (what the game wrote while it was made or tried stays out).
+mkdir -p "$stage/sample"
+(cd "$native/game/sample" && find . -type f ! -name '*.stamp' ! -name '*.dat' ! -name '*.png' ! -name '*.tmp' \
+  -exec cp --parents {} "$stage/sample/" \;)
 rm -f "$build/velmora-win64.zip"
 (cd "$build/package" && zip -q -r -9 "$build/velmora-win64.zip" velmora)
 say "packed $build/velmora-win64.zip ($(du -h "$build/velmora-win64.zip" | cut -f1)) in $((SECONDS)) s"

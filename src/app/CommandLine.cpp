@@ -53,6 +53,16 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
       lint = true;
     } else if (std::strcmp(arg, "--fullscreen") == 0) {
       o.fullScreen = true;
+    } else if (std::strcmp(arg, "--window") == 0) {
+      o.windowed = true;
+    } else if (std::strcmp(arg, "--speak") == 0) {
+      o.speak = true;
+    } else if (std::strcmp(arg, "--filter") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!ParseScaleFilter(v, o.filter)) {
+        error = std::string("--filter needs nearest, linear or sharp, not '") + v + "'";
+        return CommandLineError;
+      }
     } else if (std::strcmp(arg, "--drive") == 0) {
       if (!value(v)) return CommandLineError;
       o.driveFile = v;
@@ -84,6 +94,12 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
       if (!value(v)) return CommandLineError;
       if (!ParseSeconds(v, o.timeoutSeconds)) {
         error = std::string("--timeout needs a number of seconds above 0, not '") + v + "'";
+        return CommandLineError;
+      }
+    } else if (std::strcmp(arg, "--max-run-time") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!(std::strcmp(v, "0") == 0 ? (o.maxRunSeconds = 0, true) : ParseSeconds(v, o.maxRunSeconds))) {
+        error = std::string("--max-run-time needs a number of seconds (0 for no bound), not '") + v + "'";
         return CommandLineError;
       }
     } else if (std::strcmp(arg, "--scale") == 0) {
@@ -130,6 +146,20 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
         error = std::string(arg) + " needs a whole number above 0, not '" + v + "'";
         return CommandLineError;
       }
+    } else if (std::strcmp(arg, "--explore-order") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (std::strcmp(v, "breadth") != 0 && std::strcmp(v, "depth") != 0) {
+        error = std::string("--explore-order is breadth or depth, not '") + v + "'";
+        return CommandLineError;
+      }
+      o.exploreDepthFirst = v[0] == 'd';
+    } else if (std::strcmp(arg, "--max-memory") == 0) {
+      if (!value(v)) return CommandLineError;
+      // Up to a thousand terabytes: past that a megabyte count no longer fits the bound's bytes.
+      if (!ParseCount(v, 1, 1LL << 30, o.maxMemoryMb)) {
+        error = std::string("--max-memory needs a whole number of megabytes above 0, not '") + v + "'";
+        return CommandLineError;
+      }
     } else if (arg[0] == '-' && arg[1] != '\0') {
       error = std::string("unknown option ") + arg;
       return CommandLineError;
@@ -141,6 +171,10 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
       o.gameDir = arg;
       haveDir = true;
     }
+  }
+  if (o.fullScreen && o.windowed) {
+    error = "--fullscreen and --window cannot be given together";
+    return CommandLineError;
   }
   if (o.explore && lint) {
     error = "--explore and --lint cannot be given together";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/DevHooks.h"
+#include "app/DroppedScript.h"
 #include "app/EntryInput.h"
 #include "app/Engine.h"
 #include "app/Shell.h"
@@ -123,6 +124,7 @@ void OnDropFiles(CEngine& engine, uintptr_t dropId) {
   for (std::string& path : paths) {
     CGameSystem* game = engine.Game();
     if (!game) break;
+    path = DroppedScriptName(path, CurrentFolderUtf8());
     if (path.size() > kDroppedPathMax) path.resize(kDroppedPathMax);
     game->LoadMainScript(path.c_str());
     RunAndPresent(engine);

@@ -6,19 +6,29 @@
 #include "graphics/Rect.h"
 #include "graphics/Surface.h"
 
+class CBandWorkers;
 class CLayer;
+
+// An area whose pictures cover at least this many pixels in all is drawn in bands by the
+// composition's worker threads (BandWorkers.h); a smaller one on the engine thread alone.
+constexpr int64_t kParallelComposeWork = 256 * 1024;
 
 // layers holds 51 slots: slot 0 is never used, slots 1 to 50 may be null.
 // True when something is to be repainted. While a mask wipe runs, the wipe draws the screen
 // itself: true at once, and the layers' changed areas keep accumulating.
-bool ComposeScreen(CSurface& screen, CLayer* const* layers, bool wipeRunning = false);
+// workers, when given, draws a large area instead of the composition's own pool.
+bool ComposeScreen(CSurface& screen, CLayer* const* layers, bool wipeRunning = false,
+                   CBandWorkers* workers = nullptr);
 
 // Redraws area of the screen from the layers, without clearing it first; the screen's dirty
 // rectangle becomes area. The background's picture (layer 1, image 0) is always drawn opaque.
-void RenderArea(CSurface& screen, CLayer* const* layers, const Rect& area);
+void RenderArea(CSurface& screen, CLayer* const* layers, const Rect& area, CBandWorkers* workers = nullptr);
+// RenderArea in bands of rows on the given workers, whatever the size of the area.
+void RenderAreaInBands(CSurface& screen, CLayer* const* layers, const Rect& area, CBandWorkers& workers);
 
 // Shows the screen in the main window: its dirty rectangle, or all of it (a paint request).
 void Present(const CSurface& screen, bool wholeScreen = false);
 
 // Compose and, when anything changed, present; false (nothing) without a screen.
-bool UpdateScreen(CSurface* screen, CLayer* const* layers, bool wipeRunning = false);
+bool UpdateScreen(CSurface* screen, CLayer* const* layers, bool wipeRunning = false,
+                  CBandWorkers* workers = nullptr);

@@ -1,14 +1,15 @@
 #pragma once
 // Converts PCM of another rate, channel count or sample type to a channel's own format
-// (16-bit signed at the channel's rate and channel count) with libswresample. The original
-// engine played such files as noise or at the wrong speed; we convert them when they are opened.
+// (16-bit signed at the channel's rate and channel count) with libswresample, reached through
+// the resampler module (Resampler.h). The original engine played such files as noise or at the
+// wrong speed; we convert them as they stream.
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/PcmFormat.h"
 
-struct SwrContext;
+struct SResampler;
 
 class CPcmConverter {
  public:
@@ -29,7 +30,8 @@ class CPcmConverter {
 
  private:
   bool Run(const uint8_t* in, int frames, std::vector<uint8_t>& out);
-  SwrContext* context = nullptr;
+  const SResampler* resampler = nullptr;
+  void* context = nullptr;
   SPcmFormat from;
   SPcmFormat to;
   std::vector<uint8_t> widened;  // 24-bit input widened to 32-bit

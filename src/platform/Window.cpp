@@ -74,11 +74,6 @@ void ShowMainWindow() {
   if (s.exists && s.backEnd.show) s.backEnd.show();
 }
 
-void RestoreAndRaiseMainWindow() {
-  SWindowState& s = State();
-  if (s.exists && s.backEnd.restoreAndRaise) s.backEnd.restoreAndRaise();
-}
-
 bool SetMainWindowFullScreen(bool full) {
   SWindowState& s = State();
   if (!s.exists) return false;
@@ -95,11 +90,6 @@ void SetMainWindowClientSize(int width, int height) {
   if (s.backEnd.setClientSize) s.backEnd.setClientSize(width, height);
   s.clientWidth = width;
   s.clientHeight = height;
-}
-
-void MainWindowClientSize(int& width, int& height) {
-  width = State().clientWidth;
-  height = State().clientHeight;
 }
 
 void PresentScreen(const SScreenImage& screen, int left, int top, int right, int bottom) {
@@ -122,6 +112,15 @@ void PumpWindowEvents() {
   if (s.backEnd.pumpEvents) s.backEnd.pumpEvents();
 }
 
+void WaitForWindowEvents(int timeoutMs) {
+  SWindowState& s = State();
+  if (s.backEnd.waitEvents) {
+    s.backEnd.waitEvents(timeoutMs);
+  } else {
+    WaitMessage(timeoutMs);
+  }
+}
+
 void SetMouseCapture(bool captured) {
   SWindowState& s = State();
   s.captured = captured && s.exists;
@@ -142,6 +141,21 @@ void AcceptDroppedFiles(bool accept) {
 }
 
 bool AcceptsDroppedFiles() { return State().acceptFiles; }
+
+bool MainWindowPlacement(SWindowPlacement& out) {
+  SWindowState& s = State();
+  return s.backEnd.placement && s.backEnd.placement(out);
+}
+
+void ShowSkipMark(bool on) {
+  SWindowState& s = State();
+  if (s.exists && s.backEnd.showSkipMark) s.backEnd.showSkipMark(on);
+}
+
+void ShowNotice(const std::string& textUtf8) {
+  SWindowState& s = State();
+  if (s.exists && s.backEnd.showNotice) s.backEnd.showNotice(textUtf8);
+}
 
 uint64_t PresentCount() { return State().presents; }
 

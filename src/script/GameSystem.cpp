@@ -15,6 +15,7 @@
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
 #include "script/StringMap.h"
+#include "script/SystemDataFile.h"
 
 CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engineServices)
     : commands(commandTable), services(std::move(engineServices)), soundCommands(SoundVariables()) {
@@ -194,6 +195,7 @@ int CGameSystem::RunScript() {
   int kind;
   long long commandsRun = 0;
   int sinceQuitPoll = 0;
+  if (bounds.maxRunSeconds > 0) runStart = std::chrono::steady_clock::now();
   for (;;) {
     // A script that loops without waiting still answers a close request or a quit signal.
     if (services.quitRequested && ++sinceQuitPoll >= kQuitPollCommands) {
@@ -231,8 +233,14 @@ int CGameSystem::RunScript() {
     }
     if (SetWaitKind(kind)) break;
   }
+  // The settings stored while the script ran are written once, now that it waits.
+  FlushSystemData(*this);
   return kind;
 }
+
+// The clock is read every few commands: often enough for commands that each take long (a jump
+// through a megabyte-long line), rarely enough for the tightest loop.
+constexpr long long kClockPollCommands = 4;
 
 bool CGameSystem::BoundReached(long long commandsRun) {
   // One relaxed load per command: cheap enough for the tightest loop a script can make.
@@ -240,6 +248,10 @@ bool CGameSystem::BoundReached(long long commandsRun) {
     stopped = true;
   } else if (bounds.maxCommands > 0 && commandsRun >= bounds.maxCommands) {
     stopped = stoppedByCommands = true;
+  } else if (bounds.maxRunSeconds > 0 && commandsRun % kClockPollCommands == 0 && commandsRun > 0 &&
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count() >=
+                 bounds.maxRunSeconds) {
+    stopped = stoppedByRunTime = true;
   }
   return stopped;
 }
@@ -248,11 +260,6 @@ int CGameSystem::ResolveLayer(int32_t target) const {
   int32_t slot = target;
   if (target == -1 && defaultLayer != kNoDefaultLayer) slot = defaultLayer;
   return slot >= 1 && slot < kLayerSlots ? int(slot) : 0;
-}
-
-int CGameSystem::ExecuteNext() {
-  if (!scenario->StepCommand(+1, true)) return kWaitNone;
-  return ExecuteParsed();
 }
 
 int CGameSystem::ExecuteParsed() {

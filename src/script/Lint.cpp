@@ -1,11 +1,11 @@
 #include "script/Lint.h"
 
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/ProcessStart.h"
 #include "platform/Sjis.h"
 #include "resources/FileLookup.h"
 #include "script/CommandIds.h"
@@ -19,7 +19,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 std::string Counted(long n, const char* singular, const char* plural) {
   return std::to_string(n) + " " + (n == 1 ? singular : plural);
@@ -80,6 +79,11 @@ class CLinter {
     }
   }
 
+  // Every archive of the game, whether or not a script names what it holds.
+  void CheckArchives() {
+    CheckGameArchives([&](const std::string& archive, const std::string& message) { ReportUtf8(archive, 0, message); });
+  }
+
   void Summarize() {
     std::fprintf(out, "%s, %s, %s\n", Counted(long(scripts.Listed().size()), "script", "scripts").c_str(),
                  Counted(commands, "command", "commands").c_str(), Counted(problems, "problem", "problems").c_str());
@@ -137,7 +141,10 @@ class CLinter {
   }
 
   void Report(const std::string& file, int32_t line, const std::string& message) {
-    std::fprintf(out, "%s:%d: %s\n", SjisToUtf8(file).c_str(), int(line), message.c_str());
+    ReportUtf8(SjisToUtf8(file), line, message);
+  }
+  void ReportUtf8(const std::string& file, int32_t line, const std::string& message) {
+    std::fprintf(out, "%s:%d: %s\n", file.c_str(), int(line), message.c_str());
     problems++;
   }
 
@@ -155,8 +162,7 @@ class CLinter {
 // How the message names the folder: the current one by its full path.
 std::string FolderForDisplay(const char* gameDir) {
   if (gameDir && gameDir[0] && std::strcmp(gameDir, ".") != 0) return gameDir;
-  std::error_code ec;
-  return fs::current_path(ec).string();
+  return CurrentDirectory();
 }
 
 }  // namespace
@@ -170,6 +176,7 @@ int LintGame(const char* gameDir, std::FILE* out) {
   }
   CLinter linter(out);
   linter.Scripts().Collect();
+  linter.CheckArchives();
   if (linter.Scripts().Listed().empty()) {
     std::fprintf(out, "no scripts in %s\n", folder.c_str());
     return 2;

@@ -36,11 +36,7 @@ bool CScenario::LoadFrameFile(const char* pathIn) {
                           : LoadFile(path.c_str(), &length, kMaxScriptLength);
   }
   if (!text || length > uint32_t(INT32_MAX)) {
-    frame.fileName[0] = 0;
-    frame.length = 0;
-    frame.commandCount = 0;
-    for (LabelEntry& label : labels) label = LabelEntry();
-    ResetParams();
+    ClearFrame();
     ShowMessageBox(path.c_str(), kTextLoadFailed, kMbIconInformation);
     return false;
   }
@@ -49,6 +45,16 @@ bool CScenario::LoadFrameFile(const char* pathIn) {
   scriptText = std::move(text);
   IndexScript();
   return true;
+}
+
+void CScenario::ClearFrame() {
+  ScriptFrame& frame = CurrentFrame();
+  scriptText.reset();
+  frame.fileName[0] = 0;
+  frame.length = 0;
+  frame.commandCount = 0;
+  for (LabelEntry& label : labels) label = LabelEntry();
+  ResetParams();
 }
 
 bool CScenario::SetScriptText(const char* fileName, const uint8_t* text, size_t length) {
@@ -136,6 +142,13 @@ bool CScenario::LoadMainScript(const char* path) {
   if (LoadFrameFile(path)) StartFrameFile();
   GotoCommand(-1);
   return true;
+}
+
+void CScenario::StartWithoutScript() {
+  frameIndex = 0;
+  current = 0;
+  ClearFrame();
+  GotoCommand(-1);
 }
 
 bool CScenario::PushFrame() {

@@ -71,6 +71,9 @@ class CScenario {
   void IndexScript();
   void AddLabel(const char* name, int32_t command);
   bool LoadMainScript(const char* path);
+  // The state LoadMainScript leaves when its file is not there, without its box (the caller
+  // has told the player already).
+  void StartWithoutScript();
   bool PushFrame();
   bool CallFile(const char* path);
   bool ReturnFromFile();
@@ -142,6 +145,7 @@ class CScenario {
 
  private:
   void StartFrameFile();
+  void ClearFrame();  // the frame of a file that could not be loaded
   void Substitute(char* value) const;
   void FatalUnknownLabel(const char* name);
   void FatalUnknownCommand(const char* name);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/Audio.h"
 #include "platform/MessageBox.h"
 #include "resources/FileLookup.h"
 
@@ -49,7 +50,7 @@ void CSoundSystem::Create(int voiceMaster, int musicMaster, int effectsMaster) {
   created = true;
   device = GetAudioDevice();
   if (!device) {
-    ShowMessageBox(kTextInitFailed, kCaptionDevice, kMbOk);
+    if (kAudioFailureShowsBox) ShowMessageBox(kTextInitFailed, kCaptionDevice, kMbOk);
     return;
   }
   if (!device->Acquire()) {

@@ -157,6 +157,43 @@ TEST(HeadlessStop, AScriptThatNeverWaitsEndsAtTheCommandBound) {
   }
 }
 
+// A jump through a line of a megabyte takes milliseconds: ten million of them would take hours.
+TEST(HeadlessStop, SlowCommandsEndAtTheRunTimeBound) {
+  const std::string slowJump = "/JUMP @L ;" + std::string(1 << 20, 'x');
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string args;
+    const char* stop;
+    std::string message;
+  } cases[] = {
+      {"a slow loop", {"/WAIT", "#L", slowJump}, "--max-run-time 0.5", "runtime",
+       "velmora: scx\\init_system.scx:3: JUMP: the script ran 0.5 s without a wait (--max-run-time)\n"},
+      {"a fast loop without a command bound", {"/WAIT", "#L", "/JUMP @L"}, "--max-commands 0 --max-run-time 0.3",
+       "runtime", "velmora: scx\\init_system.scx:3: JUMP: the script ran 0.3 s without a wait (--max-run-time)\n"},
+      {"in start-up", {"#L", slowJump}, "--max-run-time 0.3", "runtime",
+       "velmora: scx\\init_system.scx:2: JUMP: the script ran 0.3 s without a wait (--max-run-time)\n"},
+      {"no bound: the timeout ends it", {"/WAIT", "#L", slowJump}, "--max-run-time 0 --timeout 1", "timeout",
+       "the time of --timeout is over"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFixtureGame game;
+    std::string text;
+    for (const std::string& line : c.lines) text += line + "\r\n";
+    game.WriteFile("scx/init_system.scx", text);
+    const auto start = std::chrono::steady_clock::now();
+    const SRunResult r = game.RunDriven("tick 5\n", c.args);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_TRUE(r.dumpRead) << r.output;
+    EXPECT_EQ(r.dump["stop"].text, c.stop);
+    EXPECT_EQ(r.dump["ticks"].Int(), 0);
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_LT(took, std::chrono::seconds(30));
+  }
+}
+
 TEST(HeadlessStop, ALoopThatWaitsEveryRoundIsNotCut) {
   CFixtureGame game;
   game.Script("scx/init_system.scx", {"/WAIT", "#L", "/SET 'a' \"1\"", "/WAIT [40]", "/JUMP @L"});

@@ -278,7 +278,7 @@ TEST_F(InterpreterTest, SystemVariables) {
   EXPECT_FALSE(system->TestFlag(90));
   EXPECT_EQ(system->GetInt("k"), 7);
   EXPECT_TRUE(system->TestFlag(1));  // the slot index of 'k' (1) is no flag number
-  // Every SYSSET writes the system data file: it holds the memory as the last one left it.
+  // The SYSSETs of a run are written when it waits: the file holds the memory as the last one left it.
   uint8_t image[CSystemMemory::kImageSize];
   system->SaveImage(image);
   EXPECT_EQ(dir.Read("sys.dat"), std::string(reinterpret_cast<char*>(image), sizeof image));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <string>
 
 #include "script/CommandIds.h"
@@ -178,6 +180,30 @@ TEST(KeywordTest, Tables) {
   EXPECT_EQ(LookupKeyword(LayerNames, "DATA1"), 32);
   EXPECT_EQ(LookupKeyword(PositionNames, "CENTER"), 2);
   for (int32_t id = 0; id < kCommandIdCount; id++) EXPECT_NE(CommandName(id), nullptr) << id;
+}
+
+// Every name of every table, and names one change away from one (cut, lengthened, in lower case,
+// with a byte past 0x7F), give what reading the table in order gives: the first equal entry, -1
+// without one.
+TEST(KeywordTest, EveryNameAndNearMissAsTheTableReadsInOrder) {
+  auto inOrder = [](const SKeyword* table, const std::string& name) {
+    for (; table->name; table++)
+      if (name == table->name) return table->id;
+    return table->id;
+  };
+  for (const SKeyword* table : {CommandNames, LayerNames, PositionNames}) {
+    std::vector<std::string> names = {"", "A", "_", "\x82\xA0", std::string(300, 'M')};
+    for (const SKeyword* other : {CommandNames, LayerNames, PositionNames})
+      for (const SKeyword* k = other; k->name; k++) {
+        const std::string name = k->name;
+        std::string lower = name;
+        for (char& c : lower) c = char(std::tolower(uint8_t(c)));
+        names.insert(names.end(), {name, name.substr(0, name.size() - 1), name.substr(1), name + "S", name + " ",
+                                   lower, name + "\x81"});
+      }
+    for (const std::string& name : names)
+      EXPECT_EQ(LookupKeyword(table, name.c_str()), inOrder(table, name)) << name;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Glyphs.h"
+#include "platform/font/FontFile.h"
 #include "platform/font/FontFinder.h"
 #include "platform/Sjis.h"
 
@@ -46,7 +47,7 @@ CFontLibrary::~CFontLibrary() {
   sizedFonts.clear();
   for (auto& entry : faces) {
     if (entry.second && entry.second->face) {
-      FT_Done_Face(entry.second->face);
+      CloseFontFace(entry.second->face);
     }
   }
   faces.clear();
@@ -63,7 +64,7 @@ SFontFace* CFontLibrary::OpenFace(const std::string& file, int index) {
   }
   std::unique_ptr<SFontFace> entry;
   FT_Face face = nullptr;
-  if (library && FT_New_Face(library, file.c_str(), index, &face) == 0) {
+  if (library && OpenFontFace(library, file, index, &face) == 0) {
     if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
       entry = std::make_unique<SFontFace>();
       entry->face = face;
@@ -84,7 +85,7 @@ SFontFace* CFontLibrary::OpenFace(const std::string& file, int index) {
         entry->winDescent = face->units_per_EM - entry->winAscent;
       }
     } else {
-      FT_Done_Face(face);
+      CloseFontFace(face);
     }
   }
   // Failures are remembered too, so a broken file is not opened again and again.

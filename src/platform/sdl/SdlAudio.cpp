@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <thread>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -35,10 +36,29 @@ class CQuietStderr {
 #endif
 };
 
+// Closing SDL's audio waits for its device watcher (ALSA's looks every tenth of a second). After
+// a failed open nothing of the audio is in use, so it closes on a thread of its own while the game
+// starts; the thread is waited for before the audio opens again and before SDL stops.
+struct SAudioCloser {
+  std::thread thread;
+  ~SAudioCloser() { Finish(); }
+  void Start() {
+    Finish();
+    thread = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+  }
+  void Finish() {
+    if (thread.joinable()) thread.join();
+  }
+};
+SAudioCloser g_closer;
+
 }  // namespace
+
+void FinishAudioClose() { g_closer.Finish(); }
 
 bool CSdlAudio::Open() {
   if (deviceId != 0) return true;
+  g_closer.Finish();
   CQuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   subsystemStarted = true;
@@ -53,7 +73,8 @@ bool CSdlAudio::Open() {
   // No changes allowed: SDL converts if the hardware wants another format.
   deviceId = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (deviceId == 0) {
-    Close();
+    subsystemStarted = false;
+    g_closer.Start();
     return false;
   }
   SetAudioDevice(&device);

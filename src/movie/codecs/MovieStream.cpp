@@ -1,4 +1,4 @@
-#include "movie/MovieStream.h"
+#include "movie/codecs/MovieStream.h"
 
 #include <string>
 

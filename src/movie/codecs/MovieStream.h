@@ -1,7 +1,7 @@
 #pragma once
 // One stream of a movie file on its way through FFmpeg: the container, the decoder of its best
 // stream of one kind, and the packets fed between them. The picture and the sound decoders
-// each hold one; only the movie folder's sources see FFmpeg.
+// each hold one; only the movie codecs' sources see FFmpeg.
 
 struct AVCodecContext;
 struct AVFormatContext;
