@@ -18,7 +18,7 @@ build=${VELMORA_WIN_BUILD_DIR:-$root/build-win64}
 out=${1:-$(mktemp -d /tmp/velmora-walk-XXXXXX)}
 say() { printf '[windows-walk %s] %s\n' "$(date +%H:%M:%S)" "$*" >&2; }
 [ -f "$build/velmora-win64.zip" ] || { say "no $build/velmora-win64.zip: run scripts/windows.sh first"; exit 2; }
-for tool in Xvfb openbox xdotool import wine; do
+for tool in Xvfb openbox xdotool xwininfo import wine; do
   [ -n "$(type -P "$tool")" ] || { say "$tool is missing (scripts/deps.sh installs the X tools)"; exit 2; }
 done
 mkdir -p "$out/shots"
@@ -61,6 +61,9 @@ check() {  # WHAT COMMAND...
 }
 has() { grep -q -- "$2" "$1"; }
 
+# Without a sound device (no /dev/snd) the game's sound start-up shows its box first: OK goes on.
+sound_box=0
+[ -e /dev/snd ] || sound_box=1
 window="" wx=0 wy=0
 start() {  # LOG FOLDER PROGRAM ARGS...: starts the game, waits for its window
   local log=$1 folder=$2
@@ -75,13 +78,31 @@ start() {  # LOG FOLDER PROGRAM ARGS...: starts the game, waits for its window
   [ -n "$window" ] || { say "no window; the log:"; cat "$log" >&2; return 1; }
   sleep 1
   place
+  answer_sound_box
 }
-place() {  # where the game's picture is on the screen
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  wx=$X wy=$Y
+answer_sound_box() {
+  [ "$sound_box" -eq 1 ] || return 0
+  sleep 1
+  shot 00-no-sound-device
+  key Return 1
 }
-click() { xdotool mousemove $((wx + $1)) $((wy + $2)) click "${3:-1}"; sleep "${4:-1}"; }
-key() { xdotool windowactivate --sync "$window" >>"$quiet" 2>&1 || true; xdotool key "$1"; sleep "${2:-1}"; }
+place() {  # where the game's picture is on the screen (xwininfo: the client's own corner)
+  wx=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print $NF }')
+  wy=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $NF }')
+}
+# Wine takes the pointer's move before the click only when it had a moment to see it.
+# Every pause is stretched by VELMORA_WALK_SLOW (default 1.5): a busy machine draws slowly.
+slow=${VELMORA_WALK_SLOW:-1.5}
+pause() { sleep "$(awk -v s="$1" -v f="$slow" 'BEGIN { print s * f }')"; }
+# The window's place is read at each click: the window manager may move it after it shows.
+click() {  # X Y [PAUSE [BUTTON]]
+  place
+  xdotool mousemove $((wx + $1)) $((wy + $2))
+  sleep 0.4
+  xdotool click "${4:-1}"
+  pause "${3:-1}"
+}
+key() { xdotool windowactivate --sync "$window" >>"$quiet" 2>&1 || true; xdotool key "$1"; pause "${2:-1}"; }
 shot() { import -window root "$out/shots/$1.png"; }
 ended() {  # waits for the game to end
   for _ in $(seq 1 50); do
@@ -95,38 +116,40 @@ say "run 1: the sample game as a shortcut starts it, from the velmora folder"
 start "$out/run1.log" "$pkg" velmora.exe sample
 sleep 2
 shot 01-movie
-click 400 300 4  # the opening movie ends at a click
+click 400 300 8  # the opening movie ends at a click; the title fades in
 shot 02-title
-click 400 348 4  # はじめから
+click 400 348 6  # はじめから
 shot 03-name-entry
-key Return 4
+key Return 6
+click 400 300 3
 shot 04-reading
-click 400 300 2
-click 400 300 2
-key Prior 2  # the backlog
+click 400 300 3
+click 400 300 3
+key Prior 3  # the backlog
 shot 05-backlog
-click 400 300 3 2  # back to the story
+click 400 300 3 3  # back to the story
 xdotool keydown ctrl
 sleep 3
 xdotool keyup ctrl
-sleep 1
+sleep 2
 shot 06-after-skip
-key c 2  # the settings
+key c 3  # the settings
 shot 07-settings
-click 400 300 3 2
-key s 2  # the save screen, slot 1
-click 230 160 2
+click 400 300 3 3
+key s 3  # the save screen, slot 1
+click 230 160 3
 shot 08-saved-slot
-click 400 300 3 2
-key F5 2  # the quick save
+click 400 300 3 3
+key F5 3  # the quick save
+shot 09-quick-saved
 key F12 2
-key F11 3
-shot 09-fullscreen
-key F11 3
+key F11 4
+shot 10-fullscreen
+key F11 4
 place
-key alt+F4 2
-shot 10-quit-question
-key Return 3
+key alt+F4 3
+shot 11-quit-question
+key Return 4
 check "run 1 ended with the quit question's OK" ended
 check "the slot save is in the game's folder" test -f "$pkg/sample/save11.dat"
 check "so is the quick save" test -f "$pkg/sample/save00.dat"
@@ -135,23 +158,23 @@ check "F12 wrote a screenshot there" compgen -G "$pkg/sample/velmora-*.png"
 
 say "run 2: つづきから and the first slot"
 start "$out/run2.log" "$pkg" velmora.exe sample
-click 400 300 4
-click 400 406 3  # つづきから
-shot 11-load-screen
-click 230 160 3
-shot 12-loaded
-key alt+F4 2
-key Return 3
+click 400 300 8
+click 400 406 4  # つづきから
+shot 12-load-screen
+click 230 160 5
+shot 13-loaded
+key alt+F4 3
+key Return 4
 check "run 2 ended" ended
 
 say "run 3: velmora.exe copied beside the game, started from another folder"
 cp "$pkg/velmora.exe" "$pkg/sample/velmora.exe"
 cp -r "$pkg/fonts" "$pkg/sample/fonts"
 start "$out/run3.log" "$out" "$(winepath -w "$pkg/sample")\\velmora.exe"
-click 400 300 4
-shot 13-beside-title
-key alt+F4 2
-key Return 3
+click 400 300 8
+shot 14-beside-title
+key alt+F4 3
+key Return 4
 check "run 3 ended" ended
 check "it said which folder it played" has "$out/run3.log" "playing the game in the program's folder"
 rm -rf "$pkg/sample/velmora.exe" "$pkg/sample/fonts"
@@ -167,42 +190,54 @@ if [ "$(id -u)" -eq 0 ] && unshare -m true >>"$quiet" 2>&1; then
     local mounts="" i=0
     for f in "$@"; do mounts+="mount --bind -o ro \"\$$i\" \"\$$i\" && "; i=$((i + 1)); done
     unshare -m sh -c "${mounts}cd '$pkg' && wine velmora.exe sample >'$log' 2>&1; wineserver -w" "$@" &
+    # A box the start-up shows before the game's window (a settings file that cannot be written)
+    # has a small window of its own.
     window=""
     for _ in $(seq 1 150); do
-      window=$(xdotool search --onlyvisible --name '^velmora$' 2>>"$quiet" | head -n 1 || true)
+      window=$(xdotool search --onlyvisible --name '^(velmora|セーブエラー)$' 2>>"$quiet" | head -n 1 || true)
       [ -n "$window" ] && break
       sleep 0.2
     done
+    if [ -n "$window" ] && [ "$(xdotool getwindowname "$window")" = セーブエラー ]; then
+      pause 3  # its window is drawn a moment after it shows
+      shot 16-save-error
+      key Return 2
+      window=""
+      for _ in $(seq 1 150); do
+        window=$(xdotool search --onlyvisible --name '^velmora$' 2>>"$quiet" | head -n 1 || true)
+        [ -n "$window" ] && break
+        sleep 0.2
+      done
+    fi
     sleep 1
     place
+    answer_sound_box
   }
   say "run 4: the game folder on a read-only mount"
   read_only "$out/run4.log" "$pkg/sample"
-  click 400 300 4
-  click 400 348 4
+  click 400 300 8
+  click 400 348 6
+  key Return 6
+  key s 3
+  click 590 160 3
+  shot 15-readonly-saved
+  click 400 300 3 3
+  key alt+F4 3
   key Return 4
-  key s 2
-  click 290 160 2
-  shot 14-readonly-saved
-  click 400 300 3 2
-  key alt+F4 2
-  key Return 3
   check "run 4 ended" ended
   check "it said the folder is read-only and where saves go" has "$out/run4.log" 'is read-only; saves go to C:\\users\\'
   check "the save is in %APPDATA%\\velmora" bash -c "find '$roaming/velmora' -name save12.dat | grep -q ."
   say "run 5: %APPDATA%\\velmora read-only too"
   read_only "$out/run5.log" "$pkg/sample" "$roaming/velmora"
-  click 400 300 4
-  click 400 348 4
-  shot 15-save-error
-  key Return 2
+  click 400 300 8
+  click 400 348 6
+  key Return 6
+  key s 3
+  click 590 160 3
+  shot 17-no-second-box
+  click 400 300 3 3
+  key alt+F4 3
   key Return 4
-  key s 2
-  click 290 160 2
-  shot 16-no-second-box
-  click 400 300 3 2
-  key alt+F4 2
-  key Return 3
   check "run 5 ended" ended
   check "the failed write is said on the terminal" has "$out/run5.log" 'could not be'
   check "and in one box in the game" test "$(grep -c 'セーブエラー' "$out/run5.log")" -eq 1

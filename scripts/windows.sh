@@ -271,10 +271,11 @@ fi
 stage=$build/package/velmora
 rm -rf "$build/package"
 mkdir -p "$stage/licenses" "$stage/fonts"
+# The programs the build just linked, in the build folder itself (the tests leave copies of
+# older ones in folders below it).
 for exe in velmora velmora-arc; do
-  found=$(find "$build" -name "$exe.exe" -not -path '*/package/*' | head -n 1)
-  [ -n "$found" ] || { say "$exe.exe was not built"; exit 1; }
-  $host-strip -o "$stage/$exe.exe" "$found"
+  [ -f "$build/$exe.exe" ] || { say "$exe.exe was not built"; exit 1; }
+  $host-strip -o "$stage/$exe.exe" "$build/$exe.exe"
 done
 cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$stage/fonts/ipag.ttf"
 for dir in "$prefix"/share/licenses/*/; do

@@ -22,7 +22,7 @@ int RunExplore(const SShellOptions& options) {
   explore.name = options.exploreName;
   explore.quietTicks = options.exploreTicks;
   explore.maxStates = options.maxStates;
-  explore.secondsWithoutWait = options.maxRunSeconds < 0 ? kDefaultExploreMaxRunSeconds : options.maxRunSeconds;
+  explore.secondsWithoutWait = options.maxRunSeconds < 0 ? kDefaultMaxRunSeconds : options.maxRunSeconds;
   explore.depthFirst = options.exploreDepthFirst;
   explore.maxMemoryMb = options.maxMemoryMb;
   explore.startTime = options.startTime;

@@ -16,7 +16,7 @@ struct SExploreOptions {
   bool depthFirst = false;               // --explore-order depth: the newest branch first (breadth: the oldest)
   int64_t maxMemoryMb = 1024;            // --max-memory: the bound of what the explorer keeps; 0 = none
   int64_t commandsWithoutWait = 100000;  // a run of the interpreter this long is a script loop without a wait
-  double secondsWithoutWait = 10;        // --max-run-time: so is one that takes this long (0 = no bound)
+  double secondsWithoutWait = 60;        // --max-run-time: so is one that takes this long (0 = no bound)
   SDateTime startTime;                   // the local time the game sees
   bool progress = false;                 // a progress line on standard error, at most once a second
 };

@@ -25,7 +25,7 @@ const char kUsage[] =
     "  --max-commands N      (headless) end when N commands run without a wait (default 10000000)\n"
     "  --timeout SECONDS     (headless) end after that much wall-clock time\n"
     "  --max-run-time SECONDS  (headless, explore) end when the script runs that long without a\n"
-    "                        wait (default 60, explore 10; 0 for no bound)\n"
+    "                        wait (default 60; 0 for no bound)\n"
     "  --dump FILE           write the state dump when the run ends\n"
     "  --audio-out FILE      (headless) write the mixed audio output as WAV\n"
     "  --start-time \"YYYY-MM-DD HH:MM\"  (headless) local time at start\n"

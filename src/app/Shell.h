@@ -15,7 +15,7 @@ struct SShellOptions {
   long long maxCommands = 10000000;  // headless: commands without a wait; 0 for no bound
   double timeoutSeconds = 0;         // headless: wall-clock time; 0 for none
   // Headless and explore: wall-clock time of one run of the script without a wait; 0 for no
-  // bound, below 0 for the default of the mode.
+  // bound, below 0 for the default.
   double maxRunSeconds = -1;
   std::string dumpFile;
   std::string audioOut;     // headless
@@ -44,9 +44,10 @@ struct SShellOptions {
   long long traceLimit = 0;  // bytes; 0: the default
 };
 
-// The defaults of --max-run-time: a headless run, and each run of the explorer's branches.
+// The default of --max-run-time, headless and for the explorer: far beyond what the command bounds
+// take even in a sanitized build on a busy machine, so that it ends only runs of slow commands
+// (and the explorer's reports stay the same from run to run for loops its count ends).
 constexpr double kDefaultMaxRunSeconds = 60;
-constexpr double kDefaultExploreMaxRunSeconds = 10;
 
 // Fixed texts of the process (Shift-JIS).
 extern const char kMutexName[];     // "__velmora__"

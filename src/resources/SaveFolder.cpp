@@ -88,7 +88,8 @@ SSaveFolderChoice ChooseSaveFolder(const std::string& gameDir, bool gameWritable
   }
   const std::string folder = base.empty() ? userFolder : base + "/velmora/" + SaveFolderGameId(gameDir);
   if (!MakeFolder(folder)) {
-    c.error = "the game folder " + gameDir + " is read-only and " + folder + " cannot be made; use --save-dir";
+    c.error = "the game folder " + gameDir + " is read-only and " + folder +
+              " cannot be made or written either; use --save-dir";
     return c;
   }
   c.folder = folder;
@@ -103,8 +104,8 @@ void TellPlayerWriteFailed(const std::string& fileUtf8) {
   WriteFailureTold() = true;
   const std::string text = Utf8ToSjis(
       "データを保存できませんでした: " + fileUtf8 + "\n保存先: " + SaveFolderPath() +
-      "\n\nこのフォルダーに書き込めないか、ディスクがいっぱいです。ゲームを書き込めるフォルダーに"
-      "移すか、--save-dir で保存先を指定してください。この後の保存も失われます。");
+      "\n\nこのフォルダーに書き込めないか、\nディスクがいっぱいです。\n"
+      "ゲームを書き込めるフォルダーに移すか、\n--save-dir で保存先を指定してください。");
   ShowMessageBox(text.c_str(), Utf8ToSjis("セーブエラー").c_str(), kMbOk | kMbIconWarning);
 }
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 std::string Counted(long n, const char* singular, const char* plural) {
   return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }

@@ -1,7 +1,9 @@
 // Sound files that cannot be played, through the real executable: the run goes on and ends
 // normally, the dump is written, and the only boxes are the ones the sound system shows.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <filesystem>
 
@@ -193,10 +195,12 @@ TEST(SoundBadInput, ALongFileInAnotherFormatIsConvertedAsItStreams) {
   for (size_t f = 1; f < 40 * kFramesPerTick; ++f)
     signChanges += (game.output.At(f - 1, 0) < 0) != (game.output.At(f, 0) < 0);
   EXPECT_NEAR(signChanges, 160, 4);
+#ifndef _WIN32
   // The largest process this test waited for is the engine.
   rusage usage{};
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
   EXPECT_LT(usage.ru_maxrss, 300L * 1024) << "kilobytes at most, the engine's peak";
+#endif
 }
 
 // Sounds of a few samples, looped over every segment of their channels, cost a refill like any

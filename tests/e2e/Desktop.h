@@ -21,14 +21,14 @@ namespace {
 
 constexpr uint32_t kCaptionBar = 0xFF2B4F81;  // the drawn box's caption bar
 
-bool HaveTools() {
+inline bool HaveTools() {
   for (const char* tool : {"Xvfb", "xdotool", "import", "xprop"})
     if (!OnPath(tool)) return false;
   return true;
 }
 
 // Pixels of one colour in a PNG; -1 when it cannot be read.
-int CountColour(const std::string& png, uint32_t colour) {
+inline int CountColour(const std::string& png, uint32_t colour) {
   CSurface s;
   if (!ReadPng(s, png.c_str())) return -1;
   int n = 0;
@@ -37,21 +37,21 @@ int CountColour(const std::string& png, uint32_t colour) {
 }
 
 // Where the lead's note gets its pictures (not part of the repository).
-void KeepShot(const std::string& png, const std::string& name) {
+inline void KeepShot(const std::string& png, const std::string& name) {
   std::error_code ignored;
   std::filesystem::create_directories("/work/shots-desktop", ignored);
   if (!ignored) std::filesystem::copy_file(png, "/work/shots-desktop/" + name + ".png",
                                            std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
-std::string ReadText(const std::string& path) {
+inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-SJson ReadJson(const std::string& path) {
+inline SJson ReadJson(const std::string& path) {
   SJson json;
   CJsonReader(ReadText(path)).Read(json);
   return json;
@@ -130,7 +130,7 @@ class CDesktop {
 };
 
 // A game that reads and writes its system data file and waits for a click.
-void WaitingGame(CFixtureGame& game, std::initializer_list<const char*> after) {
+inline void WaitingGame(CFixtureGame& game, std::initializer_list<const char*> after) {
   std::vector<const char*> lines = {"/READSYSDAT \"sys.dat\"", "/SYSSET 'speed' [30]", "/WAIT", "/KEYWAIT"};
   lines.insert(lines.end(), after.begin(), after.end());
   std::string text;
@@ -139,7 +139,7 @@ void WaitingGame(CFixtureGame& game, std::initializer_list<const char*> after) {
 }
 
 // A 24-bit BMP of one colour.
-std::string Bmp(uint32_t w, uint32_t h, const char* bgr) {
+inline std::string Bmp(uint32_t w, uint32_t h, const char* bgr) {
   std::string b = "BM";
   auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
   auto u16 = [&](uint16_t v) { b += char(v & 0xFF); b += char(v >> 8); };

@@ -97,8 +97,8 @@ TEST(Desktop, QuitSignalsEndTheGameAtOnceWithTheSystemDataWritten) {
 TEST(Desktop, ACloseReachesAScriptThatNeverWaits) {
   if (!HaveTools()) GTEST_SKIP() << "the X tools are not installed";
   CFixtureGame game;
-  // The loop's SYSSET writes the system data file once more: that says the loop has begun.
-  WaitingGame(game, {"/SYSSET 'looping' [1]", "#LOOP", "/ADD 'n' [1]", "/JUMP @LOOP"});
+  // The save made before the loop says that the loop has begun.
+  WaitingGame(game, {"/SAVEDATA \"looping.dat\"", "#LOOP", "/ADD 'n' [1]", "/JUMP @LOOP"});
   CDesktop desk;
   ASSERT_TRUE(desk.Start(game.dir, ""));
   const pid_t pid = desk.Run(game, {}, game.dir + "/run.log");
@@ -106,15 +106,13 @@ TEST(Desktop, ACloseReachesAScriptThatNeverWaits) {
   ASSERT_FALSE(window.empty());
   // On a loaded machine a click can come before the script has reached its click wait, and the
   // closes below would then meet a waiting game: click until the loop runs.
-  const std::string sysdat = game.dir + "/sys.dat";
-  ASSERT_TRUE(std::filesystem::exists(sysdat));
-  std::filesystem::remove(sysdat);
+  const std::string looping = game.dir + "/looping.dat";
   const auto deadline = std::chrono::steady_clock::now() + Scaled(10000);
-  while (!std::filesystem::exists(sysdat) && std::chrono::steady_clock::now() < deadline) {
+  while (!std::filesystem::exists(looping) && std::chrono::steady_clock::now() < deadline) {
     desk.Click(512, 384);
     Pause(300);
   }
-  ASSERT_TRUE(std::filesystem::exists(sysdat)) << "the click never ended the click wait";
+  ASSERT_TRUE(std::filesystem::exists(looping)) << "the click never ended the click wait";
   desk.Keys(window, "alt+F4");
   ASSERT_TRUE(desk.WaitForBox(game.dir, true)) << "the loop kept the question away";
   desk.Keys(window, "Escape");

@@ -167,6 +167,7 @@ TEST(HeadlessInput, DroppedScriptBecomesTheMainScript) {
   EXPECT_EQ(r.dump["script"]["fileName"].text, path);
 }
 
+#ifndef _WIN32  // the fixture's folders are POSIX paths
 TEST(HeadlessInput, DroppedScriptWithALongPathLoadsWhenItLiesInTheGameFolder) {
   // Both paths are longer than the 63 bytes a script name holds; only the first has a short name
   // relative to the game folder.
@@ -189,6 +190,7 @@ TEST(HeadlessInput, DroppedScriptWithALongPathLoadsWhenItLiesInTheGameFolder) {
   ASSERT_EQ(r.dump["messageBoxes"].items.size(), 1u);
   EXPECT_EQ(r.dump["messageBoxes"][0]["text"].text, outside);
 }
+#endif
 
 TEST(HeadlessInput, DropIsIgnoredUntilAScriptAcceptsFiles) {
   CFixtureGame game;
@@ -366,7 +368,7 @@ TEST(HeadlessCommandLine, VersionAndHelp) {
   r = game.Run("--help", false);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.output.find("--drive FILE"), std::string::npos);
-  EXPECT_NE(r.output.find("wait (default 60, explore 10; 0 for no bound)"), std::string::npos);
+  EXPECT_NE(r.output.find("wait (default 60; 0 for no bound)"), std::string::npos);
 }
 
 // A script looping over a missing picture shows the same box on every round: the dump keeps its

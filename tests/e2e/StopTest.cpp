@@ -136,7 +136,8 @@ TEST(HeadlessStop, AScriptThatNeverWaitsEndsAtTheCommandBound) {
     std::string args;
     std::string message;
   } cases[] = {
-      {"the default bound", kLoop, "",
+      // Ten million commands may take longer than the default time bound in a sanitized build.
+      {"the default bound", kLoop, "--max-run-time 0",
        "velmora: scx\\init_system.scx:3: JUMP: 10000000 commands ran without a wait"},
       {"a bound of its own", {"/WAIT", "/SET 'a' \"1\"", "#L", "/JUMP @L"}, "--max-commands 5000",
        "velmora: scx\\init_system.scx:4: JUMP: 5000 commands ran without a wait"},

@@ -45,7 +45,8 @@ bool Sox(const std::string& dir, const std::string& arguments) {
 pid_t ProgramProcess(pid_t pid) {
   for (int depth = 0; depth < 4; ++depth) {
     std::error_code error;
-    const std::string exe = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).filename();
+    const std::string exe =
+        std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).filename().string();
     if (!error && exe.rfind("velmora", 0) == 0) return pid;
     std::istringstream children(ReadAll("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
     pid_t child = 0;

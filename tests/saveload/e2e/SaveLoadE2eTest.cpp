@@ -81,6 +81,9 @@ TEST(SaveLoadE2e, ASaveOfOneRunLoadsInTheNextWithItsSettingsAndReadMarks) {
 // looked up, so a macro may name another; the layer keeps the name as the first expansion left
 // it, and a saved game brings back the pictures it showed whatever the macros say when it loads.
 TEST(SaveLoadE2e, PicturesKeepTheirExpandedNamesAndComeBackAsSaved) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the pictures are made by ImageMagick, a tool of the native side";
+#endif
   CFixtureGame game;
   for (const char* picture : {"data/bg/a.bmp 40x30", "data/bg/sub/b.bmp 24x16", "other/a.bmp 20x10"}) {
     const std::string spec(picture), path = spec.substr(0, spec.find(' ')), size = spec.substr(spec.find(' ') + 1);
