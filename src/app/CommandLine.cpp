@@ -116,6 +116,20 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
         error = std::string("--start-time needs \"YYYY-MM-DD HH:MM\", not '") + v + "'";
         return CommandLineError;
       }
+    } else if (std::strcmp(arg, "--dev") == 0) {
+      o.dev = true;
+    } else if (std::strcmp(arg, "--warp") == 0) {
+      if (!value(v)) return CommandLineError;
+      o.warp = v;
+    } else if (std::strcmp(arg, "--trace") == 0) {
+      if (!value(v)) return CommandLineError;
+      o.traceFile = v;
+    } else if (std::strcmp(arg, "--trace-limit") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!ParseCount(v, 1024, LLONG_MAX, o.traceLimit)) {
+        error = std::string("--trace-limit needs a whole number of bytes from 1024, not '") + v + "'";
+        return CommandLineError;
+      }
     } else if (std::strcmp(arg, "--explore") == 0) {
       o.explore = true;
     } else if (std::strcmp(arg, "--report") == 0 || std::strcmp(arg, "--graph") == 0) {
@@ -172,6 +186,14 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
   }
   if (!o.explore && (!o.reportFile.empty() || !o.graphFile.empty() || o.exploreNameGiven)) {
     error = "--report, --graph and --explore-name belong to --explore";
+    return CommandLineError;
+  }
+  if (!o.dev && (!o.warp.empty() || !o.traceFile.empty() || o.traceLimit)) {
+    error = "--warp, --trace and --trace-limit belong to --dev (or VELMORA_DEV=1)";
+    return CommandLineError;
+  }
+  if (o.traceLimit && o.traceFile.empty()) {
+    error = "--trace-limit needs --trace FILE";
     return CommandLineError;
   }
   if (o.explore) return CommandLineExplore;

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/Commands.h"
+#include "app/DevHooks.h"
 #include "app/PlayerScreenshot.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
+#include "dev/DevTools.h"
 #include "layers/Compose.h"
 #include "movie/MoviePlayer.h"
 #include "platform/Audio.h"
@@ -154,6 +156,7 @@ void CEngine::CreateGame() {
   game->bounds.maxCommands = maxCommands;
   game->bounds.maxRunSeconds = maxRunSeconds;
   game->bounds.stopRequest = &stopRequest;
+  AttachDevTools(*this);
   startScriptFound = BootGame(*game, true);
   EndOnFatalError();
 }
@@ -306,6 +309,8 @@ void CEngine::UpdateScreen() {
   if (!game) return;
   CGameSystem& g = *game;
   ComposeScreen(g);
+  // The author's overlay brought up to date: when it changed, the whole picture is due.
+  if (DevAfterCompose(*this)) unpresented = g.screen.Bounds();
   if (unpresented.IsEmpty()) return;
   g.screen.dirty = unpresented;
   unpresented = Rect();

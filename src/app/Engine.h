@@ -21,6 +21,7 @@
 #include "script/GameSystem.h"
 #include "services/GameStep.h"
 
+class CDevTools;
 class CMoviePlayer;
 
 // What the dump shows of the entry box and the name dialog (Shift-JIS texts).
@@ -107,6 +108,7 @@ class CEngine : public CStepHost {
 
   CCommandTable commands;  // filled from the registration list, before anything runs
   CGameStep step{*this};   // every input event and tick enters the game here
+  std::unique_ptr<CDevTools> dev;        // the author's tools, with --dev only (outlives the game)
   std::unique_ptr<CGameSystem> game;     // from CreateGame to DestroyGame
   std::unique_ptr<CDisplay> display;     // from SYSTEMBOOT 'screen' until the services stop
   std::unique_ptr<CMMTimer> timer;       // while the services run

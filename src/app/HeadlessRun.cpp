@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/DevHooks.h"
 #include "app/Run.h"
 #include "app/StartFolder.h"
 #include "app/StateDump.h"
@@ -39,7 +40,7 @@ CHeadlessRun::CHeadlessRun(const SShellOptions& runOptions) : options(runOptions
 CHeadlessRun::~CHeadlessRun() = default;
 
 int CHeadlessRun::Run() {
-  if (!LoadDirectives()) return 2;
+  if (!LoadDirectives() || !EnableDevTools(engine, options)) return 2;
   SPlatformOptions platform;
   platform.startTime = options.startTime;
   StartPlatform(kHeadlessDriver, platform);
@@ -93,7 +94,8 @@ bool CHeadlessRun::LoadDirectives() {
   }
   // Like the paths of the command line, those of the drive file are the player's, not the game's.
   for (SDirective& d : directives) {
-    if (d.kind == DirectiveScreenshot || d.kind == DirectiveDump || d.kind == DirectiveDrop) {
+    if (d.kind == DirectiveScreenshot || d.kind == DirectiveDump || d.kind == DirectiveDrop ||
+        d.kind == DirectiveWindowShot) {
       d.text = FromStartFolder(d.text, options.startDir);
     }
   }
@@ -329,6 +331,10 @@ void CHeadlessRun::Execute(const SDirective& d) {
       break;
     case DirectiveDump:
       Dump(d.text, false);
+      break;
+    case DirectiveWindowShot:
+      if (!WriteWindowPicture(engine, d.text))
+        std::fprintf(stderr, "velmora: cannot write the screenshot %s\n", d.text.c_str());
       break;
   }
   Drain();

@@ -45,6 +45,11 @@ const char kUsage[] =
     "  --max-states N        (explore) explore at most N states (default 100000)\n"
     "  --explore-order breadth|depth  (explore) shortest paths first (default), or each branch to its end first\n"
     "  --max-memory MB       (explore) stop when the branches still to play take MB megabytes (default 1024)\n"
+    "  --dev                 the author's tools (also VELMORA_DEV=1): scripts reload when saved,\n"
+    "                        F1 the developer overlay, F5 or Shift+R reloads by hand\n"
+    "  --warp FILE:LINE|FILE#LABEL  (dev) start there once the start script has set the game up\n"
+    "  --trace FILE          (dev) one line per executed command, with what it changed\n"
+    "  --trace-limit BYTES   (dev) the trace's size before it rolls over to FILE.1 (default 4 MiB)\n"
     "  --version, --help\n";
 
 // Saves go beside the game when it may be written, else to the player's own folder (said once).
@@ -77,6 +82,8 @@ int main(int argc, char** argv) {
   std::vector<char*> utf8Argv;
   for (std::string& a : arguments) utf8Argv.push_back(a.data());
   SShellOptions options;
+  // The author's tools may be switched on for every run of a shell.
+  if (const char* dev = std::getenv("VELMORA_DEV"); dev && std::strcmp(dev, "1") == 0) options.dev = true;
   std::string error;
   const ECommandLineResult what = ParseCommandLine(int(utf8Argv.size()), utf8Argv.data(), options, error);
   switch (what) {
@@ -106,6 +113,7 @@ int main(int argc, char** argv) {
   options.reportFile = FromStartFolder(options.reportFile, options.startDir);
   options.graphFile = FromStartFolder(options.graphFile, options.startDir);
   options.saveDir = FromStartFolder(options.saveDir, options.startDir);
+  options.traceFile = FromStartFolder(options.traceFile, options.startDir);
   // The explorer enters the game folder itself.
   if (what == CommandLineExplore) return RunExplore(options);
   if (!options.gameDir.empty() && !ChangeDirectory(options.gameDir)) {

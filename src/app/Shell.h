@@ -37,6 +37,11 @@ struct SShellOptions {
   long long maxStates = 100000;
   bool exploreDepthFirst = false;  // --explore-order depth
   long long maxMemoryMb = 1024;
+  // --dev (or VELMORA_DEV=1) and the author's tools that need it.
+  bool dev = false;
+  std::string warp;       // FILE:LINE or FILE#LABEL
+  std::string traceFile;
+  long long traceLimit = 0;  // bytes; 0: the default
 };
 
 // The default of --max-run-time, headless and for the explorer: far beyond what the command bounds

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/DevHooks.h"
 #include "app/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/JsonText.h"
@@ -223,6 +224,9 @@ std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
     }
     out += spoken.empty() ? "]" : "\n  ]";
   }
+  // The author's tools report only in a run with --dev.
+  const std::string dev = DevDumpJson(engine);
+  if (!dev.empty()) out += ",\n  \"dev\": " + dev;
   out += "\n}\n";
   return out;
 }

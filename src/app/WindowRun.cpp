@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/DevHooks.h"
 #include "app/Engine.h"
 #include "app/PlatformDrivers.h"
 #include "app/PlayerSettings.h"
@@ -105,6 +106,10 @@ int RunWindowed(const SShellOptions& options) {
   engine.watchQuitDuringRun = true;
   if (options.fullScreen) engine.playerScreenMode = 1;
   if (options.windowed) engine.playerScreenMode = 0;
+  if (!EnableDevTools(engine, options)) {
+    StopPlatform();
+    return 2;
+  }
   if (!engine.StartUp()) {
     const bool dumped = DumpAtEnd(options, 0);
     StopPlatform();

@@ -20,6 +20,7 @@ struct SWindowState {
   int clientHeight = 0;
   uint64_t presents = 0;
   WindowProcedure procedure = nullptr;
+  PresentOverlay overlay;
 };
 
 SWindowState& State() {
@@ -100,8 +101,11 @@ void PresentScreen(const SScreenImage& screen, int left, int top, int right, int
   if (bottom > screen.height) bottom = screen.height;
   if (left >= right || top >= bottom) return;
   ++s.presents;
-  if (s.backEnd.present) s.backEnd.present(screen, left, top, right, bottom);
+  const SScreenImage& shown = s.overlay ? s.overlay(screen, left, top, right, bottom) : screen;
+  if (s.backEnd.present) s.backEnd.present(shown, left, top, right, bottom);
 }
+
+void SetPresentOverlay(PresentOverlay overlay) { State().overlay = std::move(overlay); }
 
 void PumpWindowEvents() {
   SWindowState& s = State();

@@ -6,6 +6,7 @@
 // both signed), wheel deltas in multiples of 120 in the high word of wParam.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,13 @@ bool MainWindowPlacement(SWindowPlacement& out);
 // screenshots): the skip mark while skip is on, and a short notice ("screenshot saved").
 void ShowSkipMark(bool on);
 void ShowNotice(const std::string& textUtf8);
+
+// A picture laid over the screen each time it is presented (the author's overlay), never drawn
+// into the screen itself: given the screen and the rectangle about to be shown, it hands back the
+// image to show there instead (of the same size and layout). Empty: the screen is shown as it is.
+using PresentOverlay = std::function<const SScreenImage&(const SScreenImage& screen, int left, int top, int right,
+                                                         int bottom)>;
+void SetPresentOverlay(PresentOverlay overlay);
 
 // How many times PresentScreen was called and the last rectangle (headless dumps and tests).
 uint64_t PresentCount();

@@ -190,6 +190,7 @@ int CGameSystem::RunScript() {
     EndInputWait();
   }
   CRunScope scope(running, services);
+  if (services.runStarting) services.runStarting(*this);
   SetWaitKind(kWaitRun);
   int kind;
   long long commandsRun = 0;
@@ -220,6 +221,7 @@ int CGameSystem::RunScript() {
     }
     ++commandsRun;
     kind = ExecuteParsed();
+    if (services.commandDone) services.commandDone(*this, kind);
     // A fatal error ends the run where it stands: the engine ends after it.
     if (scenario->FatalError()) {
       kind = kWaitRun;

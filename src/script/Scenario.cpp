@@ -31,7 +31,10 @@ bool CScenario::LoadFrameFile(const char* pathIn) {
   uint32_t length = 0;
   std::unique_ptr<uint8_t[]> text;
   // A path that does not fit the frame's 63-byte name is refused like a missing file.
-  if (!path.empty() && path.size() <= kMaxPathLength) text = LoadFile(path.c_str(), &length, kMaxScriptLength);
+  if (!path.empty() && path.size() <= kMaxPathLength) {
+    text = hooks.loadText ? hooks.loadText(path.c_str(), &length, kMaxScriptLength)
+                          : LoadFile(path.c_str(), &length, kMaxScriptLength);
+  }
   if (!text || length > uint32_t(INT32_MAX)) {
     ClearFrame();
     ShowMessageBox(path.c_str(), kTextLoadFailed, kMbIconInformation);
@@ -135,6 +138,7 @@ bool CScenario::LoadMainScript(const char* path) {
   if (!path || !path[0]) return false;
   frameIndex = 0;
   current = 0;
+  if (hooks.stackReplaced) hooks.stackReplaced(*this);
   if (LoadFrameFile(path)) StartFrameFile();
   GotoCommand(-1);
   return true;
@@ -149,6 +153,7 @@ void CScenario::StartWithoutScript() {
 
 bool CScenario::PushFrame() {
   if (frameIndex >= kFrameCount - 1) return false;
+  if (hooks.leavingFrame) hooks.leavingFrame(*this);
   frameIndex++;
   current = frameIndex;
   ScriptFrame& frame = CurrentFrame();
@@ -173,7 +178,10 @@ bool CScenario::ReturnFromFile() {
     current = frameIndex;
     ScriptFrame& frame = CurrentFrame();
     int32_t command = frame.command;
-    if (LoadFrameFile(frame.fileName)) return GotoCommand(command);
+    if (LoadFrameFile(frame.fileName)) {
+      if (hooks.returnedToFrame) command = hooks.returnedToFrame(*this, command);
+      return GotoCommand(command);
+    }
   }
   frameIndex = -1;
   return false;
@@ -303,6 +311,7 @@ uint32_t CScenario::RestorePosition(const uint8_t* record, uint32_t length) {
     frame.returnCount = count < 0 ? 0 : count > ScriptFrame::kReturnDepth ? ScriptFrame::kReturnDepth : count;
   }
   current = frameIndex;
+  if (hooks.stackReplaced) hooks.stackReplaced(*this);
   ScriptFrame& frame = CurrentFrame();
   int32_t command = frame.command;
   if (LoadFrameFile(frame.fileName)) GotoCommand(command);

@@ -31,6 +31,24 @@ struct LabelEntry {
   char name[16] = {};
 };
 
+class CScenario;
+
+// What the author's tools (--dev) follow of the script: where texts come from, and the moments
+// a frame is left for a called file, is returned to, and the whole stack is replaced. Every
+// entry may be empty: then the file is looked up as always and nothing is told.
+struct SScenarioHooks {
+  // The text of a script file (at most limit bytes), null when there is none.
+  std::function<std::unique_ptr<uint8_t[]>(const char* path, uint32_t* length, uint32_t limit)> loadText;
+  // The current frame is about to be left for a called file; its text is still the current one.
+  std::function<void(const CScenario& scenario)> leavingFrame;
+  // The frame returned to has its file read and indexed again: the command index to go on
+  // from (its stored one when nothing changed); the hook may also correct the frame's return
+  // stack of label calls.
+  std::function<int32_t(CScenario& scenario, int32_t command)> returnedToFrame;
+  // A new main script or a restored position replaced every frame.
+  std::function<void(const CScenario& scenario)> stackReplaced;
+};
+
 class CScenario {
  public:
   static constexpr int kFrameCount = 10;
@@ -103,6 +121,7 @@ class CScenario {
 
   CWorkMemory* workMemory = nullptr;  // set by the engine; used for $ and brackets
   CommandParams params;
+  SScenarioHooks hooks;
   // Lint: an unknown command name only leaves commandId -1 (no fatal error), brackets are not
   // evaluated, and JumpToLabel reports a missing label as false.
   bool lintMode = false;

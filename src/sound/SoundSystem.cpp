@@ -138,6 +138,7 @@ bool CSoundSystem::Play(int channel, const char* fileName, uint8_t loopCount, in
   slot.active = true;
   slot.fadeStep = 0;
   slot.file = fileName;
+  ++slot.plays;
   return true;
 }
 
@@ -221,6 +222,7 @@ bool CSoundSystem::GetChannelState(int channel, SSoundChannelState& out) const {
   out.volume = slot.channel->CurrentVolume();
   out.channelVolume = slot.channel->ChannelVolume();
   out.loopCount = slot.channel->LoopCount();
+  out.plays = slot.plays;
   return true;
 }
 

@@ -133,9 +133,11 @@ bool ParseLine(std::string rest, int line, std::vector<SDirective>& out, std::st
     out.push_back(d);
     return true;
   }
-  if (name == "drop" || name == "screenshot" || name == "dump") {
-    d.kind = name == "drop" ? DirectiveDrop : name == "screenshot" ? DirectiveScreenshot
-                                                                    : DirectiveDump;
+  if (name == "drop" || name == "screenshot" || name == "dump" || name == "windowshot") {
+    d.kind = name == "drop"         ? DirectiveDrop
+             : name == "screenshot" ? DirectiveScreenshot
+             : name == "windowshot" ? DirectiveWindowShot
+                                    : DirectiveDump;
     while (!rest.empty() && IsBlank(rest.back())) rest.pop_back();
     if (rest.empty()) return fail("'" + name + "' needs a path");
     d.text = rest;
