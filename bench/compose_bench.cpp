@@ -1,13 +1,17 @@
 // One timer tick of the frame: the layers' tick, the composition of the changed rectangle from
 // all 50 layers into the screen, and the presentation copy of that rectangle into a window
-// buffer, in microseconds per tick.
+// buffer, in microseconds per tick. The worst tick runs on pools of 1 to 8 threads beside the
+// bound memory sets it: a copy of the bytes it reads and writes, on the same threads. The area
+// cases show where drawing in bands starts to pay (the composition's threshold).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "graphics/TextStyle.h"
+#include "layers/BandWorkers.h"
 #include "layers/Compose.h"
 #include "layers/Layer.h"
 #include "platform/Window.h"
@@ -61,9 +65,12 @@ struct SBenchScene {
 
 void TickAll(SBenchScene& scene) { benchmark::DoNotOptimize(TickLayers(scene.layers)); }
 
+int ThreadsArg(const benchmark::State& state, int index) { return int(state.range(index)); }
+
 // Background, two characters with per-pixel alpha, the message window with a line of text, the
 // name plate and the pulsing wait icon; each tick one more character of the line is revealed.
 void BM_TickTypical(benchmark::State& state) {
+  CBandWorkers workers(ThreadsArg(state, 0));
   SBenchScene scene;
   Picture(scene.layers[1]->surfaces[0], 800, 600, 0x406080, false);
   Picture(scene.layers[2]->surfaces[0], 320, 560, 0xC08060, false);
@@ -101,25 +108,87 @@ void BM_TickTypical(benchmark::State& state) {
     TickAll(scene);
     // The next character of the line: a one-cell strip of the text surface.
     mes.surfaces[3].MarkDirty(MakeRect(11 * (revealed++ % 60), 0, 24, 26));
-    benchmark::DoNotOptimize(UpdateScreen(&scene.screen, scene.layers));
+    benchmark::DoNotOptimize(UpdateScreen(&scene.screen, scene.layers, false, &workers));
   }
 }
 
 // All 50 layers hold full-screen pictures with partial alpha, and all of them changed.
 void BM_TickWorst(benchmark::State& state) {
+  CBandWorkers workers(ThreadsArg(state, 0));
   SBenchScene scene;
   for (int i = 1; i <= kLayerCount; ++i)
     Picture(scene.layers[i]->surfaces[0], 800, 600, 0x010203u * uint32_t(i), true);
   for (auto _ : state) {
     TickAll(scene);
     for (int i = 1; i <= kLayerCount; ++i) scene.layers[i]->MarkAllDirty();
-    benchmark::DoNotOptimize(UpdateScreen(&scene.screen, scene.layers));
+    benchmark::DoNotOptimize(UpdateScreen(&scene.screen, scene.layers, false, &workers));
   }
+  state.SetBytesProcessed(int64_t(state.iterations()) * (kLayerCount + 1) * 800 * 600 * 4);
+}
+
+// What memory allows the worst tick: the 50 pictures read and the screen written, each band of
+// rows copied from every picture in turn as the composition draws it, on the same threads.
+void BM_MemoryBound(benchmark::State& state) {
+  CBandWorkers workers(ThreadsArg(state, 0));
+  SBenchScene scene;
+  for (int i = 1; i <= kLayerCount; ++i)
+    Picture(scene.layers[i]->surfaces[0], 800, 600, 0x010203u * uint32_t(i), true);
+  constexpr int kRows = 600;
+  const int wanted = workers.Threads() * 4;
+  const int bandRows = std::max(8, (kRows + wanted - 1) / wanted);
+  const int bands = (kRows + bandRows - 1) / bandRows;
+  uint32_t* screen = scene.screen.Pixels();
+  auto copyBand = [&](int band) {
+    const size_t first = size_t(band) * bandRows * 800;
+    const size_t count = size_t(std::min(bandRows, kRows - band * bandRows)) * 800;
+    for (int i = 1; i <= kLayerCount; ++i)
+      std::memcpy(screen + first, scene.layers[i]->surfaces[0].Pixels() + first, count * 4);
+  };
+  for (auto _ : state) {
+    workers.Run(bands, copyBand);
+    benchmark::DoNotOptimize(screen);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * (kLayerCount + 1) * 800 * 600 * 4);
+}
+
+// A square area of the given side redrawn through four full-screen pictures with partial alpha:
+// on one thread as the composition draws small areas, or in bands on the pool.
+void BM_Area(benchmark::State& state) {
+  const int side = int(state.range(0));
+  CBandWorkers workers(ThreadsArg(state, 1));
+  SBenchScene scene;
+  for (int i = 1; i <= 4; ++i)
+    Picture(scene.layers[i]->surfaces[0], 800, 600, 0x010203u * uint32_t(i), true);
+  const Rect area = MakeRect(0, 0, side, side);
+  for (auto _ : state) {
+    if (workers.Threads() == 1)
+      RenderArea(scene.screen, scene.layers, area, &workers);  // a pool of one draws on this thread
+    else
+      RenderAreaInBands(scene.screen, scene.layers, area, workers);
+    benchmark::DoNotOptimize(scene.screen.Pixels());
+  }
+  state.counters["work"] = 4.0 * side * side;
+}
+
+void ThreadCounts(benchmark::internal::Benchmark* b) {
+  for (int threads : {1, 2, 4, 8}) b->Arg(threads);
+}
+
+void AreaCases(benchmark::internal::Benchmark* b) {
+  for (int side : {64, 128, 181, 256, 362, 512})
+    for (int threads : {1, 2, 4}) b->Args({side, threads});
 }
 
 }  // namespace
 
-BENCHMARK(BM_TickTypical)->Name("velmora/tick_typical")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickWorst)->Name("velmora/tick_worst")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickTypical)->Name("velmora/tick_typical")->ArgName("threads")->Arg(1)->Arg(8)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickWorst)->Name("velmora/tick_worst")->ArgName("threads")->Apply(ThreadCounts)
+    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_MemoryBound)->Name("velmora/memory_bound")->ArgName("threads")->Apply(ThreadCounts)
+    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Area)->Name("velmora/area")->ArgNames({"side", "threads"})->Apply(AreaCases)
+    ->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -86,6 +87,54 @@ void BM_OggMusicSegment(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * 44100);
 }
 BENCHMARK(BM_OggMusicSegment);
+
+// A looped music file of a single sample: one segment refill repeats it 11025 times.
+void BM_OggOneSampleLoopSegment(benchmark::State& state) {
+  if (!MakeSounds() || std::system("sox -R -D -n -r 44100 -c 2 -b 16 one.wav synth 1s square 440") != 0 ||
+      std::system("oggenc -Q -o one.ogg one.wav") != 0) {
+    state.SkipWithError("sox or oggenc failed");
+    return;
+  }
+  COggStream stream({44100, 2, PcmSampleS16});
+  if (!stream.OpenFile("one.ogg")) {
+    state.SkipWithError("open failed");
+    return;
+  }
+  std::vector<uint8_t> segment(44100);
+  uint8_t loops = 255;
+  for (auto _ : state) {
+    stream.ReadSegment(segment.data(), 44100, &loops);
+    benchmark::DoNotOptimize(segment.data());
+  }
+  state.SetBytesProcessed(state.iterations() * 44100);
+}
+BENCHMARK(BM_OggOneSampleLoopSegment);
+
+// Half an hour of 8-bit 1 kHz mono (2 MB) opened on the music channel and its buffer filled, as
+// a play does; peakRssMB is the process's largest resident size so far.
+void BM_OpenLongConvertedWave(benchmark::State& state) {
+  if (!MakeSounds() ||
+      std::system("sox -R -D -n -r 1000 -c 1 -b 8 -e unsigned-integer long.wav synth 1 sine 50 repeat 1999") != 0) {
+    state.SkipWithError("sox failed");
+    return;
+  }
+  std::vector<uint8_t> buffer(8 * 44100);
+  for (auto _ : state) {
+    CWaveReader reader;
+    if (!reader.OpenWave("long.wav", {44100, 2, PcmSampleS16})) {
+      state.SkipWithError("open failed");
+      return;
+    }
+    reader.RewindWave(0);
+    uint8_t loops = 255;
+    reader.ReadWave(buffer.data(), uint32_t(buffer.size()), &loops);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peakRssMB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_OpenLongConvertedWave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

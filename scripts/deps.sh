@@ -11,6 +11,9 @@ packages=(
   libvorbis-dev libogg-dev libpng-dev libpixman-1-dev
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
   xvfb xdotool x11-apps imagemagick openbox xfwm4 dbus-daemon x11-utils sox libsox-fmt-all vorbis-tools espeak-ng graphviz librsvg2-bin
+  help2man man-db desktop-file-utils appstream
+  wmctrl strace sysstat
+  libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
 )
 
 missing=()

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. The test run is compact: one
 # progress line (rewritten in place on a terminal, a line every tenth of the run otherwise), every
-# failing test in full with its output, and ctest's summary. Then the Windows build and its tests
-# under Wine, when the Windows libraries are already built on this machine (scripts/windows.sh
-# builds them once into its cache; VELMORA_WINDOWS=0 leaves the step out, =1 makes it build them).
-# Then, the same way, the web build and its tests in headless Chromium when the web libraries are
-# built (scripts/web.sh builds them once; VELMORA_WEB=0 leaves the step out, =1 makes it build them).
+# failing test in full with its output, and ctest's summary. Then the Debian packages tested in a
+# fresh Debian 12 (scripts/package.sh --test), the Windows build and its tests under Wine, and the
+# web build and its tests in headless Chromium: scripts/windows.sh and scripts/web.sh build their
+# libraries into caches outside the clone the first time (a cold cache costs their build once), so
+# every run tests Windows and the browser. VELMORA_WINDOWS=0, VELMORA_PACKAGE=0 and VELMORA_WEB=0
+# leave those steps out, for a quick local run only.
 # The exit status is non-zero when any test failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
+# A clean build has no warning: the tests' build keeps it so.
+scripts/build.sh -DVELMORA_WERROR=ON
 build_dir=${VELMORA_BUILD_DIR:-build}
 tty=0
 [ -t 1 ] && tty=1
@@ -47,34 +49,24 @@ ctest --test-dir "$build_dir" --output-on-failure -j "${VELMORA_JOBS:-$(nproc)}"
 status=${PIPESTATUS[0]}
 set -e
 
-win_cache=${VELMORA_WIN_CACHE:-$HOME/.cache/velmora/win64}
-win_libs=(zlib libpng1.6 freetype libogg libvorbis libsdl2 ffmpeg googletest)
-win_ready=1
-for lib in "${win_libs[@]}"; do [ -f "$win_cache/stamps/$lib" ] || win_ready=0; done
-case "${VELMORA_WINDOWS:-auto}" in
-  0) ;;
-  1) scripts/windows.sh --test || status=1 ;;
-  *)
-    if [ "$win_ready" = 1 ]; then
-      scripts/windows.sh --test || status=1
-    else
-      echo "windows: skipped, its libraries are not built on this machine yet (scripts/windows.sh builds them once)"
-    fi
-    ;;
+# The Debian packages: built, checked by lintian, installed into a fresh Debian 12 and tried there
+# (about a minute and a half once its system is bootstrapped; VELMORA_PACKAGE=0 leaves it out).
+if [ "${VELMORA_PACKAGE:-1}" != 0 ]; then
+  if scripts/package.sh --test >"$build_dir/package-test.log" 2>&1; then
+    grep -E "^velmora.*\.deb:|^  (Depends|lintian)|all green" "$build_dir/package-test.log" | sed 's/^/package: /'
+  else
+    cat "$build_dir/package-test.log"
+    echo "package: FAILED (the whole log: $build_dir/package-test.log)"
+    status=1
+  fi
+fi
+
+case "${VELMORA_WINDOWS:-1}" in
+  0) echo "windows: left out (VELMORA_WINDOWS=0)" ;;
+  *) scripts/windows.sh --test || status=1 ;;
 esac
-web_cache=${VELMORA_WEB_CACHE:-$HOME/.cache/velmora/web}
-web_libs=(zlib libpng1.6 freetype libogg libvorbis libsdl2 ffmpeg)
-web_ready=1
-for lib in "${web_libs[@]}"; do [ -f "$web_cache/stamps/$lib" ] || web_ready=0; done
-case "${VELMORA_WEB:-auto}" in
-  0) ;;
-  1) { scripts/web.sh --harness && scripts/web-test.sh; } || status=1 ;;
-  *)
-    if [ "$web_ready" = 1 ]; then
-      { scripts/web.sh --harness && scripts/web-test.sh; } || status=1
-    else
-      echo "web: skipped, its libraries are not built on this machine yet (scripts/web.sh builds them once)"
-    fi
-    ;;
+case "${VELMORA_WEB:-1}" in
+  0) echo "web: left out (VELMORA_WEB=0)" ;;
+  *) { scripts/web.sh --harness && scripts/web-test.sh; } || status=1 ;;
 esac
 exit "$status"

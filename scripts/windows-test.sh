@@ -6,7 +6,12 @@
 #      Windows build, their dumps and screenshots compared byte for byte;
 #   3. a loose file with a Shift-JIS name (bg\夕焼け.bmp) found by the Windows build, and a save
 #      written by one run and read back by the next, with Wine under LANG=en_US.UTF-8.
-#   4. the unzipped package in a prefix without Japanese fonts, showing the sample game as Linux does.
+#   4. the unzipped package in a prefix without Japanese fonts, its own sample game shown as Linux
+#      shows it, its README naming the files a player looks for.
+#   5. the sample game in a folder with a Japanese name (played and saved, --lint, --explore,
+#      velmora-arc list/extract/pack), velmora-arc's Japanese names in a console (under script(1)),
+#      velmora.exe beside a game started from another folder, and, for root, a read-only mount:
+#      saves in %APPDATA%, or when that refuses them too, one box in the game.
 # The native build (build/, or $VELMORA_BUILD_DIR) is built first when needed: it makes the
 # sample game and the fixture pictures that need host tools, and is the side compared against.
 set -euo pipefail
@@ -83,6 +88,7 @@ skip=(
   'ScriptCommands.FillOfBaseSetsTheBackgroundColour' 'ScriptCommands.FilterCommandsShareOneTable'
   # shell scripts stand in for programs; velmora-arc and velmora are run through sh
   'ShellExecTest.*' 'ArcToolTest.*' 'ExploreRun.CommandLineWritesReportAndGraphAndFailsOnErrors'
+  'ExploreRun.AClickEndsAutoReadAsAPlayersClickDoes'
   # Graphviz's dot draws the story graph: a program of the host, not of the prefix
   'ExploreTest.StoryGraphMarksEndingsAndErrorsAndDrawsThroughDot' 'ExploreRun.TwoRunsGiveTheSameReportAndTheGraphIsDrawn'
   # a sparse file of 4 GiB made with truncate
@@ -249,22 +255,109 @@ if [ -f "$build/velmora-win64.zip" ]; then
   rm -rf "$bare" "$build/unzipped"
   WINEPREFIX=$bare wineboot -i >/dev/null 2>&1
   unzip -q "$build/velmora-win64.zip" -d "$build/unzipped"
-  rm -rf "$compare_dir/package-game"
-  cp -r "$native/game/sample" "$compare_dir/package-game"
-  (cd "$compare_dir/package-game" && WINEPREFIX=$bare wine "$build/unzipped/velmora/velmora.exe" --headless \
-    --max-ticks 4000 --drive "$root/game/screenshot.drive" . >../package-game.log 2>&1) || true
+  # The package's own sample game, started as a shortcut starts it: "velmora.exe sample" in the
+  # velmora folder (the drive file's screenshot lands in that folder).
+  unzipped=$build/unzipped/velmora
+  (cd "$unzipped" && WINEPREFIX=$bare wine velmora.exe --headless --max-ticks 4000 \
+    --drive "$(winepath -w "$root/game/screenshot.drive")" sample >"$compare_dir/package-game.log" 2>&1) || true
   WINEPREFIX=$bare wineserver -w
-  if cmp -s "$compare_dir/package-game/screenshot.png" "$compare_dir/sample-linux/screenshot.png"; then
-    say "  ok: the sample game's screenshot equals the Linux one (the shipped IPA Gothic)"
+  if cmp -s "$unzipped/screenshot.png" "$compare_dir/sample-linux/screenshot.png"; then
+    say "  ok: the package's sample game shows what Linux shows (the shipped IPA Gothic)"
   else
     say "  FAILED: the package's screenshot differs from the Linux one"
     package_ok=0
   fi
+  for doc in sysdata.dat save11.dat save00.dat APPDATA --save-dir 'sample'; do
+    if ! grep -qF -- "$doc" "$unzipped/README.txt"; then
+      say "  FAILED: the player's README.txt does not name $doc"
+      package_ok=0
+    fi
+  done
 else
   say "  no $build/velmora-win64.zip: run scripts/windows.sh"
   package_ok=0
 fi
 sjis_ok=$((sjis_ok && package_ok))
+
+# --- 5. the player's folders: a Japanese name, the console, a game beside velmora.exe, read-only -----
+say "a game in a folder with a Japanese name, the console, a game beside velmora.exe, a folder that refuses files"
+paths_ok=1
+check() {  # WHAT COMMAND...: says ok or FAILED
+  local what=$1
+  shift
+  if "$@"; then say "  ok: $what"; else say "  FAILED: $what"; paths_ok=0; fi
+}
+has() { grep -qF -- "$2" "$1"; }  # FILE TEXT, the text as it is
+lacks() { ! grep -qF -- "$2" "$1"; }
+area=$build/check-paths
+rm -rf "$area"
+jp=$area/ゲーム/夕暮れのき
+mkdir -p "$jp"
+cp -r "$native/game/sample/." "$jp/"
+wjp=$(winepath -w "$jp")
+warea=$(winepath -w "$area")
+# Past the movie, a new game, the name as it is, a line, the save screen's first slot (save11.dat).
+printf 'tick 10\nclick 400 300\ntick 60\nclick 400 348\ntick 60\nkey RETURN\ntick 60\nclick 400 300\ntick 30\nkey S\ntick 10\nclick 230 160\ntick 10\nrclick 400 300\ntick 10\n' \
+  >"$area/walk.drive"
+(cd "$jp" && wine "$build/velmora.exe" --headless --max-ticks 600 --drive "$warea\\walk.drive" --dump dump.json . \
+  >"$area/play.log" 2>&1) || true
+check "the sample game plays in $wjp and saves there" test -f "$jp/save11.dat" -a -f "$jp/sysdata.dat" -a -f "$jp/dump.json"
+check "that folder is not taken for a read-only one" lacks "$area/play.log" 'read-only'
+wine "$build/velmora.exe" --lint "$wjp" >"$area/lint.log" 2>&1 || true
+check "--lint checks it" has "$area/lint.log" ' 0 problems'
+wine "$build/velmora.exe" --explore --max-states 40 --report "$warea\\ゲーム\\報告.json" "$wjp" >"$area/explore.log" 2>&1 || true
+check "--explore enters it and writes its report beside it" test -s "$area/ゲーム/報告.json"
+check "--explore finds no fault of the folder" lacks "$area/explore.log" 'cannot enter'
+wine "$build/velmora-arc.exe" list "$wjp\\scx.arc" >"$area/list.log" 2>&1 || true
+check "velmora-arc lists an archive there" has "$area/list.log" 'scx\init_system.scx'
+wine "$build/velmora-arc.exe" extract "$wjp\\scx.arc" "$warea\\ゲーム\\取り出し" >"$area/extract.log" 2>&1 || true
+check "velmora-arc extracts it into a Japanese folder" test -f "$area/ゲーム/取り出し/scx/init_system.scx"
+cp "$area/ゲーム/取り出し/scx/title.scx" "$area/ゲーム/取り出し/scx/夕焼け.scx"
+(cd "$area/ゲーム/取り出し" && wine "$build/velmora-arc.exe" pack scx >"$area/pack.log" 2>&1) || true
+wine "$build/velmora-arc.exe" list "$warea\\ゲーム\\取り出し\\scx.arc" >"$area/list2.log" 2>&1 || true
+check "velmora-arc packs a folder there, a Japanese entry name in UTF-8 to a pipe" has "$area/list2.log" 'scx\夕焼け.scx'
+# A console: under script(1) Wine gives velmora-arc.exe a console on the terminal, which shows
+# what WriteConsoleW wrote in the terminal's UTF-8; bytes written as they are would be read in the
+# console's code page instead.
+# The console draws with cursor movements between the characters; without them the text reads on.
+script -q -e -c "wine '$build/velmora-arc.exe' list '$warea\\ゲーム\\取り出し\\scx.arc'" "$area/console.raw" >"$area/script.log" 2>&1 || true
+sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$area/console.raw" >"$area/console.txt"
+check "a console shows the Japanese entry name (WriteConsoleW)" has "$area/console.txt" 'scx\夕焼け.scx'
+# velmora.exe beside the game, started from another folder without a game folder named.
+cp "$build/velmora.exe" "$jp/velmora.exe"
+(cd "$area" && wine "$wjp\\velmora.exe" --headless --max-ticks 100 --dump "$warea\\beside.json" >"$area/beside.log" 2>&1) || true
+check "velmora.exe beside the game plays it from another folder" has "$area/beside.json" '"fileName": "scx\\init_system.scx"'
+check "and says which folder it played" has "$area/beside.log" "playing the game in the program's folder $wjp"
+# A folder that refuses files whatever its attributes say: a read-only mount, for root only.
+if [ "$(id -u)" -eq 0 ] && unshare -m true >"$area/unshare.log" 2>&1; then
+  ro=$area/readonly
+  mkdir -p "$ro"
+  cp -r "$native/game/sample/." "$ro/"
+  roaming=$(winepath -u 'C:\users')/$(id -un)/AppData/Roaming
+  # The wineserver opens the files: it must start inside the namespace that holds the mounts.
+  run_read_only() {  # LOG DUMP FOLDER...
+    local log=$1 dump=$2
+    shift 2
+    wineserver -k >>"$area/wineserver.log" 2>&1 || true
+    wineserver -w >>"$area/wineserver.log" 2>&1 || true
+    local mounts=""
+    local i=0
+    for folder in "$@"; do mounts+="mount --bind -o ro \"\$$i\" \"\$$i\" && "; i=$((i + 1)); done
+    unshare -m sh -c "${mounts}cd \"\$0\" && wine \"$build/velmora.exe\" --headless --max-ticks 600 --drive '$warea\\walk.drive' --dump '$dump' . >'$log' 2>&1; wineserver -w" "$@" || true
+  }
+  run_read_only "$area/readonly.log" "$warea\\readonly.json" "$ro"
+  check "a read-only game folder is said" has "$area/readonly.log" 'is read-only; saves go to C:\users\'
+  saved=$(find "$roaming/velmora" -name save11.dat 2>"$area/find.log" | head -n 1)
+  check "its save goes to %APPDATA%\\velmora" test -n "$saved" -a ! -e "$ro/save11.dat"
+  run_read_only "$area/nowhere.log" "$warea\\nowhere.json" "$ro" "$roaming/velmora"
+  check "a save that cannot be written anywhere is said on the terminal" has "$area/nowhere.log" 'the game could not be saved to save11.dat'
+  told=0
+  [ -f "$area/nowhere.json" ] && told=$(grep -o '"caption": "セーブエラー"' "$area/nowhere.json" | wc -l)
+  check "and once in a box in the game" test "$told" -eq 1
+else
+  say "  (the read-only mount needs root and a mount namespace: left out)"
+fi
+sjis_ok=$((sjis_ok && paths_ok))
 
 wineserver -k 2>/dev/null || true
 say "unit and e2e tests under Wine: $passed passed, $failed failed${broken:+, programs that did not finish cleanly: ${broken[*]}}"

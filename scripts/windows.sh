@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds velmora for 64-bit Windows with mingw-w64 and packs build-win64/velmora-win64.zip.
 #
-#   scripts/windows.sh          build the libraries (once), the programs and the zip
+#   scripts/windows.sh          build the libraries (once), the programs and the zip (with the
+#                               sample game that the native build makes, built when missing)
 #   scripts/windows.sh --test   the same, then every test program and the headless e2e suites under Wine
 #
 # The libraries (SDL2, FreeType, libogg, libvorbis, libpng, zlib, FFmpeg and, for the tests,
@@ -256,14 +257,25 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-
 say "building velmora for Windows in $build"
 cmake --build "$build" -j "$jobs"
 
+# --- the sample game, made by the native build's host tools ----------------------------------------
+native=${VELMORA_BUILD_DIR:-$root/build}
+if [ ! -f "$native/game/sample/scx.arc" ]; then
+  "$root/scripts/deps.sh"  # sox, oggenc, espeak-ng, ffmpeg: the game's sounds and movie
+  say "making the sample game in $native"
+  [ -f "$native/build.ninja" ] ||
+    cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$build/native-configure.log" 2>&1
+  cmake --build "$native" -j "$jobs" --target velmora-game
+fi
+
 # --- the package ------------------------------------------------------------------------------
 stage=$build/package/velmora
 rm -rf "$build/package"
 mkdir -p "$stage/licenses" "$stage/fonts"
+# The programs the build just linked, in the build folder itself (the tests leave copies of
+# older ones in folders below it).
 for exe in velmora velmora-arc; do
-  found=$(find "$build" -name "$exe.exe" -not -path '*/package/*' | head -n 1)
-  [ -n "$found" ] || { say "$exe.exe was not built"; exit 1; }
-  $host-strip -o "$stage/$exe.exe" "$found"
+  [ -f "$build/$exe.exe" ] || { say "$exe.exe was not built"; exit 1; }
+  $host-strip -o "$stage/$exe.exe" "$build/$exe.exe"
 done
 cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$stage/fonts/ipag.ttf"
 for dir in "$prefix"/share/licenses/*/; do
@@ -275,6 +287,13 @@ cp /usr/share/doc/fonts-ipafont-gothic/copyright "$stage/licenses/fonts-ipafont-
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-runtime.txt" 2>/dev/null || true
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/gcc-runtime.txt" 2>/dev/null || true
 sed 's/$/\r/' "$root/docs/WINDOWS-README.txt" >"$stage/README.txt"
+# velmora's own licence and the list of what the zip carries from others, with CR LF line ends.
+sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
+sed 's/$/\r/' "$root/THIRD-PARTY" >"$stage/THIRD-PARTY.txt"
+# The sample game in its own folder (what the game wrote while it was made or tried stays out).
+mkdir -p "$stage/sample"
+(cd "$native/game/sample" && find . -type f ! -name '*.stamp' ! -name '*.dat' ! -name '*.png' ! -name '*.tmp' \
+  -exec cp --parents {} "$stage/sample/" \;)
 rm -f "$build/velmora-win64.zip"
 (cd "$build/package" && zip -q -r -9 "$build/velmora-win64.zip" velmora)
 say "packed $build/velmora-win64.zip ($(du -h "$build/velmora-win64.zip" | cut -f1)) in $((SECONDS)) s"

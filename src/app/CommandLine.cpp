@@ -53,6 +53,16 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
       lint = true;
     } else if (std::strcmp(arg, "--fullscreen") == 0) {
       o.fullScreen = true;
+    } else if (std::strcmp(arg, "--window") == 0) {
+      o.windowed = true;
+    } else if (std::strcmp(arg, "--speak") == 0) {
+      o.speak = true;
+    } else if (std::strcmp(arg, "--filter") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!ParseScaleFilter(v, o.filter)) {
+        error = std::string("--filter needs nearest, linear or sharp, not '") + v + "'";
+        return CommandLineError;
+      }
     } else if (std::strcmp(arg, "--drive") == 0) {
       if (!value(v)) return CommandLineError;
       o.driveFile = v;
@@ -86,6 +96,12 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
         error = std::string("--timeout needs a number of seconds above 0, not '") + v + "'";
         return CommandLineError;
       }
+    } else if (std::strcmp(arg, "--max-run-time") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!(std::strcmp(v, "0") == 0 ? (o.maxRunSeconds = 0, true) : ParseSeconds(v, o.maxRunSeconds))) {
+        error = std::string("--max-run-time needs a number of seconds (0 for no bound), not '") + v + "'";
+        return CommandLineError;
+      }
     } else if (std::strcmp(arg, "--scale") == 0) {
       if (!value(v)) return CommandLineError;
       long long scale = 0;
@@ -98,6 +114,20 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
       if (!value(v)) return CommandLineError;
       if (!ParseLocalTime(v, o.startTime)) {
         error = std::string("--start-time needs \"YYYY-MM-DD HH:MM\", not '") + v + "'";
+        return CommandLineError;
+      }
+    } else if (std::strcmp(arg, "--dev") == 0) {
+      o.dev = true;
+    } else if (std::strcmp(arg, "--warp") == 0) {
+      if (!value(v)) return CommandLineError;
+      o.warp = v;
+    } else if (std::strcmp(arg, "--trace") == 0) {
+      if (!value(v)) return CommandLineError;
+      o.traceFile = v;
+    } else if (std::strcmp(arg, "--trace-limit") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (!ParseCount(v, 1024, LLONG_MAX, o.traceLimit)) {
+        error = std::string("--trace-limit needs a whole number of bytes from 1024, not '") + v + "'";
         return CommandLineError;
       }
     } else if (std::strcmp(arg, "--explore") == 0) {
@@ -116,6 +146,20 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
         error = std::string(arg) + " needs a whole number above 0, not '" + v + "'";
         return CommandLineError;
       }
+    } else if (std::strcmp(arg, "--explore-order") == 0) {
+      if (!value(v)) return CommandLineError;
+      if (std::strcmp(v, "breadth") != 0 && std::strcmp(v, "depth") != 0) {
+        error = std::string("--explore-order is breadth or depth, not '") + v + "'";
+        return CommandLineError;
+      }
+      o.exploreDepthFirst = v[0] == 'd';
+    } else if (std::strcmp(arg, "--max-memory") == 0) {
+      if (!value(v)) return CommandLineError;
+      // Up to a thousand terabytes: past that a megabyte count no longer fits the bound's bytes.
+      if (!ParseCount(v, 1, 1LL << 30, o.maxMemoryMb)) {
+        error = std::string("--max-memory needs a whole number of megabytes above 0, not '") + v + "'";
+        return CommandLineError;
+      }
     } else if (arg[0] == '-' && arg[1] != '\0') {
       error = std::string("unknown option ") + arg;
       return CommandLineError;
@@ -128,6 +172,10 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
       haveDir = true;
     }
   }
+  if (o.fullScreen && o.windowed) {
+    error = "--fullscreen and --window cannot be given together";
+    return CommandLineError;
+  }
   if (o.explore && lint) {
     error = "--explore and --lint cannot be given together";
     return CommandLineError;
@@ -138,6 +186,14 @@ ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& o, std
   }
   if (!o.explore && (!o.reportFile.empty() || !o.graphFile.empty() || o.exploreNameGiven)) {
     error = "--report, --graph and --explore-name belong to --explore";
+    return CommandLineError;
+  }
+  if (!o.dev && (!o.warp.empty() || !o.traceFile.empty() || o.traceLimit)) {
+    error = "--warp, --trace and --trace-limit belong to --dev (or VELMORA_DEV=1)";
+    return CommandLineError;
+  }
+  if (o.traceLimit && o.traceFile.empty()) {
+    error = "--trace-limit needs --trace FILE";
     return CommandLineError;
   }
   if (o.explore) return CommandLineExplore;

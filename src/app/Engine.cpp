@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/Commands.h"
+#include "app/DevHooks.h"
 #include "app/PlayerScreenshot.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
+#include "dev/DevTools.h"
 #include "layers/Compose.h"
 #include "movie/MoviePlayer.h"
 #include "platform/Audio.h"
@@ -16,6 +19,7 @@
 #include "platform/Instance.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/Process.h"
 #include "platform/ProcessStart.h"
 #include "platform/QuitSignal.h"
 #include "platform/Sjis.h"
@@ -26,6 +30,7 @@
 #include "resources/SaveFolder.h"
 #include "resources/WriterLeftovers.h"
 #include "script/SystemDataFile.h"
+#include "script/Texts.h"
 #include "syscheck/DirectX.h"
 
 namespace {
@@ -84,7 +89,12 @@ SEngineServices CEngine::MakeServices() {
   };
   s.createDisplay = [this] { CreateDisplay(); };
   s.acceptDroppedFiles = [] { AcceptDroppedFiles(true); };
-  s.screenMode = [this](int32_t n) { return display ? ScreenModeCommand(*display, n) : -1; };
+  s.screenMode = [this](int32_t n) {
+    if (!display) return -1;
+    const int full = ScreenModeCommand(*display, n);
+    if (full >= 0 && playerScreenMode >= 0) playerScreenMode = display->fullScreen;
+    return full;
+  };
   s.startMovie = [this](const char* fileName) { StartMovie(fileName); };
   s.windowsVersionCode = [] { return static_cast<int32_t>(WindowsVersionCode()); };
   s.directXMajor = [] { return static_cast<int32_t>(DirectXMajor()); };
@@ -97,7 +107,12 @@ SEngineServices CEngine::MakeServices() {
 void CEngine::CreateDisplay() {
   int width = 0, height = 0;
   ClientSizeFromSettings(game->systemMemory.GetInt("winx"), game->systemMemory.GetInt("winy"), width, height);
-  const bool full = game->systemMemory.GetInt("full") != 0;
+  bool full = game->systemMemory.GetInt("full") != 0;
+  // The player's choice for the run wins over the stored setting, which follows it.
+  if (playerScreenMode >= 0) {
+    full = playerScreenMode == 1;
+    game->systemMemory.AssignInt("full", full ? 1 : 0);
+  }
   display.reset();
   auto created = std::make_unique<CDisplay>();
   // A failed creation destroys the main window, which ends the program.
@@ -109,10 +124,24 @@ void CEngine::CreateDisplay() {
   display = std::move(created);
 }
 
-bool BootGame(CGameSystem& g) {
+bool BootGame(CGameSystem& g, bool sayMissing) {
   MountArchive(kMainArchive);  // without it every file is looked for on disk
   const bool found = FileExists(kStartScript);
-  g.LoadMainScript(kStartScript);
+  if (found || !sayMissing) {
+    g.LoadMainScript(kStartScript);
+  } else {
+    // Nothing to play. The terminal line comes first: the box waits for the player.
+    const std::string folder = CurrentDirectory();
+    std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
+                 SjisToUtf8(kStartScript).c_str(), kMainArchive, folder.c_str());
+    std::string folderSjis;
+    if (!TryUtf8ToSjis(folder, folderSjis)) folderSjis = folder;
+    // "<script>" / "<archive> の中にも <folder> にもありません" (in neither ... nor ...)
+    const std::string text = std::string(kStartScript) + "\n" + kMainArchive + Utf8ToSjis(" の中にも ") + folderSjis +
+                             Utf8ToSjis(" にもありません");
+    ShowMessageBox(text.c_str(), kTextLoadFailed, kMbIconInformation);
+    g.scenario->StartWithoutScript();
+  }
   // The main window does not exist yet.
   g.RunScript();
   return found;
@@ -125,12 +154,11 @@ void CEngine::CreateGame() {
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, MakeServices());
   game->bounds.maxCommands = maxCommands;
+  game->bounds.maxRunSeconds = maxRunSeconds;
   game->bounds.stopRequest = &stopRequest;
-  startScriptFound = BootGame(*game);
-  if (!startScriptFound) {
-    std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
-                 SjisToUtf8(kStartScript).c_str(), kMainArchive, CurrentDirectory().c_str());
-  }
+  AttachDevTools(*this);
+  startScriptFound = BootGame(*game, true);
+  EndOnFatalError();
 }
 
 void StartGameServices(CGameSystem& g) {
@@ -222,10 +250,18 @@ void CEngine::RunInterpreter() {
   if (!game || game->IsRunning()) return;
   closesDuringRun = 0;
   game->RunScript();
+  EndOnFatalError();
   if (shutdownDeferred || (watchQuitDuringRun && QuitSignalled())) {
     shutdownDeferred = false;
     ShutDownAndDestroyWindow();
   }
+}
+
+void CEngine::EndOnFatalError() {
+  // The box has been shown; the engine ends as it always did on an unknown command or label.
+  if (!game || !game->scenario->FatalError()) return;
+  FlushSystemData(*game);  // the settings stored before the error are kept
+  ExitProcess(0);
 }
 
 bool CEngine::QuitDuringRun() {
@@ -273,6 +309,8 @@ void CEngine::UpdateScreen() {
   if (!game) return;
   CGameSystem& g = *game;
   ComposeScreen(g);
+  // The author's overlay brought up to date: when it changed, the whole picture is due.
+  if (DevAfterCompose(*this)) unpresented = g.screen.Bounds();
   if (unpresented.IsEmpty()) return;
   g.screen.dirty = unpresented;
   unpresented = Rect();
@@ -280,6 +318,8 @@ void CEngine::UpdateScreen() {
 }
 
 void CEngine::PresentIfDue() {
+  // The window's skip mark over the picture (never in it) follows skip after every event.
+  if (game) ShowSkipMark(game->IsSkipping());
   if (!step.PresentDue()) return;
   step.Presented();
   UpdateScreen();
@@ -340,6 +380,9 @@ void CEngine::ToggleFullScreen() {
   } else {
     SetMainWindowFullScreen(!MainWindowFullScreen());
   }
+  const bool full = display ? display->fullScreen != 0 : MainWindowFullScreen();
+  playerScreenMode = full ? 1 : 0;
+  if (game) game->systemMemory.AssignInt("full", full ? 1 : 0);
   PaintScreen();
 }
 
@@ -362,8 +405,8 @@ int CEngine::RunMessageLoop() {
       WindowProc(m.id, m.wParam, m.lParam);
       continue;
     }
-    // Idle: wait up to 10 ms, waking early when the timer posts.
-    WaitMessage(10);
+    // Idle: sleep until the window system has an event or the timer posts (at most 100 ms).
+    WaitForWindowEvents(100);
   }
 }
 

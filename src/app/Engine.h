@@ -21,6 +21,7 @@
 #include "script/GameSystem.h"
 #include "services/GameStep.h"
 
+class CDevTools;
 class CMoviePlayer;
 
 // What the dump shows of the entry box and the name dialog (Shift-JIS texts).
@@ -74,7 +75,9 @@ class CEngine : public CStepHost {
   // One timer tick of video time while a movie plays.
   void MovieTick();
 
-  // Alt+Enter: the display controller's switch, or the window's own before there is one.
+  // Alt+Enter: the display controller's switch, or the window's own before there is one. The
+  // game's "full" setting follows, so its configuration screen shows what the player sees and
+  // the next start opens the same way.
   void ToggleFullScreen() override;
 
   // What the game step asks of the engine.
@@ -100,9 +103,12 @@ class CEngine : public CStepHost {
   EStopRequest StopRequest() const { return EStopRequest(stopRequest.load()); }
   // The interpreter's bound on commands without a wait, for the game made next (0: none).
   long long maxCommands = 0;
+  // Its bound on the wall-clock time of one run without a wait, in seconds (0: none).
+  double maxRunSeconds = 0;
 
   CCommandTable commands;  // filled from the registration list, before anything runs
   CGameStep step{*this};   // every input event and tick enters the game here
+  std::unique_ptr<CDevTools> dev;        // the author's tools, with --dev only (outlives the game)
   std::unique_ptr<CGameSystem> game;     // from CreateGame to DestroyGame
   std::unique_ptr<CDisplay> display;     // from SYSTEMBOOT 'screen' until the services stop
   std::unique_ptr<CMMTimer> timer;       // while the services run
@@ -114,6 +120,10 @@ class CEngine : public CStepHost {
   // The window build: close requests and quit signals are looked for while a script runs.
   bool watchQuitDuringRun = false;
   bool startScriptFound = true;  // the start script was found when the game was created
+  // The screen mode the player chose for this run (--fullscreen, --window, Alt+Enter, F11):
+  // -1 none, so the game's "full" setting decides; 0 a window; 1 full screen. It wins over the
+  // stored setting when the start script makes the display.
+  int playerScreenMode = -1;
 
  private:
   SEngineServices MakeServices();
@@ -123,6 +133,8 @@ class CEngine : public CStepHost {
   bool TypeIntoFocus(const std::string& utf8);
   // The interpreter's periodic check: true when the run must stop for the shutdown.
   bool QuitDuringRun();
+  // An unknown command or label ended the run: the process ends (its exit handler first).
+  void EndOnFatalError();
 
   std::atomic<int> stopRequest{StopRequestNone};
   bool shutdownDeferred = false;
@@ -134,7 +146,9 @@ class CEngine : public CStepHost {
 
 // The main archive mounted and the start script run to its first wait (CreateGame; the explorer
 // boots its own games with it too). False when the start script was not found.
-bool BootGame(CGameSystem& game);
+// sayMissing: a missing start script is told on the terminal, then in a box that names what was
+// looked for and where (the explorer records the load-failure box instead).
+bool BootGame(CGameSystem& game, bool sayMissing = false);
 
 // The game's part of StartServices: the backlog, auto-read and skip off, the text entry box, the
 // name dialog and empty snapshot slots (the explorer starts its own games with it too).

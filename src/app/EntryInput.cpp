@@ -1,5 +1,6 @@
 #include "app/EntryInput.h"
 
+#include "app/DevHooks.h"
 #include "app/Engine.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
@@ -80,6 +81,7 @@ intptr_t BoxPointer(CEngine& engine, CTextEntry& entry, uint32_t id, intptr_t lP
 // Typed text goes where the keyboard focus is: the modal dialog first, then the box.
 bool CEngine::TypeIntoFocus(const std::string& utf8) {
   if (!game) return false;
+  if (DevTypeText(*this, utf8)) return true;
   if (CNameDialog* dialog = game->nameDialog.get(); dialog && dialog->IsOpen()) {
     if (dialog->TypeText(utf8)) PresentNow(*this);
     return true;

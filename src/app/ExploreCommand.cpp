@@ -5,6 +5,7 @@
 
 #include "app/ExploreRun.h"
 #include "app/Run.h"
+#include "app/Shell.h"
 #include "explore/MessageCatalogue.h"
 #include "explore/StoryGraph.h"
 
@@ -21,6 +22,9 @@ int RunExplore(const SShellOptions& options) {
   explore.name = options.exploreName;
   explore.quietTicks = options.exploreTicks;
   explore.maxStates = options.maxStates;
+  explore.secondsWithoutWait = options.maxRunSeconds < 0 ? kDefaultMaxRunSeconds : options.maxRunSeconds;
+  explore.depthFirst = options.exploreDepthFirst;
+  explore.maxMemoryMb = options.maxMemoryMb;
   explore.startTime = options.startTime;
   explore.progress = true;
   ExploreGame(options.gameDir.c_str(), explore, &report);

@@ -53,6 +53,9 @@ struct SBranchStop {
   std::string message;
 };
 
+// What the explorer keeps beside each state: its place in the set of states seen.
+constexpr int64_t kSeenStateBytes = 48;
+
 // Where the branch being played stands.
 struct SBranch {
   ChoicePath path;
@@ -62,17 +65,36 @@ struct SBranch {
   std::string option;      // the option just taken, until the scene changes
 };
 
-// The whole state at a choice, and where its branch stood.
+// The whole state at a choice, and where its branch stood. It counts itself in the memory the
+// explorer keeps while it lives.
 struct SKeptState {
+  explicit SKeptState(int64_t& keptBytes) : kept(keptBytes) {}
+  ~SKeptState() { kept -= bytes; }
+  SKeptState(const SKeptState&) = delete;
+  SKeptState& operator=(const SKeptState&) = delete;
+
+  void Count() {
+    bytes = int64_t(sizeof(SKeptState) + game.Bytes());
+    for (const std::string& option : branch.path) bytes += int64_t(sizeof(std::string) + option.capacity());
+    bytes += int64_t(branch.scene.file.capacity() + branch.scene.label.capacity() + branch.option.capacity());
+    kept += bytes;
+  }
+
   SKeptGame game;
   SBranch branch;
   uint64_t key = 0;
+  int64_t& kept;
+  int64_t bytes = 0;
 };
 
 struct SPending {
   std::shared_ptr<const SKeptState> state;
   SExploreOption option;
 };
+
+int64_t PendingBytes(const SPending& pending) {
+  return int64_t(sizeof(SPending) + pending.option.text.capacity());
+}
 
 // A save the explorer makes is written nowhere, and it starts no other program.
 int CommandNothing(CGameSystem&) { return kWaitRun; }
@@ -100,6 +122,7 @@ class CExplorer : public CStepHost {
   // Runs fn with the interpreter's stops caught; false when the branch ended there.
   bool Step(const std::function<void()>& fn);
   void Run();
+  void ThrowOnFatalError();
   void Tick();
   bool Click(int x, int y);  // inside Step; true when the interpreter ran
   void RecordBoxes();
@@ -111,6 +134,10 @@ class CExplorer : public CStepHost {
   void Restore(const SKeptState& kept);
   void Take(const SExploreOption& option);
   bool AnswerNameDialog();
+
+  // The bounds: true (and said in the report) once the states or the memory kept reach theirs.
+  bool BoundReached();
+  bool Stopped() const { return report.stateLimitReached || report.memoryLimitReached; }
 
   void Ending(const char* how);
   void Problem(EProblemKind kind, const std::string& message);
@@ -125,11 +152,15 @@ class CExplorer : public CStepHost {
   std::unique_ptr<CAudioVirtualOutput> audio;
   std::unique_ptr<CGameSystem> game;
   CGameStep step{*this};  // ticks and clicks enter the game as a player's do
-  std::deque<SPending> pending;  // played in the order they were found: the shortest paths first
+  int64_t keptBytes = 0;  // the kept states and the pending options (before them: they count down in it)
+  // Breadth first: played in the order they were found, the shortest paths first. Depth first:
+  // the newest first, so a branch is played to its end before its neighbours.
+  std::deque<SPending> pending;
   std::vector<SMessageBoxRecord> boxes;  // shown since the last step
   SBranch branch;
   uint32_t clockMs = 0;
   int64_t commandsThisRun = 0;
+  std::chrono::steady_clock::time_point runStart;  // of the interpreter's current run
   bool exitRequested = false;
   uint64_t lastKey = 0;
   bool ranSinceKey = true;
@@ -204,6 +235,16 @@ void CExplorer::CommandStarting(CGameSystem& g) {
   if (++commandsThisRun > options.commandsWithoutWait)
     throw SBranchStop{EProblemKind::Watchdog,
                       std::to_string(options.commandsWithoutWait) + " commands ran without a wait (a script loop)"};
+  // Slow commands (a jump through a megabyte-long line) never reach the count: time bounds too.
+  const auto now = std::chrono::steady_clock::now();
+  if (commandsThisRun == 1) runStart = now;
+  if (options.secondsWithoutWait > 0 &&
+      std::chrono::duration<double>(now - runStart).count() >= options.secondsWithoutWait) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", options.secondsWithoutWait);
+    throw SBranchStop{EProblemKind::Watchdog,
+                      std::string("the script ran ") + seconds + " s without a wait (a slow script loop)"};
+  }
   // The explorer never writes the game's system data file: the name READSYSDAT gave is
   // forgotten before the next command could write it.
   g.systemDataName[0] = 0;
@@ -263,6 +304,14 @@ void CExplorer::Run() {
   commandsThisRun = 0;
   ranSinceKey = true;
   game->RunScript();
+  ThrowOnFatalError();
+}
+
+// An unknown command or label ends the branch, not the process.
+void CExplorer::ThrowOnFatalError() {
+  if (!game->scenario->FatalError()) return;
+  game->scenario->ClearFatalError();
+  throw SBranchStop{EProblemKind::FatalError, ""};
 }
 
 void CExplorer::RecordBoxes() {
@@ -313,10 +362,12 @@ bool CExplorer::Click(int x, int y) {
 void CExplorer::Boot() {
   ClearMounts();
   game = std::make_unique<CGameSystem>(&commands, Services());
+  game->keepDamagedFiles = false;  // the game's files are only read
   branch = SBranch{};
   branch.scene.file = FileName(kStartScript);
   if (!Step([&] {
         BootGame(*game);  // before the window exists
+        ThrowOnFatalError();
         StartGameServices(*game);
         Run();  // the window is shown
       }))
@@ -326,9 +377,13 @@ void CExplorer::Boot() {
 
 void CExplorer::Explore() {
   Boot();
-  while (!pending.empty() && !report.stateLimitReached) {
-    SPending next = std::move(pending.front());
-    pending.pop_front();
+  while (!pending.empty() && !Stopped()) {
+    SPending next = std::move(options.depthFirst ? pending.back() : pending.front());
+    if (options.depthFirst)
+      pending.pop_back();
+    else
+      pending.pop_front();
+    keptBytes -= PendingBytes(next);
     Restore(*next.state);
     Take(next.option);
   }
@@ -353,11 +408,18 @@ void CExplorer::Take(const SExploreOption& option) {
 }
 
 void CExplorer::Branch(const std::vector<SExploreOption>& choices) {
-  auto kept = std::make_shared<SKeptState>();
+  auto kept = std::make_shared<SKeptState>(keptBytes);
   KeepGame(*game, &kept->game);
   kept->branch = branch;
   kept->key = lastKey;
-  for (const SExploreOption& option : choices) pending.push_back(SPending{kept, option});
+  kept->Count();
+  // Depth first takes the last one pushed first: the options go in backwards, so that they are
+  // still taken in the order they are offered.
+  for (size_t i = 0; i < choices.size(); i++) {
+    const SExploreOption& option = choices[options.depthFirst ? choices.size() - 1 - i : i];
+    pending.push_back(SPending{kept, option});
+    keptBytes += PendingBytes(pending.back());
+  }
 }
 
 bool CExplorer::AnswerNameDialog() {
@@ -374,9 +436,17 @@ bool CExplorer::AnswerNameDialog() {
 }
 
 void CExplorer::PlayBranch() {
-  while (!report.stateLimitReached && PlayWait()) {
+  while (!Stopped() && PlayWait()) {
   }
   ClosePassage();
+}
+
+bool CExplorer::BoundReached() {
+  if (options.maxStates > 0 && report.statesExplored >= options.maxStates) report.stateLimitReached = true;
+  const int64_t kept = keptBytes + report.statesExplored * kSeenStateBytes;
+  if (!report.stateLimitReached && options.maxMemoryMb > 0 && kept >= options.maxMemoryMb * 1024 * 1024)
+    report.memoryLimitReached = true;
+  return Stopped();
 }
 
 // One move of the branch: a wait answered or a tick. False when the branch is over.
@@ -411,10 +481,7 @@ bool CExplorer::PlayWait() {
     if (newWait) {
       lastKey = key;
       ranSinceKey = false;
-      if (options.maxStates > 0 && report.statesExplored >= options.maxStates) {
-        report.stateLimitReached = true;
-        return false;
-      }
+      if (BoundReached()) return false;
       if (!recorder.FirstVisit(key)) return false;  // played before
       Progress();
       if (g.textEntry && g.textEntry->Shown() && options.nameGiven) {
@@ -479,7 +546,7 @@ void CExplorer::Problem(EProblemKind kind, const std::string& text) {
     const ScriptFrame& frame = game->scenario->CurrentFrame();
     if (frame.command >= 0 && frame.length > 0) line = game->scenario->LineOfOffset(frame.position);
   }
-  recorder.Problem(kind, message, branch.scene, line, branch.path);
+  recorder.Problem(kind, message, branch.scene, line, branch.path, branch.option);
 }
 
 void CExplorer::Progress() {
@@ -497,7 +564,11 @@ void CExplorer::Progress() {
 void ExploreGame(const char* gameDir, const SExploreOptions& options, SExploreReport* report) {
   CGameFolderScope folder(gameDir);
   report->maxStates = options.maxStates;
+  report->maxMemoryMb = options.maxMemoryMb;
   if (!folder.Entered()) return;
+  CheckGameArchives([&](const std::string& archive, const std::string& message) {
+    report->problems.push_back(SProblem{EProblemKind::DamagedArchive, message, SScene{archive, ""}, 0, {}, ""});
+  });
   CExplorer explorer(options, *report);
   explorer.Explore();
 }

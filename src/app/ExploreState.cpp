@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/ZeroRuns.h"
 #include "explore/StateHash.h"
 #include "script/Backlog.h"
 #include "services/SaveLoad.h"
@@ -29,10 +30,24 @@ void RestoreSound(CSoundSystem& sound, const SKeptGame& kept) {
 
 }  // namespace
 
+size_t SKeptGame::Bytes() const {
+  size_t bytes = sizeof(SKeptGame) + packed.capacity();
+  for (const SSoundChannelState& channel : sound) bytes += channel.file.capacity();
+  return bytes;
+}
+
 void KeepGame(CGameSystem& game, SKeptGame* out) {
-  out->snapshot = TakeSnapshot(game, &out->length);
-  out->system = game.systemMemory;
-  std::memcpy(out->textRegister, game.textRegister, sizeof out->textRegister);
+  // A kept state is only restored: its snapshot needs no thumbnail.
+  uint32_t length = 0;
+  const std::unique_ptr<uint8_t[]> snapshot = TakeSnapshot(game, &length, false);
+  uint8_t system[CSystemMemory::kImageSize];
+  game.systemMemory.SaveImage(system);
+  out->packed.clear();
+  out->snapshotLength = snapshot ? length : 0;
+  if (snapshot) PackZeroRuns(snapshot.get(), length, out->packed);
+  PackZeroRuns(system, sizeof system, out->packed);
+  PackZeroRuns(reinterpret_cast<const uint8_t*>(game.textRegister), sizeof game.textRegister, out->packed);
+  out->packed.shrink_to_fit();
   if (const CSoundSystem* sound = game.sound.get()) {
     for (int c = 0; c < kSoundChannels; c++) {
       sound->GetChannelState(c, out->sound[c]);
@@ -42,9 +57,14 @@ void KeepGame(CGameSystem& game, SKeptGame* out) {
 }
 
 void RestoreGame(CGameSystem& game, const SKeptGame& kept) {
-  RestoreSnapshot(game, kept.snapshot.get(), kept.length, true, true, true);
-  game.systemMemory = kept.system;
-  std::memcpy(game.textRegister, kept.textRegister, sizeof game.textRegister);
+  const size_t systemAt = kept.snapshotLength;
+  const size_t registerAt = systemAt + CSystemMemory::kImageSize;
+  std::vector<uint8_t> bytes(registerAt + sizeof game.textRegister);
+  if (!UnpackZeroRuns(kept.packed, bytes.data(), bytes.size())) return;
+  // The explorer never shows the screen: it is not drawn again.
+  RestoreSnapshotState(game, bytes.data(), kept.snapshotLength, true, true, true);
+  game.systemMemory.LoadImage(bytes.data() + systemAt, CSystemMemory::kImageSize);
+  std::memcpy(game.textRegister, bytes.data() + registerAt, sizeof game.textRegister);
   if (game.sound) RestoreSound(*game.sound, kept);
 }
 

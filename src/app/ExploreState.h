@@ -9,15 +9,16 @@
 #include "app/ExploreOptions.h"
 #include "script/GameSystem.h"
 
-// The snapshot, the system memory with its read marks, the text register and what the sound
-// channels play.
+// The snapshot (without thumbnail), the system memory with its read marks and the text register,
+// packed together (they are mostly zeros), and what the sound channels play.
 struct SKeptGame {
-  std::unique_ptr<uint8_t[]> snapshot;
-  uint32_t length = 0;
-  CSystemMemory system;
-  char textRegister[CGameSystem::kTextRegisterSize] = {};
+  std::vector<uint8_t> packed;
+  uint32_t snapshotLength = 0;
   SSoundChannelState sound[kSoundChannels];
   int fadeStep[kSoundChannels] = {};
+
+  // The memory it takes, for the explorer's bound.
+  size_t Bytes() const;
 };
 
 void KeepGame(CGameSystem& game, SKeptGame* out);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/DevHooks.h"
 #include "app/Run.h"
 #include "app/StartFolder.h"
 #include "app/StateDump.h"
@@ -15,6 +16,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Process.h"
 #include "platform/Sjis.h"
+#include "platform/Speech.h"
 #include "platform/Timer.h"
 #include "platform/Window.h"
 #include "platform/headless/AudioVirtualOutput.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-const char* const kStopNames[] = {"end", "directives", "ticks", "commands", "timeout", "signal"};
+const char* const kStopNames[] = {"end", "directives", "ticks", "commands", "runtime", "timeout", "signal"};
 
 // The stops that cut the run short from outside the script's own course: exit status 2.
 bool IsOutside(CHeadlessRun::EStop why) { return why >= CHeadlessRun::StopCommands; }
@@ -38,23 +40,29 @@ CHeadlessRun::CHeadlessRun(const SShellOptions& runOptions) : options(runOptions
 CHeadlessRun::~CHeadlessRun() = default;
 
 int CHeadlessRun::Run() {
-  if (!LoadDirectives()) return 2;
+  if (!LoadDirectives() || !EnableDevTools(engine, options)) return 2;
   SPlatformOptions platform;
   platform.startTime = options.startTime;
   StartPlatform(kHeadlessDriver, platform);
+  if (options.speak) SetSpeaking(true);  // recorded in the dump; headless has no speech service
   audio = std::make_unique<CAudioVirtualOutput>();
   if (!options.audioOut.empty() && !audio->OpenWaveFile(options.audioOut)) {
-    std::fprintf(stderr, "velmora: cannot write the audio output %s\n", options.audioOut.c_str());
+    std::fprintf(stderr, "velmora: cannot write the audio output %s: %s\n", options.audioOut.c_str(),
+                 audio->WaveFileProblem().c_str());
     return 2;
   }
   engine.maxCommands = options.maxCommands;
+  engine.maxRunSeconds = RunTimeBound();
   {
     // From here until the end is written, a signal or the timeout stops the run in order.
     CEngineStopSignals signals;
     std::unique_ptr<CStopTimer> timeout;
     if (options.timeoutSeconds > 0) timeout = std::make_unique<CStopTimer>(engine, options.timeoutSeconds);
     // A fatal script error ends the process from inside the engine: the dump is written first.
-    SetExitHandler([this](int code) { Finish(StopEnd, code); });
+    SetExitHandler([this](int& code) {
+      Finish(StopEnd, code);
+      code = exitCode;  // 2 when an output could not be written
+    });
     // Headless runs skip the single-instance lock.
     if (engine.StartUp()) {
       Loop();
@@ -73,6 +81,10 @@ int CHeadlessRun::Run() {
   return exitCode;
 }
 
+double CHeadlessRun::RunTimeBound() const {
+  return options.maxRunSeconds < 0 ? kDefaultMaxRunSeconds : options.maxRunSeconds;
+}
+
 bool CHeadlessRun::LoadDirectives() {
   if (options.driveFile.empty()) return true;
   std::string error;
@@ -82,7 +94,8 @@ bool CHeadlessRun::LoadDirectives() {
   }
   // Like the paths of the command line, those of the drive file are the player's, not the game's.
   for (SDirective& d : directives) {
-    if (d.kind == DirectiveScreenshot || d.kind == DirectiveDump || d.kind == DirectiveDrop) {
+    if (d.kind == DirectiveScreenshot || d.kind == DirectiveDump || d.kind == DirectiveDrop ||
+        d.kind == DirectiveWindowShot) {
       d.text = FromStartFolder(d.text, options.startDir);
     }
   }
@@ -128,6 +141,10 @@ bool CHeadlessRun::OutsideStop(EStop& why) const {
     why = StopCommands;
     return true;
   }
+  if (game && game->StoppedByRunTimeBound()) {
+    why = StopRunTime;
+    return true;
+  }
   return false;
 }
 
@@ -143,8 +160,13 @@ void CHeadlessRun::Finish(EStop why, int code) {
   exitCode = code;
   stopName = kStopNames[why];
   if (IsOutside(why)) ReportStop(why);
-  Dump(options.dumpFile, true);
-  if (audio) audio->CloseWaveFile();
+  // An output that was asked for and is not whole fails the run.
+  if (!Dump(options.dumpFile, true)) exitCode = 2;
+  if (audio && !options.audioOut.empty() && !audio->CloseWaveFile()) {
+    std::fprintf(stderr, "velmora: the audio output %s was cut short after %.2f s: %s\n", options.audioOut.c_str(),
+                 audio->WaveFileSeconds(), audio->WaveFileProblem().c_str());
+    exitCode = 2;
+  }
 }
 
 void CHeadlessRun::ReportStop(EStop why) const {
@@ -153,6 +175,12 @@ void CHeadlessRun::ReportStop(EStop why) const {
     case StopCommands:
       reason = std::to_string(options.maxCommands) + " commands ran without a wait (--max-commands)";
       break;
+    case StopRunTime: {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%g", RunTimeBound());
+      reason = std::string("the script ran ") + seconds + " s without a wait (--max-run-time)";
+      break;
+    }
     case StopTimeout:
       reason = "the time of --timeout is over";
       break;
@@ -211,22 +239,27 @@ void CHeadlessRun::Screenshot(const std::string& path) {
   const CMoviePlayer* movie = engine.movie.get();
   const bool showingMovie = movie && MovieScreenPicture(*movie, moviePicture);
   const CSurface* picture = showingMovie ? &moviePicture : game ? &game->screen : nullptr;
-  if (!picture || !WritePng(*picture, path.c_str(), false)) {
-    std::fprintf(stderr, "velmora: cannot write the screenshot %s\n", path.c_str());
+  std::string why;
+  if (!picture || !WritePng(*picture, path.c_str(), false, &why)) {
+    std::fprintf(stderr, "velmora: cannot write the screenshot %s%s%s\n", path.c_str(), why.empty() ? "" : ": ",
+                 why.c_str());
   }
 }
 
-void CHeadlessRun::Dump(const std::string& path, bool ended) {
-  if (path.empty()) return;
+bool CHeadlessRun::Dump(const std::string& path, bool ended) {
+  if (path.empty()) return true;
   SDumpStatus status;
   status.ticks = ticks;
   status.closed = !MainWindowExists();
   status.ended = ended;
   status.exitCode = exitCode;
   status.stop = ended ? stopName : nullptr;
-  if (!WriteStateDump(engine, path, status)) {
-    std::fprintf(stderr, "velmora: cannot write the state dump %s\n", path.c_str());
+  std::string why;
+  if (!WriteStateDump(engine, path, status, &why)) {
+    std::fprintf(stderr, "velmora: cannot write the state dump %s: %s\n", path.c_str(), why.c_str());
+    return false;
   }
+  return true;
 }
 
 // A move to the directive's point first, then the button's press and/or release there.
@@ -298,6 +331,10 @@ void CHeadlessRun::Execute(const SDirective& d) {
       break;
     case DirectiveDump:
       Dump(d.text, false);
+      break;
+    case DirectiveWindowShot:
+      if (!WriteWindowPicture(engine, d.text))
+        std::fprintf(stderr, "velmora: cannot write the screenshot %s\n", d.text.c_str());
       break;
   }
   Drain();

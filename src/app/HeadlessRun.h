@@ -1,7 +1,7 @@
 #pragma once
 // The headless run: the same start-up and window procedure, driven by the directives of a drive
 // file on the virtual clock, until the engine ends itself, the directives run out, a bound is
-// reached (ticks, commands without a wait, wall-clock time) or a signal stops it. However it
+// reached (ticks, commands or wall-clock time without a wait, wall-clock time) or a signal stops it. However it
 // ends, the dump and the audio output are written.
 
 #include <memory>
@@ -17,7 +17,7 @@ class CAudioVirtualOutput;
 class CHeadlessRun {
  public:
   // Why the run ended: the dump's "stop".
-  enum EStop { StopEnd, StopDirectives, StopTicks, StopCommands, StopTimeout, StopSignal };
+  enum EStop { StopEnd, StopDirectives, StopTicks, StopCommands, StopRunTime, StopTimeout, StopSignal };
 
   explicit CHeadlessRun(const SShellOptions& options);
   ~CHeadlessRun();
@@ -36,6 +36,7 @@ class CHeadlessRun {
   void Finish(EStop why, int code);
   void ReportStop(EStop why) const;
   std::string ScriptPlace() const;
+  double RunTimeBound() const;  // seconds, 0 for none
 
   bool Drain();
   bool Running() const;
@@ -43,7 +44,7 @@ class CHeadlessRun {
   void Execute(const SDirective& d);
   void PostButton(const SDirective& d, uint32_t pressId, uint32_t releaseId, bool press, bool release);
   void Screenshot(const std::string& path);
-  void Dump(const std::string& path, bool ended);
+  bool Dump(const std::string& path, bool ended);  // false when it could not be written
 
   const SShellOptions& options;
   CEngine engine;

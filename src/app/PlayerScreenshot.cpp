@@ -1,7 +1,5 @@
 #include "app/PlayerScreenshot.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <ctime>
 
@@ -9,6 +7,8 @@
 #include "graphics/Png.h"
 #include "movie/MoviePlayer.h"
 #include "movie/MovieScreen.h"
+#include "platform/FileSystem.h"
+#include "platform/Window.h"
 #include "resources/SaveFolder.h"
 
 std::string ScreenshotFileName(int year, int month, int day, int hour, int minute, int second, int clash) {
@@ -35,13 +35,19 @@ std::string SavePlayerScreenshot(const CEngine& engine) {
   for (int clash = 1;; ++clash) {
     path = SaveFolderPath() + "/" +
            ScreenshotFileName(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, clash);
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) break;
+    // A name already taken, even by a link that points nowhere, is left alone.
+    if (!PathExists(path)) break;
   }
-  if (!picture || !WritePng(*picture, path.c_str(), false)) {
-    std::fprintf(stderr, "velmora: the screenshot could not be written to %s\n", path.c_str());
+  // The window says it over the picture for a moment (never into the picture itself).
+  std::string why;
+  if (!picture || !WritePng(*picture, path.c_str(), false, &why)) {
+    std::fprintf(stderr, "velmora: the screenshot could not be written to %s%s%s\n", path.c_str(),
+                 why.empty() ? "" : ": ", why.c_str());
+    if (picture) TellPlayerWriteFailed(path.substr(path.rfind('/') + 1));
+    ShowNotice("スクリーンショットを保存できませんでした");
     return {};
   }
   std::fprintf(stderr, "velmora: screenshot saved to %s\n", path.c_str());
+  ShowNotice("スクリーンショットを保存しました");
   return path;
 }

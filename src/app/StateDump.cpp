@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
+#include "app/DevHooks.h"
 #include "app/Engine.h"
+#include "platform/FileSystem.h"
 #include "platform/JsonText.h"
 #include "platform/MessageBox.h"
+#include "platform/OutputFile.h"
 #include "platform/Sjis.h"
+#include "platform/Speech.h"
 #include "layers/Layer.h"
 #include "services/SaveLoad.h"
 #include "script/GameSystem.h"
@@ -199,7 +202,9 @@ std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
     out += MessageBoxButtonsName(box.style);
     out += "\", \"answer\": \"";
     out += MessageBoxAnswerName(box.answer);
-    out += "\"}";
+    out += "\"";
+    if (box.repeated > 0) out += ", \"repeated\": " + std::to_string(box.repeated);
+    out += "}";
   }
   out += first ? "],\n" : "\n  ],\n";
   const SEntryDumpState entry = engine.EntryState();
@@ -208,21 +213,25 @@ std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status) {
   out += std::string("},\n  \"nameDialog\": {\"open\": ") + (entry.dialogOpen ? "true" : "false") + ", \"text\": ";
   AppendJsonString(out, SjisToUtf8(entry.dialogText));
   out += "},\n";
-  out += std::string("  \"movie\": {\"playing\": ") +
-         (engine.MoviePlaying() ? "true" : "false") +
-         "}\n}\n";
+  out += std::string("  \"movie\": {\"playing\": ") + (engine.MoviePlaying() ? "true" : "false") + "}";
+  // What was read aloud, only in runs that speak (other dumps stay as they were).
+  const std::vector<std::string>& spoken = SpokenHistory();
+  if (Speaking() || !spoken.empty()) {
+    out += ",\n  \"spoken\": [";
+    for (size_t i = 0; i < spoken.size(); ++i) {
+      out += i ? ",\n    " : "\n    ";
+      AppendJsonString(out, spoken[i]);
+    }
+    out += spoken.empty() ? "]" : "\n  ]";
+  }
+  // The author's tools report only in a run with --dev.
+  const std::string dev = DevDumpJson(engine);
+  if (!dev.empty()) out += ",\n  \"dev\": " + dev;
+  out += "\n}\n";
   return out;
 }
 
-bool WriteStateDump(const CEngine& engine, const std::string& path, const SDumpStatus& status) {
+bool WriteStateDump(const CEngine& engine, const std::string& path, const SDumpStatus& status, std::string* why) {
   const std::string json = StateDumpJson(engine, status);
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << json;
-    out.flush();
-    if (!out) return false;
-  }
-  return std::rename(temp.c_str(), path.c_str()) == 0;
+  return WriteWholeFile(path, json.data(), json.size(), why);
 }

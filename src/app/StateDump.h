@@ -19,5 +19,7 @@ struct SDumpStatus {
 std::string EngineStateJson(const CGameSystem* game);
 
 std::string StateDumpJson(const CEngine& engine, const SDumpStatus& status);
-// Writes the dump to path (replacing the file); false when it cannot be written.
-bool WriteStateDump(const CEngine& engine, const std::string& path, const SDumpStatus& status);
+// Writes the dump to path (replacing the file, or straight into a device or stream); false, with
+// why (when given) set to the system's words, when it cannot be written.
+bool WriteStateDump(const CEngine& engine, const std::string& path, const SDumpStatus& status,
+                    std::string* why = nullptr);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DevHooks.h"
+#include "app/DroppedScript.h"
 #include "app/EntryInput.h"
 #include "app/Engine.h"
 #include "app/Shell.h"
@@ -122,6 +124,7 @@ void OnDropFiles(CEngine& engine, uintptr_t dropId) {
   for (std::string& path : paths) {
     CGameSystem* game = engine.Game();
     if (!game) break;
+    path = DroppedScriptName(path, CurrentFolderUtf8());
     if (path.size() > kDroppedPathMax) path.resize(kDroppedPathMax);
     game->LoadMainScript(path.c_str());
     RunAndPresent(engine);
@@ -145,6 +148,8 @@ intptr_t WindowProc(uint32_t id, uintptr_t wParam, intptr_t lParam) {
   CEngine* running = RunningEngine();
   if (!running) return 1;
   CEngine& engine = *running;
+  // The author's tools (--dev) first: their keys, and the moment at a wait before each tick.
+  if (DevWindowProc(engine, id, wParam, lParam) == 0) return 0;
   if (MovieWindowProc(engine, id, wParam, lParam) == 0) return 0;
   // The keyboard belongs to the entry box or the name dialog while either has the focus.
   if (EntryWindowProc(engine, id, wParam, lParam) == 0) return 0;

@@ -1,31 +1,62 @@
 // The window build: the window back end, the single-instance lock and the message loop.
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
+#include "app/DevHooks.h"
 #include "app/Engine.h"
 #include "app/PlatformDrivers.h"
+#include "app/PlayerSettings.h"
 #include "app/Run.h"
 #include "app/Shell.h"
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
 #include "platform/Platform.h"
 #include "platform/Process.h"
+#include "platform/ProcessStart.h"
+#include "platform/Speech.h"
 #include "platform/QuitSignal.h"
 #include "platform/Window.h"
 
 namespace {
 
-void DumpAtEnd(const SShellOptions& options, int exitCode) {
+// The single-instance lock is per game folder: a second copy of the same game brings the first
+// to the front, another game starts beside it. The folder's absolute path is hashed (FNV-1a) so
+// that the name keeps to the lock's length whatever the path.
+std::string InstanceLockName() {
+  uint32_t hash = 2166136261u;
+  for (const unsigned char c : CurrentDirectory()) hash = (hash ^ c) * 16777619u;
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, ".%08x", hash);
+  return kMutexName + std::string(suffix);
+}
+
+// False when the dump was asked for and could not be written: the run then exits with 2.
+bool DumpAtEnd(const SShellOptions& options, int exitCode) {
   CEngine* engine = RunningEngine();
-  if (options.dumpFile.empty() || !engine) return;
+  if (options.dumpFile.empty() || !engine) return true;
   SDumpStatus status;
   status.ticks = engine->handledTicks;
   status.closed = !MainWindowExists();
   status.ended = true;
   status.exitCode = exitCode;
   status.stop = "end";  // the window build ends only when the engine ends itself
-  if (!WriteStateDump(*engine, options.dumpFile, status)) {
-    std::fprintf(stderr, "velmora: cannot write the state dump %s\n", options.dumpFile.c_str());
+  std::string why;
+  if (!WriteStateDump(*engine, options.dumpFile, status, &why)) {
+    std::fprintf(stderr, "velmora: cannot write the state dump %s: %s\n", options.dumpFile.c_str(), why.c_str());
+    return false;
   }
+  return true;
+}
+
+// The window's last place and size into the player's settings, when it was shown at all.
+void KeepPlacement(SPlayerSettings settings) {
+  if (!MainWindowPlacement(settings.placement)) return;
+  settings.placementKnown = true;
+  const std::string file = PlayerSettingsFile(CurrentDirectory(), true);
+  if (file.empty() || !WritePlayerSettings(file, settings))
+    std::fprintf(stderr, "velmora: the window's size and place could not be kept in %s\n",
+                 file.empty() ? "the player's settings folder" : file.c_str());
 }
 
 }  // namespace
@@ -38,7 +69,7 @@ int RunWindowed(const SShellOptions& options) {
   }
   // A second copy asks the first to show its window and ends.
   if (driver->acquireInstance) {
-    switch (driver->acquireInstance(kMutexName)) {
+    switch (driver->acquireInstance(InstanceLockName().c_str())) {
       case InstanceFirst:
         break;
       case InstanceOther:
@@ -52,20 +83,37 @@ int RunWindowed(const SShellOptions& options) {
   }
   SPlatformOptions platform;
   platform.scale = options.scale;
+  platform.filter = options.filter;
+  // Where the player left the window last time, in the player's own settings.
+  const std::string settingsFile = PlayerSettingsFile(CurrentDirectory(), false);
+  SPlayerSettings settings;
+  if (!settingsFile.empty() && ReadPlayerSettings(settingsFile, settings)) {
+    platform.placementKnown = settings.placementKnown;
+    platform.placement = settings.placement;
+  }
   // No display, or none the window system can use: said by the back end.
   if (!StartPlatform(*driver, platform)) return 2;
+  if (options.speak) SetSpeaking(true);
   if (!driver->openAudio || !driver->openAudio()) {
     std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
   }
   // A fatal script error ends the process from inside the engine: the dump is written first.
-  SetExitHandler([&options](int code) { DumpAtEnd(options, code); });
+  SetExitHandler([&options](int& code) {
+    if (!DumpAtEnd(options, code)) code = 2;
+  });
   InstallQuitSignals();
   CEngine engine;
   engine.watchQuitDuringRun = true;
-  if (!engine.StartUp()) {
-    DumpAtEnd(options, 0);
+  if (options.fullScreen) engine.playerScreenMode = 1;
+  if (options.windowed) engine.playerScreenMode = 0;
+  if (!EnableDevTools(engine, options)) {
     StopPlatform();
-    return 0;
+    return 2;
+  }
+  if (!engine.StartUp()) {
+    const bool dumped = DumpAtEnd(options, 0);
+    StopPlatform();
+    return dumped ? 0 : 2;
   }
   // Nothing to play: the box said so, the terminal says what was looked for; no black window.
   if (!engine.startScriptFound) {
@@ -78,7 +126,8 @@ int RunWindowed(const SShellOptions& options) {
   if (options.fullScreen && !MainWindowFullScreen()) engine.ToggleFullScreen();
   const int code = engine.RunMessageLoop();
   SetExitHandler(nullptr);
-  DumpAtEnd(options, code);
+  KeepPlacement(settings);
+  const bool dumped = DumpAtEnd(options, code);
   StopPlatform();
-  return code;
+  return dumped ? code : 2;
 }

@@ -24,9 +24,9 @@ void CExploreRecorder::Ending(const SScene& scene, const std::string& how, const
 }
 
 void CExploreRecorder::Problem(EProblemKind kind, const std::string& message, const SScene& scene, int32_t line,
-                               const ChoicePath& path) {
+                               const ChoicePath& path, const std::string& option) {
   if (!problems.insert({int(kind), message, scene, line}).second) return;
-  report.problems.push_back(SProblem{kind, message, scene, line, path});
+  report.problems.push_back(SProblem{kind, message, scene, line, path, option});
 }
 
 void CExploreRecorder::MissingVoice(int32_t catalogueLine, const ChoicePath& path) {

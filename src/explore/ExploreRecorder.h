@@ -26,7 +26,7 @@ class CExploreRecorder {
 
   void Ending(const SScene& scene, const std::string& how, const ChoicePath& path, int64_t ticks);
   void Problem(EProblemKind kind, const std::string& message, const SScene& scene, int32_t line,
-               const ChoicePath& path);
+               const ChoicePath& path, const std::string& option = std::string());
   void MissingVoice(int32_t catalogueLine, const ChoicePath& path);
   // Lines are checked once: false for a line already checked.
   bool ShouldCheckFit(int32_t catalogueLine);

@@ -8,7 +8,7 @@
 //   - endings: one per distinct end (END of the main script, EXIT), with the option texts chosen
 //     on the way, in order, and the ticks from the start;
 //   - problems: every fatal script error, message box, watchdog stop and sound file that is not
-//     there, with the choice path;
+//     there, with the choice path, and every damaged archive entry of the game (no path);
 //   - missingVoices: catalogue lines reached whose voice file the engine could not play;
 //   - overflows: catalogue lines whose text does not fit the text area of their message layer;
 //   - edges: the scenes (script file and the label last passed) joined by the option chosen
@@ -38,7 +38,9 @@ struct SEnding {
 };
 
 // A missing sound shows no box (the channel stays silent): the explorer reports it all the same.
-enum class EProblemKind { FatalError, MessageBox, Watchdog, MissingSound };
+// A damaged archive (one that cannot be read, or each entry that cannot give its size) is found
+// before the first branch is played, whether or not a branch loads from it.
+enum class EProblemKind { FatalError, MessageBox, Watchdog, MissingSound, DamagedArchive };
 
 struct SProblem {
   EProblemKind kind = EProblemKind::FatalError;
@@ -46,6 +48,9 @@ struct SProblem {
   SScene scene;
   int32_t line = 0;     // the script line of the command, 0 when unknown
   ChoicePath path;
+  // The option just taken when the branch had not yet left the scene where it was chosen: the
+  // graph draws the error after that option, not on the scene (its other options may be fine).
+  std::string option;
 };
 
 struct SMissingVoice {
@@ -79,6 +84,8 @@ struct SExploreReport {
   int64_t statesExplored = 0;
   int64_t maxStates = 0;       // the --max-states bound; 0 = none
   bool stateLimitReached = false;
+  int64_t maxMemoryMb = 0;     // the --max-memory bound; 0 = none
+  bool memoryLimitReached = false;
   std::vector<SEnding> endings;
   std::vector<SProblem> problems;
   std::vector<SMissingVoice> missingVoices;

@@ -10,6 +10,7 @@ const char* KindName(EProblemKind kind) {
     case EProblemKind::MessageBox: return "messageBox";
     case EProblemKind::Watchdog: return "watchdog";
     case EProblemKind::MissingSound: return "missingSound";
+    case EProblemKind::DamagedArchive: return "damagedArchive";
   }
   return "unknown";
 }
@@ -53,6 +54,13 @@ std::string FormatReportJson(const SExploreReport& report) {
   json.Number(report.maxStates);
   json.Key("stateLimitReached");
   json.Bool(report.stateLimitReached);
+  // Said only when it stopped the exploration: other reports stay as they always were.
+  if (report.memoryLimitReached) {
+    json.Key("maxMemory");
+    json.Number(report.maxMemoryMb);
+    json.Key("memoryLimitReached");
+    json.Bool(true);
+  }
   json.Key("errors");
   json.Bool(ReportHasErrors(report));
 

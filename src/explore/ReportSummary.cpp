@@ -1,10 +1,8 @@
 // The readable summary of an exploration, and writing a report file whole.
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 
 #include "explore/ExploreReport.h"
+#include "platform/OutputFile.h"
 
 namespace {
 
@@ -34,6 +32,7 @@ const char* KindText(EProblemKind kind) {
     case EProblemKind::MessageBox: return "message box";
     case EProblemKind::Watchdog: return "no wait (watchdog)";
     case EProblemKind::MissingSound: return "sound missing";
+    case EProblemKind::DamagedArchive: return "damaged archive";
   }
   return "problem";
 }
@@ -44,6 +43,9 @@ std::string FormatReportSummary(const SExploreReport& report) {
   std::string out = report.game + ": " + std::to_string(report.statesExplored) + " states explored";
   if (report.stateLimitReached)
     out += " (stopped at --max-states " + std::to_string(report.maxStates) + ": not every branch was played)";
+  if (report.memoryLimitReached)
+    out += " (stopped at --max-memory " + std::to_string(report.maxMemoryMb) +
+           " MB, the memory the branches still to play took: not every branch was played)";
   out += "\n";
 
   out += std::to_string(report.endings.size()) + (report.endings.size() == 1 ? " ending\n" : " endings\n");
@@ -79,21 +81,8 @@ std::string FormatReportSummary(const SExploreReport& report) {
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text, std::string* why) {
-  const std::string temp = path + ".velmora-tmp";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), std::streamsize(text.size()));
-    file.close();
-    if (!file) {
-      *why = "cannot write " + path;
-      ::unlink(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    *why = "cannot replace " + path;
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  std::string reason;
+  if (WriteWholeFile(path, text.data(), text.size(), &reason)) return true;
+  *why = "cannot write " + path + ": " + reason;
+  return false;
 }

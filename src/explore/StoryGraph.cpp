@@ -33,6 +33,9 @@ std::string FormatStoryGraphDot(const SExploreReport& report) {
   std::map<SScene, int> ids;
   std::map<SScene, std::set<std::string>> endings;
   std::map<SScene, std::set<std::string>> errors;
+  // An error right after an option, still in the scene of the choice, hangs off that option:
+  // its own red node, reached by the option's edge, which then needs no loop back to the scene.
+  std::map<std::pair<SScene, std::string>, std::set<std::string>> optionErrors;
   for (const SSceneEdge& edge : report.edges) {
     ids.emplace(edge.from, 0);
     ids.emplace(edge.to, 0);
@@ -43,7 +46,10 @@ std::string FormatStoryGraphDot(const SExploreReport& report) {
   }
   for (const SProblem& problem : report.problems) {
     ids.emplace(problem.scene, 0);
-    errors[problem.scene].insert(problem.message);
+    if (problem.option.empty())
+      errors[problem.scene].insert(problem.message);
+    else
+      optionErrors[{problem.scene, problem.option}].insert(problem.message);
   }
   int next = 0;
   for (auto& [scene, id] : ids) id = next++;
@@ -62,7 +68,17 @@ std::string FormatStoryGraphDot(const SExploreReport& report) {
     }
     out += "  n" + std::to_string(id) + " [label=" + Quoted(label) + attributes + "];\n";
   }
+  int errorNode = 0;
+  for (const auto& [where, messages] : optionErrors) {
+    std::string label;
+    for (const std::string& message : messages) label += (label.empty() ? "error: " : "\nerror: ") + message;
+    const std::string node = "e" + std::to_string(errorNode++);
+    out += "  " + node + " [label=" + Quoted(label) + ", color=red, fontcolor=red];\n";
+    out += "  n" + std::to_string(ids[where.first]) + " -> " + node + " [label=" + Quoted(where.second) +
+           ", color=red];\n";
+  }
   for (const SSceneEdge& edge : report.edges) {
+    if (edge.from == edge.to && optionErrors.count({edge.from, edge.option})) continue;
     out += "  n" + std::to_string(ids[edge.from]) + " -> n" + std::to_string(ids[edge.to]);
     out += edge.option.empty() ? " [style=dashed]" : " [label=" + Quoted(edge.option) + "]";
     out += ";\n";

@@ -18,9 +18,8 @@ bool ClipPlacement(const CSurface& src, int32_t px, int32_t py, const Rect& area
   return true;
 }
 
-}  // namespace
-
-void DrawSurface(CSurface& dst, const CSurface& src, int32_t dx, int32_t dy, const Rect* clip) {
+// Draws src; every rectangle of dst it touches is added to dirty, when given.
+void Draw(CSurface& dst, const CSurface& src, int32_t dx, int32_t dy, const Rect* clip, Rect* dirty) {
   if (src.HasAlphaChannel() && src.alpha == 0) return;
 
   Rect area = dst.Bounds();
@@ -41,7 +40,7 @@ void DrawSurface(CSurface& dst, const CSurface& src, int32_t dx, int32_t dy, con
     } else {
       BlitSilhouette(dst, at.left, at.top, src, from, uint8_t(opacity));
     }
-    dst.dirty.Union(at);
+    if (dirty) dirty->Union(at);
   };
   if (src.HasEdge()) {
     silhouette(1, 0, -1);
@@ -52,7 +51,7 @@ void DrawSurface(CSurface& dst, const CSurface& src, int32_t dx, int32_t dy, con
   if (src.HasShadow()) silhouette(kDrawShadowOffset, kDrawShadowOffset, kShadowOpacity);
 
   if (!ClipPlacement(src, px, py, area, at, from)) return;
-  dst.dirty.Union(at);
+  if (dirty) dirty->Union(at);
   const int32_t ox = at.left;
   const int32_t oy = at.top;
   if (!src.HasAlphaChannel()) {
@@ -64,4 +63,14 @@ void DrawSurface(CSurface& dst, const CSurface& src, int32_t dx, int32_t dy, con
   } else {
     BlitAlphaScaled(dst, ox, oy, src, from);
   }
+}
+
+}  // namespace
+
+void DrawSurface(CSurface& dst, const CSurface& src, int32_t dx, int32_t dy, const Rect* clip) {
+  Draw(dst, src, dx, dy, clip, &dst.dirty);
+}
+
+void DrawSurfaceUntracked(CSurface& dst, const CSurface& src, int32_t dx, int32_t dy, const Rect& clip) {
+  Draw(dst, src, dx, dy, &clip, nullptr);
 }

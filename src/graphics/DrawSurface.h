@@ -14,3 +14,7 @@ constexpr int32_t kDrawShadowOffset = 4;
 // when given, limits all drawing, outline and shadow included, to a rectangle of dst.
 void DrawSurface(CSurface& dst, const CSurface& src, int32_t dx, int32_t dy,
                  const Rect* clip = nullptr);
+
+// DrawSurface that leaves dst's dirty area alone, so that bands of one picture (clip rectangles
+// that do not overlap) can be drawn at the same time.
+void DrawSurfaceUntracked(CSurface& dst, const CSurface& src, int32_t dx, int32_t dy, const Rect& clip);

@@ -18,6 +18,9 @@ enum : uint8_t {
   FilterSoftEdges = 9,
 };
 
+// A type ApplySurfaceFilter applies (the others leave the surface as it is).
+inline bool IsSurfaceFilter(int32_t type) { return type >= FilterGradientMap && type <= FilterSoftEdges; }
+
 // One filter; types other than 1 to 9, and surfaces without pixels, are left alone.
 void ApplySurfaceFilter(CSurface& surface, int32_t type, uint8_t p1, uint8_t p2, uint8_t p3,
                         uint8_t p4);

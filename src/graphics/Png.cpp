@@ -8,7 +8,11 @@
 #include <new>
 #include <string>
 
-bool WritePng(const CSurface& surface, const char* path, bool withAlpha) {
+#include "platform/FileSystem.h"
+#include "platform/OutputFile.h"
+
+bool WritePng(const CSurface& surface, const char* path, bool withAlpha, std::string* why) {
+  if (why) why->clear();
   if (!surface.HasPixels() || !path) return false;
   const size_t w = size_t(surface.width), h = size_t(surface.height);
   const size_t channels = withAlpha ? 4 : 3;
@@ -33,15 +37,22 @@ bool WritePng(const CSurface& surface, const char* path, bool withAlpha) {
   image.width = png_uint_32(w);
   image.height = png_uint_32(h);
   image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  const std::string temp = std::string(path) + ".tmp";
-  const bool written = png_image_write_to_file(&image, temp.c_str(), 0, rows.get(),
-                                               png_int_32(w * channels), nullptr) != 0;
+  // Made in memory, then written as any output is.
+  png_alloc_size_t encodedLength = 0;
+  bool encoded = png_image_write_get_memory_size(image, encodedLength, 0, rows.get(), png_int_32(w * channels),
+                                                 nullptr) != 0;
+  std::unique_ptr<uint8_t[]> encodedBytes;
+  if (encoded) {
+    encodedBytes.reset(new (std::nothrow) uint8_t[encodedLength]);
+    encoded = encodedBytes && png_image_write_to_memory(&image, encodedBytes.get(), &encodedLength, 0, rows.get(),
+                                                        png_int_32(w * channels), nullptr) != 0;
+  }
   png_image_free(&image);
-  if (!written || std::rename(temp.c_str(), path) != 0) {
-    std::remove(temp.c_str());
+  if (!encoded) {
+    if (why) *why = "the picture could not be encoded";
     return false;
   }
-  return true;
+  return WriteWholeFile(path, encodedBytes.get(), size_t(encodedLength), why);
 }
 
 bool ReadPng(CSurface& surface, const char* path) {
@@ -49,7 +60,9 @@ bool ReadPng(CSurface& surface, const char* path) {
   png_image image;
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path)) return false;
+  // The stream stays open until the pixels are read: libpng reads from it until then.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenStream(path, "rb"), &std::fclose);
+  if (!file || !png_image_begin_read_from_stdio(&image, file.get())) return false;
   image.format = PNG_FORMAT_BGRA;
   if (image.width == 0 || image.height == 0 || image.width > uint32_t(kMaxSurfaceSide) ||
       image.height > uint32_t(kMaxSurfaceSide) ||

@@ -127,8 +127,8 @@ Rect CSurface::PlacementRect() const {
   Rect r;
   r.left = x;
   r.top = y;
-  r.right = x + width;
-  r.bottom = y + height;
+  r.right = AddCoordinates(x, width);  // a picture placed at the edge of the range stays inside it
+  r.bottom = AddCoordinates(y, height);
   return r;
 }
 

@@ -89,6 +89,9 @@ class CSurface {
   // recorded filter). False, with the surface left empty, on a short or malformed record or
   // when the image cannot be loaded.
   bool LoadRecord(const uint8_t* record, uint32_t length);
+  // The same for an owner that draws every pixel of a plain, text or frame image again from
+  // its kind right after (a layer does): such an image without a filter is not filled first.
+  bool LoadRecordRedrawn(const uint8_t* record, uint32_t length);
 
   // Simple drawing (SurfaceDraw.cpp). Each does nothing on a surface without pixels.
   void Fill(uint32_t colour);
@@ -122,6 +125,7 @@ class CSurface {
 
  private:
   void SetFlag(uint8_t bit, bool on) { flags = on ? uint8_t(flags | bit) : uint8_t(flags & ~bit); }
+  bool LoadRecordAs(const uint8_t* record, uint32_t length, bool redrawn);
 
   // Pixel buffers start on a 64-byte boundary so the vector kernels' rows line up with cache lines.
   struct SPixelDelete {

@@ -2,12 +2,35 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "graphics/Surface.h"
+
+namespace {
+
+// count pixels of one colour: memset when its four bytes are the same (clearing to 0 above all),
+// else four pixels a store where the processor has SSE2, and the rest one by one.
+void FillPixels(uint32_t* p, size_t count, uint32_t colour) {
+  if ((colour & 0xFF) * 0x01010101u == colour) {
+    std::memset(p, int(colour & 0xFF), count * sizeof(uint32_t));
+    return;
+  }
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i four = _mm_set1_epi32(int(colour));
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+#endif
+  for (; i < count; ++i) p[i] = colour;
+}
+
+}  // namespace
 
 void CSurface::Fill(uint32_t colourValue) {
   if (!HasPixels()) return;
   // Every pixel is written, whatever the count (odd sizes included).
-  std::fill_n(pixels.get(), PixelCount(), colourValue);
+  FillPixels(pixels.get(), PixelCount(), colourValue);
   dirty.Union(Bounds());
 }
 
@@ -19,7 +42,7 @@ void CSurface::Fill(uint32_t colourValue, const Rect& rect) {
   dirty.Union(r);
   const int32_t w = r.Width();
   for (int32_t row = r.top; row < r.bottom; ++row) {
-    std::fill_n(PixelRow(r.left, row, w), w, colourValue);
+    FillPixels(PixelRow(r.left, row, w), size_t(w), colourValue);
   }
 }
 

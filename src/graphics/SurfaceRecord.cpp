@@ -43,7 +43,11 @@ std::unique_ptr<uint8_t[]> CSurface::SaveRecord(uint32_t* outLength) const {
   return out;
 }
 
-bool CSurface::LoadRecord(const uint8_t* record, uint32_t length) {
+bool CSurface::LoadRecord(const uint8_t* record, uint32_t length) { return LoadRecordAs(record, length, false); }
+
+bool CSurface::LoadRecordRedrawn(const uint8_t* record, uint32_t length) { return LoadRecordAs(record, length, true); }
+
+bool CSurface::LoadRecordAs(const uint8_t* record, uint32_t length, bool redrawn) {
   Destroy();
   if (!record || length < kSurfaceRecordSize) return false;
   const uint32_t nameField = record[36];
@@ -61,7 +65,10 @@ bool CSurface::LoadRecord(const uint8_t* record, uint32_t length) {
     }
   } else {
     if (!Create(int32_t(ReadLe32(record + 8)), int32_t(ReadLe32(record + 12)))) return false;
-    Fill(ReadLe32(record + 16));
+    const uint32_t recordKind = ReadLe32(record + 32);
+    const bool drawnAgain = recordKind == KindPlain || recordKind == KindText ||
+                            (recordKind >= KindFrame && recordKind <= KindFrame + 3);
+    if (!(redrawn && drawnAgain && !IsSurfaceFilter(record[20]))) Fill(ReadLe32(record + 16));
   }
 
   x = int32_t(ReadLe32(record + 0));

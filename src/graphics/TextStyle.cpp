@@ -1,4 +1,5 @@
 #include "graphics/TextStyle.h"
+#include "platform/Sjis.h"
 #include "resources/ByteOrder.h"
 
 #include <algorithm>
@@ -13,9 +14,6 @@ constexpr uint32_t kSpace = 32;
 constexpr uint32_t kUnderscore = 95;
 constexpr uint32_t kFullWidthSpace = 0x8140;
 
-// A byte of 0x81 to 0x9F or 0xE0 to 0xFC starts a two-byte character of the text.
-bool IsLeadByte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // The code of the character at pos (0 at the end of the text or at a zero byte), moving pos past
 // it. A lead byte without a trail byte before the end is a character of its own, so nothing
 // beyond the text is ever read.
@@ -23,7 +21,7 @@ uint32_t NextCode(std::string_view text, size_t& pos) {
   if (pos >= text.size()) return 0;
   uint8_t b = uint8_t(text[pos]);
   if (b == 0) return 0;
-  if (IsLeadByte(b) && pos + 1 < text.size() && text[pos + 1] != 0) {
+  if (IsCp932LeadByte(b) && pos + 1 < text.size() && text[pos + 1] != 0) {
     uint32_t code = (uint32_t(b) << 8) | uint8_t(text[pos + 1]);
     pos += 2;
     return code;
@@ -77,7 +75,7 @@ void CTextStyle::SetFaceName(const char* name) {
   if (!name) return;
   size_t length = 0;
   while (name[length] != 0) {
-    size_t step = (IsLeadByte(uint8_t(name[length])) && name[length + 1] != 0) ? 2 : 1;
+    size_t step = (IsCp932LeadByte(uint8_t(name[length])) && name[length + 1] != 0) ? 2 : 1;
     if (length + step > kFaceNameSize - 1) break;
     length += step;
   }

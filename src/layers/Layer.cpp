@@ -117,6 +117,29 @@ void CLayer::Draw(CSurface& dst, const Rect* clip) const {
   }
 }
 
+void CLayer::DrawBand(CSurface& dst, const Rect& band) const {
+  const int32_t s = buttonState == kButtonPressed ? 1 : 0;
+  for (const CSurface& image : surfaces) {
+    if (image.IsVisible() && image.HasPixels()) DrawSurfaceUntracked(dst, image, x + s, y + s, band);
+  }
+}
+
+int64_t CLayer::DrawWork(const Rect& area) const {
+  const int32_t s = buttonState == kButtonPressed ? 1 : 0;
+  int64_t work = 0;
+  for (const CSurface& image : surfaces) {
+    if (!image.IsVisible() || !image.HasPixels()) continue;
+    Rect r;
+    r.Set(AddCoordinates(AddCoordinates(x, s), image.x), AddCoordinates(AddCoordinates(y, s), image.y),
+          image.width, image.height);
+    r.Intersect(area);
+    // An outline is four silhouettes of the picture, a shadow one more.
+    const int64_t drawings = 1 + (image.HasEdge() ? 4 : 0) + (image.HasShadow() ? 1 : 0);
+    work += drawings * r.Width() * r.Height();
+  }
+  return work;
+}
+
 Rect CLayer::CollectDirty() const {
   Rect r = dirty;
   for (const CSurface& s : surfaces) {

@@ -89,6 +89,11 @@ class CLayer {
   bool HasVisibleImage() const;
   bool IsShowing() const;
   void Draw(CSurface& dst, const Rect* clip = nullptr) const;
+  // Draw clipped to band, leaving dst's dirty area alone: bands that do not overlap may be
+  // drawn by several threads at once.
+  void DrawBand(CSurface& dst, const Rect& band) const;
+  // The pixels its images, their outlines and shadows cover inside area: what drawing it there costs.
+  int64_t DrawWork(const Rect& area) const;
   Rect CollectDirty() const;
   void ClearDirty();
   // Screen change tracking of the composition (LayerDrawn.cpp). What image index draws now:
@@ -109,8 +114,18 @@ class CLayer {
   // Saved-game record (LayerRecord.cpp). alphaSetting is the system variable "alpha", which sets
   // the opacity of a message window that comes back.
   std::unique_ptr<uint8_t[]> SaveRecord(uint32_t* outLength) const;
-  bool LoadRecord(const uint8_t* record, uint32_t length, int32_t alphaSetting);
+  // loadedImages, when given, are the record's four images as LoadRecordImages loaded them: they
+  // are moved into the layer instead of being loaded again.
+  bool LoadRecord(const uint8_t* record, uint32_t length, int32_t alphaSetting, CSurface* loadedImages = nullptr);
   void RebuildImages(int index);
+  // The pixels of the images without a file name that the record makes (filled with their
+  // colour at their stored size); 0 for a record whose parts do not fit, which loads nothing.
+  static int64_t RecordFillPixels(const uint8_t* record, uint32_t length);
+  // Loads the record's four images into images[0..3] as LoadRecord would, touching no layer, and
+  // adds their pixels to *pixels; false as soon as *pixels would pass limit (what was loaded
+  // stays in images for the caller to drop).
+  static bool LoadRecordImages(const uint8_t* record, uint32_t length, CSurface* images, int64_t* pixels,
+                               int64_t limit);
 
   // Picture operations (LayerImage.cpp). A k outside 0 to 3 does nothing.
   // name is a data-file name (its path macros are expanded on lookup); filterName, when not

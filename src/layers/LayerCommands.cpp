@@ -55,7 +55,7 @@ void ZoomReadCommand(CLayer* layer, int32_t n, const char* file) {
 
 void CreateCommand(CLayer* layer, const int32_t box[4], int32_t n) {
   if (!layer) return;
-  const int32_t w = box[2] - box[0], h = box[3] - box[1];
+  const int32_t w = AddCoordinates(box[2], -int64_t(box[0])), h = AddCoordinates(box[3], -int64_t(box[1]));
   if (n == -1) {
     layer->Reset(LayerPlain);
     layer->surfaces[0].Create(w, h);

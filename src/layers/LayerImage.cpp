@@ -4,12 +4,16 @@
 #include "graphics/FilterTable.h"
 #include "graphics/ImageLoader.h"
 #include "layers/Layer.h"
+#include "resources/FileLookup.h"
 
 bool CLayer::LoadImage(const char* name, int k, const char* filterName, int32_t zoom) {
   CSurface* image = Image(k);
   if (!image) return false;
-  // After Cancel in the load error box the image stays without pixels; the rest goes on.
-  const bool loaded = ::LoadImage(*image, name ? name : "", zoom);
+  // The name is expanded here and once more by the file lookup; the image keeps it as expanded
+  // here, which is what a saved game reloads. After Cancel in the load error box the image stays
+  // without pixels; the rest goes on.
+  const std::string expanded = ExpandFileName(name ? name : "");
+  const bool loaded = ::LoadImage(*image, expanded.c_str(), zoom);
   image->kind = KindImage;
   image->SetVisible(true);
   if (filterName && filterName[0]) {

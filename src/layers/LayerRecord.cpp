@@ -2,6 +2,7 @@
 // and the redrawing of what a surface record cannot hold.
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "layers/ButtonFrame.h"
 #include "layers/Layer.h"
@@ -92,7 +93,35 @@ std::unique_ptr<uint8_t[]> CLayer::SaveRecord(uint32_t* outLength) const {
   return out;
 }
 
-bool CLayer::LoadRecord(const uint8_t* record, uint32_t length, int32_t alphaSetting) {
+int64_t CLayer::RecordFillPixels(const uint8_t* record, uint32_t length) {
+  SRecordLayout layout;
+  if (!record || !ReadLayout(record, length, layout)) return 0;
+  int64_t pixels = 0;
+  for (int i = 0; i < kLayerImageCount; ++i) {
+    const uint8_t* image = record + layout.imageOffset[i];
+    // Only a well-formed record without a name is made at its stored size.
+    if (layout.imageLength[i] < kSurfaceRecordSize || image[36] != 0) continue;
+    const int64_t w = int32_t(ReadLe32(image + 8)), h = int32_t(ReadLe32(image + 12));
+    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide || w * h > kMaxSurfacePixels) continue;
+    pixels += w * h;
+  }
+  return pixels;
+}
+
+bool CLayer::LoadRecordImages(const uint8_t* record, uint32_t length, CSurface* images, int64_t* pixels,
+                              int64_t limit) {
+  SRecordLayout layout;
+  if (!record || !ReadLayout(record, length, layout)) return true;  // the layer will be cleared
+  for (int i = 0; i < kLayerImageCount; ++i) {
+    if (layout.imageLength[i] == 0) continue;
+    images[i].LoadRecord(record + layout.imageOffset[i], layout.imageLength[i]);
+    *pixels += int64_t(images[i].PixelCount());
+    if (*pixels > limit) return false;
+  }
+  return true;
+}
+
+bool CLayer::LoadRecord(const uint8_t* record, uint32_t length, int32_t alphaSetting, CSurface* loadedImages) {
   ClearImages();
   style.Reset();
   SRecordLayout layout;
@@ -101,8 +130,11 @@ bool CLayer::LoadRecord(const uint8_t* record, uint32_t length, int32_t alphaSet
 
   for (int i = 0; i < kLayerImageCount; ++i) {
     // An image that cannot come back (its file is gone) stays without pixels.
-    if (layout.imageLength[i] != 0)
-      surfaces[i].LoadRecord(record + layout.imageOffset[i], layout.imageLength[i]);
+    if (layout.imageLength[i] == 0) continue;
+    if (!loadedImages)
+      surfaces[i].LoadRecordRedrawn(record + layout.imageOffset[i], layout.imageLength[i]);
+    else if (loadedImages[i].HasPixels())
+      surfaces[i] = std::move(loadedImages[i]);
   }
   style.LoadRecord(record + layout.styleOffset, layout.styleLength);
 
@@ -147,9 +179,14 @@ void CLayer::RebuildImages(int index) {
       DrawText(*image, style, px, py, 0, kLayerTextLimit);
     }
   } else if (image->kind >= KindFrame && image->kind <= KindFrame + 3) {
+    // The panel is drawn again as it was made, but whether it shows stays as it was saved: a
+    // button's lit panel, hidden while the button was at rest, would otherwise show over its
+    // normal one until the pointer moved.
+    const bool visible = image->IsVisible();
     image->Fill(0);
     image->x = 0;
     image->y = 0;
     MakeFramePanel(*this, index, nullptr, int(image->kind - KindFrame));
+    image->SetVisible(visible);
   }
 }

@@ -87,7 +87,7 @@ void ShowMessageWindowLayers(CLayer* const* layers, CMessageWindow& window, bool
   CLayer* panel = layers[kLayerMesWin];
   if (on) {
     if (panel) {
-      panel->surfaces[0].alpha = uint8_t(2 * (look.alphaSetting + 14));
+      panel->surfaces[0].alpha = uint8_t(2u * (uint32_t(look.alphaSetting) + 14u));  // low 8 bits
       // Hiding made every image of the layer transparent: the line being read comes back with
       // the window, and its wait icon when the window hid it.
       if (panel->style.HasText() && panel->style.Text()[0]) {

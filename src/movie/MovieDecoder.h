@@ -1,10 +1,10 @@
 #pragma once
 // The video stream of one movie file, decoded frame by frame and converted to the engine's
-// pixel layout. Only this file and its source see FFmpeg.
+// pixel layout, by the movie codecs module (MovieCodecs.h): opening the first movie loads it.
 
 #include <cstdint>
 
-#include "movie/MovieStream.h"
+struct SMovieCodecs;
 
 class CMovieDecoder {
  public:
@@ -13,27 +13,19 @@ class CMovieDecoder {
   CMovieDecoder(const CMovieDecoder&) = delete;
   CMovieDecoder& operator=(const CMovieDecoder&) = delete;
 
-  // Opens the file's best video stream; false when there is none that can be decoded.
+  // Opens the file's best video stream; false when there is none that can be decoded (or the
+  // movie codecs cannot be loaded).
   bool Open(const char* path, int width, int height);
   void Close();
-  bool IsOpen() const { return stream.IsOpen(); }
-  // Back to the first frame; false when the stream cannot seek (it is reopened instead).
+  bool IsOpen() const;
+  // Back to the first frame; false when the stream cannot seek and cannot be opened again.
   bool Rewind();
 
   // Decodes the next frame into `pixels` (width x height 0xAARRGGBB, bottom-up, rows `width`
   // apart) with its start and length in milliseconds; false at the end or on a decoding error.
   bool NextFrame(uint32_t* pixels, int64_t& startMs, int64_t& lengthMs);
 
-  int SourceWidth() const;
-  int SourceHeight() const;
-
  private:
-  bool Convert(uint32_t* pixels);
-
-  CMovieStream stream;
-  struct SwsContext* scaler = nullptr;
-  int outWidth = 0;
-  int outHeight = 0;
-  int64_t nextStartMs = 0;  // for frames without a time stamp
-  char path[1024] = {};
+  const SMovieCodecs* codecs = nullptr;
+  void* video = nullptr;
 };

@@ -124,3 +124,12 @@ class CAudioDevice {
 // The device the running back end has opened, or null (no audio output: sound is unavailable).
 void SetAudioDevice(CAudioDevice* device);
 CAudioDevice* GetAudioDevice();
+
+// Whether a device that could not be opened is shown in a message box when the sound starts.
+// The Windows build keeps the box of its sound service; on Linux and in the browser the front end
+// says it in one terminal line and the game plays silently.
+#ifdef _WIN32
+inline constexpr bool kAudioFailureShowsBox = true;
+#else
+inline constexpr bool kAudioFailureShowsBox = false;
+#endif

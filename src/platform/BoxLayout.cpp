@@ -1,4 +1,5 @@
 #include "platform/BoxLayout.h"
+#include "platform/Sjis.h"
 
 #include <algorithm>
 
@@ -12,16 +13,16 @@ constexpr int kButtonMinWidth = 88;
 constexpr int kButtonGap = 10;
 constexpr int kMinTextWidth = 240;
 constexpr int kPreferredTextWidth = 440;
+constexpr int kIconSize = 32;
 
 // "キャンセル", "再試行" in Shift-JIS.
 const char kLabelCancel[] = "\x83\x4c\x83\x83\x83\x93\x83\x5a\x83\x8b";
 const char kLabelRetry[] = "\x8d\xc4\x8e\x8e\x8d\x73";
 
-bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Bytes of the character at text[i] (a lone lead byte at the end counts as one).
 size_t CharBytes(const std::string& text, size_t i) {
-  return IsLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+  return IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
 }
 
 int Advance(const std::string& text, size_t i, int size) {
@@ -112,6 +113,11 @@ SBoxLayout LayoutMessageBox(const SMessageBoxRecord& box, int maxWidth, int maxH
       l.buttons = {{kIdOk, "OK", {}}};
       break;
   }
+  const unsigned icon = box.style & kMbIconMask;
+  if (icon == kMbIconError || icon == kMbIconQuestion || icon == kMbIconWarning || icon == kMbIconInformation)
+    l.icon = icon;
+  // The icon stands left of the text, which moves right by its width.
+  const int iconWidth = l.icon ? kIconSize + kPadding : 0;
   int buttonsWidth = -kButtonGap;
   for (SBoxButton& b : l.buttons) {
     b.rect.w = std::max(kButtonMinWidth, BoxTextWidth(b.label, kTextSize) + 2 * kPadding);
@@ -119,25 +125,27 @@ SBoxLayout LayoutMessageBox(const SMessageBoxRecord& box, int maxWidth, int maxH
     buttonsWidth += b.rect.w + kButtonGap;
   }
   // The text is as wide as its longest line, within the preferred width and the screen.
-  const int widest = std::max(1, maxWidth - 2 * kPadding);
+  const int widest = std::max(1, maxWidth - 2 * kPadding - iconWidth);
   int textWidth = 0;
   for (const std::string& line : WrapBoxText(box.text, kTextSize, kPreferredTextWidth))
     textWidth = std::max(textWidth, BoxTextWidth(line, kTextSize));
-  textWidth = std::max(textWidth, std::max(kMinTextWidth, BoxTextWidth(box.caption, kTextSize)));
-  textWidth = std::min(std::max(textWidth, buttonsWidth), widest);
+  textWidth = std::max(textWidth, std::max(kMinTextWidth, BoxTextWidth(box.caption, kTextSize)) - iconWidth);
+  textWidth = std::min(std::max(textWidth, buttonsWidth - iconWidth), widest);
   l.lines = WrapBoxText(box.text, kTextSize, textWidth);
-  l.width = std::min(maxWidth, textWidth + 2 * kPadding);
+  l.width = std::min(maxWidth, textWidth + 2 * kPadding + iconWidth);
   l.lineHeight = kTextSize + 4;
 
   const int fixedHeight = kCaptionHeight + 3 * kPadding + kButtonHeight;
   const int roomLines = std::max(1, (maxHeight - fixedHeight) / l.lineHeight);
   if (static_cast<int>(l.lines.size()) > roomLines) l.lines.resize(static_cast<size_t>(roomLines));
-  l.height = std::min(maxHeight, fixedHeight + static_cast<int>(l.lines.size()) * l.lineHeight);
+  const int textHeight = static_cast<int>(l.lines.size()) * l.lineHeight;
+  l.height = std::min(maxHeight, fixedHeight + std::max(textHeight, l.icon ? kIconSize : 0));
 
   l.captionBar = {0, 0, l.width, kCaptionHeight};
   l.caption = Fit(box.caption, kTextSize, l.width - 2 * 8);
-  l.textX = kPadding;
+  l.textX = kPadding + iconWidth;
   l.textY = kCaptionHeight + kPadding;
+  if (l.icon) l.iconRect = {kPadding, l.textY, kIconSize, kIconSize};
   // The buttons sit centred in a row at the bottom.
   int x = (l.width - buttonsWidth) / 2;
   for (SBoxButton& b : l.buttons) {

@@ -28,6 +28,8 @@ struct SBoxLayout {
   std::string caption;             // Shift-JIS, cut to fit the bar
   std::vector<std::string> lines;  // Shift-JIS, wrapped to the text width
   int textX = 0, textY = 0, lineHeight = 0;
+  unsigned icon = 0;  // the box's icon kind (kMbIconError ...), 0 for none
+  SBoxRect iconRect;  // left of the text; empty without an icon
   std::vector<SBoxButton> buttons;  // left to right
   int defaultButton = 0;  // index Return picks at first
   int cancelButton = 0;   // index Escape and closing the box pick
@@ -55,6 +57,17 @@ struct SBoxKeyResult {
 SBoxKeyResult BoxKey(const SBoxLayout& layout, int focus, EBoxKey key);
 
 // Paints the box into pixels (0xAARRGGBB, width x height of the layout, top row first, opaque):
-// frame, caption bar, text and buttons; the focused button is marked, the pressed one sunk.
+// frame, caption bar, icon, text and buttons; the focused button is marked, the pressed one sunk.
 // False when no font could be opened (the box is painted without text).
 bool PaintMessageBox(const SBoxLayout& layout, int focus, int pressed, std::vector<uint32_t>& pixels);
+
+// Paints the icon of a kind (kMbIconError, kMbIconQuestion, kMbIconWarning, kMbIconInformation)
+// into rect of pixels (a buffer stride pixels wide), blended over what is there: a red disc with
+// a cross, a blue disc with a question mark, a yellow triangle with an exclamation mark, a blue
+// disc with an i. Nothing for another kind.
+void PaintBoxIcon(unsigned icon, const SBoxRect& rect, std::vector<uint32_t>& pixels, int stride);
+
+// A short line of Shift-JIS text on a dark, half-transparent plate, for the notices the window
+// draws over the picture (the skip mark, a screenshot taken): width x height pixels 0xAARRGGBB.
+// False when no font could be opened (the plate is painted without text).
+bool PaintNotice(const std::string& sjis, int size, std::vector<uint32_t>& pixels, int& width, int& height);

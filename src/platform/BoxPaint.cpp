@@ -4,6 +4,7 @@
 
 #include "platform/BoxLayout.h"
 #include "platform/Glyphs.h"
+#include "platform/Sjis.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ constexpr uint32_t kButtonFace = 0xFFE1E1E1;
 constexpr uint32_t kButtonPressed = 0xFFCCE4F7;
 constexpr uint32_t kButtonBorder = 0xFFADADAD;
 constexpr uint32_t kFocusBorder = 0xFF0078D7;
+// The player's notices: white on a dark, half-seen plate.
+constexpr uint32_t kNoticeBody = 0xC0202020;
+constexpr uint32_t kNoticeFrame = 0xE0E0E0E0;
+constexpr uint32_t kNoticeText = 0xFFFFFFFF;
 
 struct CCanvas {
   std::vector<uint32_t>& pixels;
@@ -64,7 +69,7 @@ void Text(CCanvas& canvas, CGlyphFont& font, const std::string& text, int x, int
     const unsigned char c = static_cast<unsigned char>(text[i]);
     uint32_t code = c;
     size_t bytes = 1;
-    if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < text.size()) {
+    if (IsCp932LeadByte(c) && i + 1 < text.size()) {
       code = c * 256u + static_cast<unsigned char>(text[i + 1]);
       bytes = 2;
     }
@@ -82,6 +87,7 @@ bool PaintMessageBox(const SBoxLayout& l, int focus, int pressed, std::vector<ui
   CCanvas canvas{pixels, l.width, l.height};
   canvas.Fill(l.captionBar, kCaptionBar);
   canvas.Outline({0, 0, l.width, l.height}, kFrame, 1);
+  PaintBoxIcon(l.icon, l.iconRect, pixels, l.width);
   CGlyphFont font;
   const bool haveFont = font.Open(kDefaultFaceName, l.textSize, false, false);
   const int size = l.textSize;
@@ -109,4 +115,17 @@ bool PaintMessageBox(const SBoxLayout& l, int focus, int pressed, std::vector<ui
     }
   }
   return haveFont;
+}
+
+bool PaintNotice(const std::string& sjis, int size, std::vector<uint32_t>& pixels, int& width, int& height) {
+  const int pad = size / 2;
+  width = BoxTextWidth(sjis, size) + 2 * pad;
+  height = size + pad;
+  pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kNoticeBody);
+  CCanvas canvas{pixels, width, height};
+  canvas.Outline({0, 0, width, height}, kNoticeFrame, 1);
+  CGlyphFont font;
+  if (!font.Open(kDefaultFaceName, size, false, false)) return false;
+  Text(canvas, font, sjis, pad, pad / 2, size, kNoticeText);
+  return true;
 }

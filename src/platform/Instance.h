@@ -1,7 +1,7 @@
 #pragma once
-// Single instance: the first copy holds a lock named after the engine ("__velmora__", one per
-// user and display, as an abstract Unix socket) and listens on it; a second copy connects, asks the first to
-// restore and raise its window, and ends.
+// Single instance: the first copy holds a lock of the given name (the engine's "__velmora__" and
+// a hash of the game folder, one per user and display, as an abstract Unix socket) and listens on
+// it; a second copy connects, asks the first to restore and raise its window, and ends.
 
 enum EInstanceResult {
   InstanceFirst,    // this is the only running copy; the lock is held until the process ends

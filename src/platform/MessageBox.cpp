@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <string>
 
 #include "platform/Sjis.h"
 
@@ -13,7 +14,17 @@ struct SMessageBoxState {
   MessageBoxBackEnd backEnd;
   std::deque<int> answers;
   std::vector<SMessageBoxRecord> history;
+  long long inARow = 0;  // copies of the last box shown in a row
 };
+
+bool SameBox(const SMessageBoxRecord& a, const SMessageBoxRecord& b) {
+  return a.style == b.style && a.answer == b.answer && a.caption == b.caption && a.text == b.text;
+}
+
+bool IsPowerOfTen(long long n) {
+  while (n >= 10 && n % 10 == 0) n /= 10;
+  return n == 1;
+}
 
 SMessageBoxState& State() {
   static SMessageBoxState state;
@@ -56,8 +67,19 @@ int ShowMessageBox(const char* text, const char* caption, unsigned style) {
       box.answer = DefaultAnswer(style);
     }
   }
-  // Every box also goes to standard error, on one line: the terminal keeps what the player was told.
-  {
+  std::lock_guard<std::mutex> guard(state.lock);
+  std::vector<SMessageBoxRecord>& history = state.history;
+  const size_t n = history.size();
+  state.inARow = n > 0 && SameBox(history[n - 1], box) ? state.inARow + 1 : 1;
+  if (state.inARow >= 3) {
+    // The first copy stays where it is; the last entry becomes this copy, with the count.
+    history[n - 1].repeated = state.inARow;
+  } else {
+    history.push_back(box);
+  }
+  // Every box also goes to standard error, on one line: the terminal keeps what the player was
+  // told. A box repeated over and over is said again only at every power of ten.
+  if (state.inARow <= 2 || IsPowerOfTen(state.inARow)) {
     std::string text = SjisToUtf8(box.text);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos;) {
@@ -65,11 +87,11 @@ int ShowMessageBox(const char* text, const char* caption, unsigned style) {
       text.replace(at, (end == std::string::npos ? text.size() : end) - at, " / ");
       at += 3;
     }
-    std::fprintf(stderr, "velmora: [%s] %s (%s -> %s)\n", SjisToUtf8(box.caption).c_str(), text.c_str(),
-                 MessageBoxButtonsName(style), MessageBoxAnswerName(box.answer));
+    const std::string count =
+        state.inARow > 2 ? " (shown " + std::to_string(state.inARow) + " times in a row)" : std::string();
+    std::fprintf(stderr, "velmora: [%s] %s (%s -> %s)%s\n", SjisToUtf8(box.caption).c_str(), text.c_str(),
+                 MessageBoxButtonsName(style), MessageBoxAnswerName(box.answer), count.c_str());
   }
-  std::lock_guard<std::mutex> guard(state.lock);
-  state.history.push_back(box);
   return box.answer;
 }
 
@@ -93,6 +115,7 @@ const std::vector<SMessageBoxRecord>& MessageBoxHistory() { return State().histo
 void ClearMessageBoxHistory() {
   std::lock_guard<std::mutex> guard(State().lock);
   State().history.clear();
+  State().inARow = 0;
 }
 
 const char* MessageBoxButtonsName(unsigned style) {

@@ -33,6 +33,9 @@ struct SMessageBoxRecord {
   std::string text;     // Shift-JIS
   unsigned style = 0;
   int answer = 0;
+  // In the history: 0 for a box of its own; K when this entry and the one before it are the
+  // first and the last of K (3 or more) identical boxes in a row, the copies between left out.
+  long long repeated = 0;
 };
 
 // A back end that shows a box and returns the button pressed.
@@ -41,7 +44,10 @@ using MessageBoxBackEnd = std::function<int(const SMessageBoxRecord& box)>;
 // Shows a box (text and caption in Shift-JIS; null counts as empty) and returns the button.
 // Every box is printed to stderr with its answer; without a back end it is answered by default
 // (DefaultAnswer).
-// Every box is recorded in the history, with the answer that ended it.
+// Every box is recorded in the history, with the answer that ended it. A box shown again and
+// again (the same caption, text, buttons and answer in a row, a script looping over a missing
+// file) is kept as its first and its last copy with their count, and after its second copy it is
+// printed only at the 10th, the 100th, the 1000th... copy, with the count.
 int ShowMessageBox(const char* text, const char* caption, unsigned style);
 
 // OK for an OK box and for an OK/Cancel box, Cancel for a Retry/Cancel box.

@@ -1,5 +1,6 @@
 #include "platform/MessageQueue.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -18,6 +19,8 @@ SQueue& Queue() {
   return queue;
 }
 
+std::atomic<void (*)()> g_waker{nullptr};
+
 }  // namespace
 
 void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
@@ -27,6 +30,15 @@ void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
     q.messages.push_back(SMessage{id, wParam, lParam});
   }
   q.ready.notify_one();
+  if (void (*waker)() = g_waker.load()) waker();
+}
+
+void SetPostWaker(void (*waker)()) { g_waker = waker; }
+
+bool QueueEmpty() {
+  SQueue& q = Queue();
+  std::lock_guard<std::mutex> guard(q.lock);
+  return q.messages.empty();
 }
 
 bool PeekMessage(SMessage& out) {

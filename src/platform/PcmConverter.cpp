@@ -1,23 +1,10 @@
 #include "platform/PcmConverter.h"
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/samplefmt.h>
-#include <libswresample/swresample.h>
-}
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
-namespace {
-
-AVSampleFormat SampleFormatOf(EPcmSample sample) {
-  switch (sample) {
-    case PcmSampleU8: return AV_SAMPLE_FMT_U8;
-    case PcmSampleS16: return AV_SAMPLE_FMT_S16;
-    case PcmSampleF32: return AV_SAMPLE_FMT_FLT;
-    default: return AV_SAMPLE_FMT_S32;  // 24-bit is widened first
-  }
-}
-
-}  // namespace
+#include "platform/Resampler.h"
 
 bool CPcmConverter::Open(const SPcmFormat& source, const SPcmFormat& target) {
   Close();
@@ -25,36 +12,17 @@ bool CPcmConverter::Open(const SPcmFormat& source, const SPcmFormat& target) {
       target.channels < 1 || target.channels > 2 || target.sample != PcmSampleS16) {
     return false;
   }
-  AVChannelLayout inLayout;
-  AVChannelLayout outLayout;
-  av_channel_layout_default(&inLayout, source.channels);
-  av_channel_layout_default(&outLayout, target.channels);
-  SwrContext* ctx = nullptr;
-  const int rc = swr_alloc_set_opts2(&ctx, &outLayout, AV_SAMPLE_FMT_S16, target.rate, &inLayout,
-                                     SampleFormatOf(source.sample), source.rate, 0, nullptr);
-  av_channel_layout_uninit(&inLayout);
-  av_channel_layout_uninit(&outLayout);
-  // Mono becomes both channels at full level, as the device plays a mono buffer; stereo
-  // becomes mono as the mean of its channels. Other layouts use the resampler's own mix.
-  const double monoToStereo[2] = {1.0, 1.0};
-  const double stereoToMono[2] = {0.5, 0.5};
-  if (rc >= 0 && ctx && source.channels == 1 && target.channels == 2) {
-    swr_set_matrix(ctx, monoToStereo, 1);
-  } else if (rc >= 0 && ctx && source.channels == 2 && target.channels == 1) {
-    swr_set_matrix(ctx, stereoToMono, 2);
-  }
-  if (rc < 0 || !ctx || swr_init(ctx) < 0) {
-    swr_free(&ctx);
-    return false;
-  }
-  context = ctx;
+  resampler = Resampler();
+  if (!resampler) return false;
+  context = resampler->open(&source, &target);
+  if (!context) return false;
   from = source;
   to = target;
   return true;
 }
 
 void CPcmConverter::Close() {
-  if (context) swr_free(&context);
+  if (context) resampler->close(context);
   context = nullptr;
 }
 
@@ -87,24 +55,29 @@ bool CPcmConverter::Drain(std::vector<uint8_t>& out) {
   if (!context) return false;
   const bool ok = Run(nullptr, 0, out);
   // After a flush the resampler starts a new stream.
-  swr_init(context);
+  resampler->restart(context);
   return ok;
 }
 
 bool CPcmConverter::Run(const uint8_t* in, int frames, std::vector<uint8_t>& out) {
-  const int capacity = swr_get_out_samples(context, frames);
+  const int capacity = resampler->outputRoom(context, frames);
   if (capacity < 0) return false;
   if (capacity == 0) return true;
   const size_t block = static_cast<size_t>(to.BlockAlign());
   const size_t old = out.size();
   out.resize(old + static_cast<size_t>(capacity) * block);
-  uint8_t* outPlanes[1] = {out.data() + old};
-  const uint8_t* inPlanes[1] = {in};
-  const int produced = swr_convert(context, outPlanes, capacity, in ? inPlanes : nullptr, frames);
+  const int produced = resampler->convert(context, out.data() + old, capacity, in, frames);
   if (produced < 0) {
     out.resize(old);
     return false;
   }
   out.resize(old + static_cast<size_t>(produced) * block);
   return true;
+}
+
+size_t SConvertedBytes::Take(uint8_t* out, size_t n) {
+  n = std::min(n, bytes.size() - start);
+  if (out) std::memcpy(out, bytes.data() + start, n);
+  start += n;
+  return n;
 }

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/Speech.h"
 #include "platform/Timer.h"
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 const SPlatformDriver* g_started = nullptr;
 
 void Uninstall() {
+  SetSpeechBackEnd(nullptr);
   SetWindowBackEnd(nullptr);
   SetMessageBoxBackEnd({});
   CMMTimer::SetManualEvents(false);
@@ -19,6 +21,7 @@ bool StartPlatform(const SPlatformDriver& driver, const SPlatformOptions& option
   StopPlatform();
   if (driver.start && !driver.start(options)) return false;
   SetWindowBackEnd(driver.window);
+  SetSpeechBackEnd(driver.speech);
   if (driver.messageBox) SetMessageBoxBackEnd(driver.messageBox);
   CMMTimer::SetManualEvents(driver.manualTimer);
   g_started = &driver;

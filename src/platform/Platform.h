@@ -8,11 +8,17 @@
 #include "platform/Clock.h"
 #include "platform/Instance.h"
 #include "platform/MessageBox.h"
+#include "platform/PictureScaler.h"
+#include "platform/Speech.h"
 #include "platform/Window.h"
 
 struct SPlatformOptions {
   int scale = 0;                // window size = scale x the client size; 0: from the desktop's DPI
   SDateTime startTime;          // the virtual clock's start (headless)
+  EScaleFilter filter = ScaleSharp;  // how the picture is scaled to the window
+  // Where the player left the window last time (a scale asked for wins over its size).
+  bool placementKnown = false;
+  SWindowPlacement placement;
 };
 
 struct SPlatformDriver {
@@ -35,6 +41,9 @@ struct SPlatformDriver {
   bool manualTimer;
   // The single-instance lock; null when the back end takes none.
   EInstanceResult (*acquireInstance)(const char* name);
+  // The speech service that reads the text aloud when the player asks; null: none (what would
+  // be said is only recorded).
+  const SSpeechBackEnd* speech = nullptr;
 };
 
 // Installs the driver's window, message boxes and timer source, then starts it; false when it

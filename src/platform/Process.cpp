@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/ProcessStart.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -7,7 +9,7 @@
 namespace {
 
 std::mutex g_processLock;
-std::function<void(int)> g_exitHandler;
+std::function<void(int&)> g_exitHandler;
 
 }  // namespace
 
@@ -38,7 +40,7 @@ std::vector<std::string> SplitParameters(const std::string& line) {
 }
 
 void ExitProcess(int code) {
-  std::function<void(int)> handler;
+  std::function<void(int&)> handler;
   {
     std::lock_guard<std::mutex> lock(g_processLock);
     handler = g_exitHandler;
@@ -47,10 +49,11 @@ void ExitProcess(int code) {
   // Ends at once, as the engine's fatal paths always did: other threads (sound streaming, the
   // timer) may still be running, so static objects are not destroyed under them.
   std::fflush(nullptr);
+  FlushConsoleText();
   std::_Exit(code);
 }
 
-void SetExitHandler(std::function<void(int code)> handler) {
+void SetExitHandler(std::function<void(int& code)> handler) {
   std::lock_guard<std::mutex> lock(g_processLock);
   g_exitHandler = std::move(handler);
 }

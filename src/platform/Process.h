@@ -25,7 +25,8 @@ void SetDocumentOpener(const std::string& program);
 
 // Ends the process with the exit code. An installed exit handler runs first (the headless
 // shell writes its dump there; tests throw from it to observe the exit without dying);
-// if it returns, the process exits.
+// if it returns, the process exits with the code as the handler left it (a dump that could not
+// be written makes it 2).
 [[noreturn]] void ExitProcess(int code);
 
-void SetExitHandler(std::function<void(int code)> handler);  // an empty function removes it
+void SetExitHandler(std::function<void(int& code)> handler);  // an empty function removes it

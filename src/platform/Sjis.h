@@ -15,3 +15,7 @@ bool TryUtf8ToSjis(std::string_view utf8, std::string& out);
 
 // The engine's rule for Shift-JIS text: every byte from 0x80 up begins a two-byte character.
 inline bool IsSjisLeadByte(unsigned char c) { return c >= 0x80; }
+
+// The code page's own rule: 0x81 to 0x9F and 0xE0 to 0xFC begin a two-byte character (0xA1 to
+// 0xDF are one-byte katakana).
+constexpr bool IsCp932LeadByte(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }

@@ -10,5 +10,10 @@
 // or holding a separator or a character a file name cannot have).
 bool UserDataFolder(const std::string& gameId, std::string* out);
 
+// The folder of the player's own settings for a game (the window's size and place):
+// %APPDATA%\velmora\<game id> on Windows, $XDG_CONFIG_HOME/velmora/<game id> (by default
+// ~/.config/velmora/<game id>) elsewhere. Made when make is set. False as UserDataFolder is.
+bool PlayerSettingsFolder(const std::string& gameId, bool make, std::string* out);
+
 // The same rule for the game id alone.
 bool IsPlainGameId(const std::string& gameId);

@@ -28,6 +28,7 @@ enum : int {
   kVkDelete = 0x2E,
   kVkF1 = 0x70,
   kVkF4 = 0x73,
+  kVkF5 = 0x74,
   kVkF11 = 0x7A,
   kVkF12 = 0x7B,
 };

@@ -20,6 +20,7 @@ struct SWindowState {
   int clientHeight = 0;
   uint64_t presents = 0;
   WindowProcedure procedure = nullptr;
+  PresentOverlay overlay;
 };
 
 SWindowState& State() {
@@ -73,11 +74,6 @@ void ShowMainWindow() {
   if (s.exists && s.backEnd.show) s.backEnd.show();
 }
 
-void RestoreAndRaiseMainWindow() {
-  SWindowState& s = State();
-  if (s.exists && s.backEnd.restoreAndRaise) s.backEnd.restoreAndRaise();
-}
-
 bool SetMainWindowFullScreen(bool full) {
   SWindowState& s = State();
   if (!s.exists) return false;
@@ -96,11 +92,6 @@ void SetMainWindowClientSize(int width, int height) {
   s.clientHeight = height;
 }
 
-void MainWindowClientSize(int& width, int& height) {
-  width = State().clientWidth;
-  height = State().clientHeight;
-}
-
 void PresentScreen(const SScreenImage& screen, int left, int top, int right, int bottom) {
   SWindowState& s = State();
   if (!s.exists || !screen.pixels) return;
@@ -110,12 +101,24 @@ void PresentScreen(const SScreenImage& screen, int left, int top, int right, int
   if (bottom > screen.height) bottom = screen.height;
   if (left >= right || top >= bottom) return;
   ++s.presents;
-  if (s.backEnd.present) s.backEnd.present(screen, left, top, right, bottom);
+  const SScreenImage& shown = s.overlay ? s.overlay(screen, left, top, right, bottom) : screen;
+  if (s.backEnd.present) s.backEnd.present(shown, left, top, right, bottom);
 }
+
+void SetPresentOverlay(PresentOverlay overlay) { State().overlay = std::move(overlay); }
 
 void PumpWindowEvents() {
   SWindowState& s = State();
   if (s.backEnd.pumpEvents) s.backEnd.pumpEvents();
+}
+
+void WaitForWindowEvents(int timeoutMs) {
+  SWindowState& s = State();
+  if (s.backEnd.waitEvents) {
+    s.backEnd.waitEvents(timeoutMs);
+  } else {
+    WaitMessage(timeoutMs);
+  }
 }
 
 void SetMouseCapture(bool captured) {
@@ -138,6 +141,21 @@ void AcceptDroppedFiles(bool accept) {
 }
 
 bool AcceptsDroppedFiles() { return State().acceptFiles; }
+
+bool MainWindowPlacement(SWindowPlacement& out) {
+  SWindowState& s = State();
+  return s.backEnd.placement && s.backEnd.placement(out);
+}
+
+void ShowSkipMark(bool on) {
+  SWindowState& s = State();
+  if (s.exists && s.backEnd.showSkipMark) s.backEnd.showSkipMark(on);
+}
+
+void ShowNotice(const std::string& textUtf8) {
+  SWindowState& s = State();
+  if (s.exists && s.backEnd.showNotice) s.backEnd.showNotice(textUtf8);
+}
 
 uint64_t PresentCount() { return State().presents; }
 

@@ -6,6 +6,7 @@
 // both signed), wheel deltas in multiples of 120 in the high word of wParam.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,20 +28,35 @@ struct SScreenImage {
   bool bottomUp = true;
 };
 
+// Where the window lies on the desktop and how large it is (outside full screen), and whether
+// it is maximised: what the player's settings keep between runs.
+struct SWindowPlacement {
+  int x = 0, y = 0;
+  int width = 0, height = 0;
+  bool maximized = false;
+};
+
 struct SWindowBackEnd {
   bool (*create)(int clientWidth, int clientHeight, const std::string& titleUtf8) = nullptr;
   void (*destroy)() = nullptr;
   void (*show)() = nullptr;
-  void (*restoreAndRaise)() = nullptr;
   bool (*setFullScreen)(bool full) = nullptr;
   void (*setClientSize)(int width, int height) = nullptr;
   // Copies the rectangle [left, right) x [top, bottom) of the screen to the window.
   void (*present)(const SScreenImage& screen, int left, int top, int right, int bottom) = nullptr;
   // Translates pending window-system events into queued messages.
   void (*pumpEvents)() = nullptr;
+  // Sleeps until the window system has an event or a message is posted, at most timeoutMs.
+  void (*waitEvents)(int timeoutMs) = nullptr;
   void (*setCapture)(bool captured) = nullptr;
   void (*setCursorPos)(int clientX, int clientY) = nullptr;
   void (*acceptFiles)(bool accept) = nullptr;
+  // The window's last place and size in a window; false before it was shown. Answers after the
+  // window is gone too.
+  bool (*placement)(SWindowPlacement& out) = nullptr;
+  // Marks drawn over the picture in the window only: skip is on; a notice for a moment.
+  void (*showSkipMark)(bool on) = nullptr;
+  void (*showNotice)(const std::string& textUtf8) = nullptr;
 };
 
 // Installs a back end; a null argument restores the built-in one, which has no real window
@@ -51,19 +67,32 @@ bool CreateMainWindow(int clientWidth, int clientHeight, const char* titleSjis);
 void DestroyMainWindow();
 bool MainWindowExists();
 void ShowMainWindow();
-// The other copy asked to be shown: restore a minimised window and bring it to the front.
-void RestoreAndRaiseMainWindow();
 bool SetMainWindowFullScreen(bool full);
 bool MainWindowFullScreen();
 void SetMainWindowClientSize(int width, int height);
-void MainWindowClientSize(int& width, int& height);
 void PresentScreen(const SScreenImage& screen, int left, int top, int right, int bottom);
 void PumpWindowEvents();
+// The idle wait of the message loop: until a window event comes or a message is posted, at most
+// timeoutMs (the back end's own wait, else the queue's).
+void WaitForWindowEvents(int timeoutMs);
 void SetMouseCapture(bool captured);
 bool MouseCaptured();
 void SetCursorPosition(int clientX, int clientY);
 void AcceptDroppedFiles(bool accept);
 bool AcceptsDroppedFiles();
+
+bool MainWindowPlacement(SWindowPlacement& out);
+// Marks over the picture that are the window's, never the screen's (not in saves or
+// screenshots): the skip mark while skip is on, and a short notice ("screenshot saved").
+void ShowSkipMark(bool on);
+void ShowNotice(const std::string& textUtf8);
+
+// A picture laid over the screen each time it is presented (the author's overlay), never drawn
+// into the screen itself: given the screen and the rectangle about to be shown, it hands back the
+// image to show there instead (of the same size and layout). Empty: the screen is shown as it is.
+using PresentOverlay = std::function<const SScreenImage&(const SScreenImage& screen, int left, int top, int right,
+                                                         int bottom)>;
+void SetPresentOverlay(PresentOverlay overlay);
 
 // How many times PresentScreen was called and the last rectangle (headless dumps and tests).
 uint64_t PresentCount();

@@ -120,6 +120,8 @@ void CArcFile::Close() {
   prefix.clear();
   buckets.clear();
   chain.clear();
+  refused.clear();
+  damageSaid.clear();
 }
 
 void CArcFile::BuildIndex() {
@@ -128,6 +130,9 @@ void CArcFile::BuildIndex() {
   buckets.assign(bucketCount, -1);
   chain.assign(entries.size(), -1);
   // Pushing from the last entry to the first leaves every chain in table order.
+  refused.clear();
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (!entries[i].usable) refused.push_back(int32_t(i));
   for (size_t i = entries.size(); i-- > 0;) {
     if (!entries[i].usable) continue;
     size_t b = HashName(entries[i].name) & (bucketCount - 1);
@@ -143,6 +148,19 @@ int32_t CArcFile::Find(const char* name) const {
     if (NamesEqual(entries[size_t(i)].name, name)) return i;
   }
   return -1;
+}
+
+int32_t CArcFile::FindRefused(const char* name) const {
+  if (!name) return -1;
+  for (int32_t i : refused)
+    if (NamesEqual(entries[size_t(i)].name, name)) return i;
+  return -1;
+}
+
+bool CArcFile::MarkDamageSaid(int32_t index) {
+  if (std::find(damageSaid.begin(), damageSaid.end(), index) != damageSaid.end()) return false;
+  damageSaid.push_back(index);
+  return true;
 }
 
 uint32_t CArcFile::EntrySize(const char* name) const {

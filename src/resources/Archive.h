@@ -84,12 +84,19 @@ class CArcFile {
   // The archive's lookup prefix: its base name and a backslash ("scx\" for data\scx.arc).
   const std::string& Prefix() const { return prefix; }
 
+  // An entry refused when the table was read whose name equals name as Find compares it; -1 if none.
+  int32_t FindRefused(const char* name) const;
+  // True the first time for an entry: the engine says once that it met it damaged.
+  bool MarkDamageSaid(int32_t index);
+
  private:
   void BuildIndex();
 
   std::string prefix;
   std::vector<int32_t> buckets;  // first entry of each hash chain, -1 when empty
   std::vector<int32_t> chain;    // next entry of the same bucket, in table order
+  std::vector<int32_t> refused;  // the entries refused when the table was read
+  std::vector<int32_t> damageSaid;
 };
 
 // The mount table: 16 slots, looked up in slot order.
@@ -103,6 +110,12 @@ struct SBuildCallbacks {
   std::function<void(uint32_t done, uint32_t total)> progress;
   // A file left out of the archive (UTF-8 disk name) and why.
   std::function<void(const std::string& file, const char* reason)> skipped;
+  // When set, asked about every file listed (its disk path) before anything is written: a
+  // reason leaves it out (told through skipped). The ARCHIVE command sets none.
+  std::function<std::string(const std::string& file)> refuse;
+  // When set, a file that cannot be read whole while it is packed fails the build, told here;
+  // without it the file is entered with size 0, as the ARCHIVE command always did.
+  std::function<void(const std::string& file)> unreadable;
 };
 
 // Packs the files of directory (an engine name) into "<directory>.arc", opening output for

@@ -57,7 +57,10 @@ bool ListFiles(const char* directory, const SBuildCallbacks& callbacks, std::vec
   }
   std::sort(files.begin(), files.end(), EntryOrder);
   for (SListedFile& file : files) {
-    if (file.entryName.size() >= kArcNameSize) {
+    std::string refused = callbacks.refuse ? callbacks.refuse(file.diskPath) : std::string();
+    if (!refused.empty()) {
+      if (callbacks.skipped) callbacks.skipped(file.diskPath, refused.c_str());
+    } else if (file.entryName.size() >= kArcNameSize) {
       if (callbacks.skipped) callbacks.skipped(file.diskPath, "entry name longer than 99 bytes");
     } else if (out->size() >= kArcMaxBuildFiles) {
       if (callbacks.skipped) callbacks.skipped(file.diskPath, "more than 8000 files");
@@ -102,6 +105,11 @@ bool BuildArchive(CDiskFile& output, const char* directory, const SBuildCallback
     std::unique_ptr<uint8_t[]> data;
     if (input.Open(readName.c_str(), "r")) data = input.ReadAll(&length, 0);
     input.Close();
+    if (!data && callbacks.unreadable) {
+      callbacks.unreadable(file.diskPath);
+      output.Discard();
+      return false;
+    }
     if (!data) length = 0;  // an unreadable file is entered with size 0
 
     std::unique_ptr<uint8_t[]> packed(new (std::nothrow) uint8_t[size_t(length) * 2 + 1]);

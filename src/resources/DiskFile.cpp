@@ -1,6 +1,6 @@
 #include "resources/DiskFile.h"
 
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -27,13 +27,6 @@ std::unique_ptr<uint8_t[]> Allocate(uint64_t length) {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[length ? length : 1]());
 }
 
-std::string TemporaryPathFor(const std::string& target) {
-  static std::atomic<unsigned> counter{0};
-  char suffix[64];
-  std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", long(CurrentProcessNumber()), counter++);
-  return target + suffix;
-}
-
 }  // namespace
 
 CDiskFile::~CDiskFile() { Close(); }
@@ -43,8 +36,6 @@ void CDiskFile::Reset() {
   access = 0;
   size = 0;
   diskSize = 0;
-  diskPath.clear();
-  tempPath.clear();
 }
 
 bool CDiskFile::Open(const char* fileName, const char* mode) {
@@ -62,24 +53,25 @@ bool CDiskFile::Open(const char* fileName, const char* mode) {
   name[fits ? length : sizeof name - 1] = '\0';
 
   int fd = -1;
-  std::string path;
-  std::string temp;
+  failure = 0;
   if (fits && length > 0) {
-    path = MapSavePath(plain, kind == 'w');  // the save folder's rule, when one is set
+    const std::string path = MapSavePath(plain, kind == 'w');  // the save folder's rule, when one is set
     if (kind == 'r') {
       uint64_t fileSize = 0;
+      errno = 0;
       fd = OpenFileForReading(path, &fileSize);
       if (fd >= 0) {
         size = uint32_t(fileSize);
         diskSize = fileSize;
+      } else {
+        failure = errno;
       }
     } else {
-      bool isDirectory = QueryPath(path) == PathDirectory;
-      for (int attempt = 0; !isDirectory && fd < 0 && attempt < 100; ++attempt) {
-        temp = TemporaryPathFor(path);
-        bool taken = false;
-        fd = CreateNewFile(temp, &taken);
-        if (fd < 0 && !taken) break;
+      // A device or FIFO is never a save: writing it could hang the game, replacing it breaks it.
+      if (output.Open(path, false)) {
+        fd = output.Descriptor();
+      } else {
+        failure = output.Error();
       }
       size = 0;
     }
@@ -92,36 +84,39 @@ bool CDiskFile::Open(const char* fileName, const char* mode) {
   handle = fd;
   access = kind == 'r' ? kAccessRead : kAccessWrite;
   position = 0;
-  diskPath = std::move(path);
-  tempPath = std::move(temp);
   return true;
 }
 
 bool CDiskFile::Close() {
   bool replaced = true;
-  if (handle >= 0) {
-    if (!tempPath.empty()) {
-      if (!SyncAndCloseFile(handle) || !ReplaceFileAtomically(tempPath, diskPath)) {
-        RemoveFile(tempPath);
-        replaced = false;
-      } else {
-        RemoveWriterLeftovers(diskPath);  // what earlier writers killed mid-write left behind
-      }
-    } else {
-      CloseFile(handle);
+  if (output.IsOpen()) {
+    const bool through = output.WritesThrough();
+    if (!output.Commit()) {
+      failure = output.Error();
+      replaced = false;
+    } else if (!through) {
+      RemoveWriterLeftovers(output.Target());  // what earlier writers killed mid-write left behind
     }
+  } else if (handle >= 0) {
+    CloseFile(handle);
   }
   Reset();
   return replaced;
 }
 
 bool CDiskFile::Discard() {
-  if (handle >= 0) {
+  if (output.IsOpen()) {
+    output.Discard();
+  } else if (handle >= 0) {
     CloseFile(handle);
-    if (!tempPath.empty()) RemoveFile(tempPath);
   }
   Reset();
   return true;
+}
+
+std::string CDiskFile::FailureText() const {
+  if (failure == COutputFile::kNotRegularFile) return "it is not a regular file";
+  return failure ? SystemErrorText(failure) : std::string();
 }
 
 int32_t CDiskFile::Seek(int32_t offset, int origin) {
@@ -143,7 +138,11 @@ std::unique_ptr<uint8_t[]> CDiskFile::ReadAll(uint32_t* outLength, int32_t offse
   std::unique_ptr<uint8_t[]> raw = Allocate(size);
   if (!raw) return nullptr;
   uint32_t got = 0;
-  if (!ReadFully(handle, raw.get(), size, &got)) return nullptr;
+  errno = 0;
+  if (!ReadFully(handle, raw.get(), size, &got)) {
+    failure = errno != 0 ? errno : EIO;
+    return nullptr;
+  }
   if (!compressed) {
     if (outLength) *outLength = got;
     return raw;
@@ -172,8 +171,10 @@ uint32_t CDiskFile::Write(const void* data, uint32_t length, int32_t offset, boo
   if (handle < 0 || !data) return 0;
   if (offset != 0) Seek(offset, kFileBegin);
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  if (!output.IsOpen()) return 0;
   if (!compress) {
-    uint32_t written = WriteFully(handle, bytes, length);
+    const uint32_t written = uint32_t(output.Write(bytes, length));
+    if (written < length) failure = output.Error();
     position += int32_t(written);
     return written;
   }
@@ -183,8 +184,9 @@ uint32_t CDiskFile::Write(const void* data, uint32_t length, int32_t offset, boo
   LzssEncode(bytes, length, work.get(), &encoded);
   uint8_t header[4];
   WriteLe32(header, length);
-  uint32_t headerWritten = WriteFully(handle, header, 4);
-  uint32_t written = headerWritten == 4 ? WriteFully(handle, work.get(), encoded) : 0;
+  const uint32_t headerWritten = uint32_t(output.Write(header, 4));
+  const uint32_t written = headerWritten == 4 ? uint32_t(output.Write(work.get(), encoded)) : 0;
+  if (headerWritten < 4 || written < encoded) failure = output.Error();
   position += int32_t(headerWritten + written);
   return written;
 }

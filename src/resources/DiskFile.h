@@ -3,11 +3,14 @@
 // names (Shift-JIS, backslashes), mapped to the disk by MapPathToDisk. A name that begins with
 // '*' is a compressed whole file: a 32-bit little-endian uncompressed length followed by an
 // LZSS stream. Files opened for writing go to a temporary file beside the target, which
-// replaces the target when the file is closed, so a crash never leaves a half-written file.
+// replaces the target when the file is closed, so a crash never leaves a half-written file
+// (platform/OutputFile.h: links, devices and permission bits).
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/OutputFile.h"
 
 constexpr int kFileBegin = 0;
 constexpr int kFileCurrent = 1;
@@ -53,11 +56,14 @@ class CDiskFile {
   bool GetBaseName(char* out) const;
 
   bool IsOpen() const { return handle >= 0; }
+  // The system's words for why the last open for writing, write or close failed; empty when
+  // nothing failed.
+  std::string FailureText() const;
 
  private:
   void Reset();
 
-  std::string diskPath;  // the mapped path of the target
-  std::string tempPath;  // while writing: the temporary file that replaces it on Close
+  COutputFile output;     // while writing: the file that replaces the target on Close
+  int failure = 0;        // the system's error number of the last failure
   uint64_t diskSize = 0;  // the whole size when opened for reading
 };

@@ -1,9 +1,11 @@
 #include "resources/FileLookup.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/FileSystem.h"
 #include "resources/Archive.h"
+#include "resources/ArchiveDamage.h"
 #include "resources/DiskFile.h"
 #include "resources/PathMap.h"
 
@@ -26,6 +28,11 @@ PathMacroHook SetPathMacroHook(PathMacroHook hook) {
   return previous;
 }
 
+std::string ExpandFileName(const char* name) {
+  if (!name) return std::string();
+  return MacroHook() ? MacroHook()(name) : std::string(name);
+}
+
 bool FileExists(const char* name) {
   if (!name || !*name) return false;
   for (int i = 0; i < kArcMountSlots; ++i) {
@@ -41,14 +48,28 @@ bool FileExists(const char* name) {
 std::unique_ptr<uint8_t[]> LoadFile(const char* name, uint32_t* outLength, uint32_t limit) {
   if (outLength) *outLength = 0;
   if (!name) return nullptr;
-  std::string expanded = MacroHook() ? MacroHook()(name) : std::string(name);
+  const std::string expanded = ExpandFileName(name);
   for (int i = 0; i < kArcMountSlots; ++i) {
     CArcFile* archive = MountedArchive(i);
     if (!archive || !HasPrefix(expanded.c_str(), archive->Prefix())) continue;
     const int32_t index = archive->Find(expanded.c_str());
-    if (index < 0) continue;
-    if (archive->Entry(index).size > limit) return nullptr;
-    if (auto data = archive->Extract(expanded.c_str(), outLength)) return data;
+    if (index < 0) {
+      const int32_t damaged = archive->FindRefused(expanded.c_str());
+      if (damaged >= 0) ReportDamagedEntry(*archive, damaged, ArcEntryRefused);
+      continue;
+    }
+    const uint32_t size = archive->Entry(index).size;
+    if (size > limit) return nullptr;
+    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size ? size : 1]);
+    if (!data) continue;
+    // An entry that cannot give its stated size is a damaged file: this archive does not hold it.
+    const EArcEntryState state = archive->ExtractEntryChecked(index, data.get());
+    if (IsDamagedEntry(state)) {
+      ReportDamagedEntry(*archive, index, state);
+      continue;
+    }
+    if (outLength) *outLength = size;
+    return data;
   }
   CDiskFile file;
   if (!file.Open(expanded.c_str(), "r")) return nullptr;

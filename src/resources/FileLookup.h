@@ -16,6 +16,11 @@ bool FileExists(const char* name);
 // before it is read.
 std::unique_ptr<uint8_t[]> LoadFile(const char* name, uint32_t* outLength, uint32_t limit = UINT32_MAX);
 
+// The name with its path macros expanded once, as LoadFile does first (unchanged without a hook).
+// The image loading of layers expands a picture's name this way before it hands the result to
+// LoadFile, which expands it once more: a macro whose value names another macro works there.
+std::string ExpandFileName(const char* name);
+
 // The engine object installs its path-macro expansion here while it exists; without a hook
 // names pass unchanged. Returns the hook it replaces (an engine puts it back when it goes).
 using PathMacroHook = std::function<std::string(const char* name)>;

@@ -152,9 +152,9 @@ std::vector<std::string> SplitEngineName(std::string_view name) {
   return parts;
 }
 
-std::string MapPathToDisk(const char* name) {
-  if (!name || !*name) return {};
-  std::string root = (name[0] == '/' || name[0] == '\\') ? "/" : "";
+namespace {
+
+std::string MapBelow(const std::string& root, const char* name) {
   std::vector<std::string> parts = SplitEngineName(name);
   std::string path;
   if (FindExisting(root, parts, 0, &path)) return path;
@@ -172,4 +172,16 @@ std::string MapPathToDisk(const char* name) {
     path = Join(path, next);
   }
   return path;
+}
+
+}  // namespace
+
+std::string MapPathToDisk(const char* name) {
+  if (!name || !*name) return {};
+  return MapBelow((name[0] == '/' || name[0] == '\\') ? "/" : "", name);
+}
+
+std::string MapPathToDiskIn(const std::string& folder, const char* name) {
+  if (!name || !*name) return {};
+  return MapBelow(folder.empty() ? std::string(".") : folder, name);
 }

@@ -10,6 +10,9 @@
 // not exist, the best path for creating it: existing directories as matched, the rest as given,
 // converted to UTF-8 where it converts.
 std::string MapPathToDisk(const char* name);
+// The same for a name below folder, a disk path (UTF-8) taken as it is: it is no engine name, and
+// its UTF-8 bytes are never split or matched as Shift-JIS.
+std::string MapPathToDiskIn(const std::string& folder, const char* name);
 
 // The components of an engine name, split at '\' and '/' but never inside a two-byte
 // Shift-JIS character (whose second byte may be 0x5C). Empty components are dropped.

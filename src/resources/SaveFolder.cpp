@@ -1,12 +1,13 @@
 #include "resources/SaveFolder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/ProcessStart.h"
+#include "platform/Sjis.h"
 #include "resources/PathMap.h"
 
 namespace {
@@ -16,10 +17,15 @@ std::string& Folder() {
   return folder;
 }
 
+bool& WriteFailureTold() {
+  static bool told = false;
+  return told;
+}
+
 bool MakeFolder(const std::string& path) {
   std::error_code error;
-  std::filesystem::create_directories(path, error);
-  return std::filesystem::is_directory(path, error) && FolderWritable(path);
+  std::filesystem::create_directories(FsPath(path), error);
+  return QueryPath(path) == PathDirectory && FolderWritable(path);
 }
 
 bool IsAbsoluteName(const char* name) { return name[0] == '/' || name[0] == '\\'; }
@@ -30,14 +36,34 @@ std::string SaveFolderGameId(const std::string& gameDir) {
   // FNV-1a over the absolute path: two games of the same folder name stay apart.
   uint32_t hash = 2166136261u;
   for (const unsigned char c : gameDir) hash = (hash ^ c) * 16777619u;
-  std::string name = std::filesystem::path(gameDir).filename().string();
+  std::string name = DiskPathOf(FsPath(gameDir).filename());
   if (name.empty() || name == "." || name == "..") name = "game";
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "-%08x", hash);
   return name + suffix;
 }
 
-bool FolderWritable(const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+bool FolderWritable(const std::string& folder) {
+  // A file is made and removed again: what a save needs, whatever permission bits, attributes or
+  // a read-only mount would answer when asked (a folder may say writable and refuse every file).
+  // Named as a writer's leftover, so that a run killed in between has it cleared at the next.
+  static unsigned counter = 0;
+  const std::string base = folder.empty() ? std::string(".") : folder;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    char name[64];
+    std::snprintf(name, sizeof name, ".velmora-write-check.%lu-%u.tmp", CurrentProcessNumber(), counter++);
+    const std::string probe = base + "/" + name;
+    bool taken = false;
+    const int fd = CreateNewFile(probe, &taken);
+    if (fd >= 0) {
+      CloseFile(fd);
+      RemoveFile(probe);
+      return true;
+    }
+    if (!taken) return false;
+  }
+  return false;
+}
 
 SSaveFolderChoice ChooseSaveFolder(const std::string& gameDir, bool gameWritable, const std::string& saveDir,
                                    const char* xdgDataHome, const char* home, const std::string& userFolder) {
@@ -62,7 +88,8 @@ SSaveFolderChoice ChooseSaveFolder(const std::string& gameDir, bool gameWritable
   }
   const std::string folder = base.empty() ? userFolder : base + "/velmora/" + SaveFolderGameId(gameDir);
   if (!MakeFolder(folder)) {
-    c.error = "the game folder " + gameDir + " is read-only and " + folder + " cannot be made; use --save-dir";
+    c.error = "the game folder " + gameDir + " is read-only and " + folder +
+              " cannot be made or written either; use --save-dir";
     return c;
   }
   c.folder = folder;
@@ -72,24 +99,34 @@ SSaveFolderChoice ChooseSaveFolder(const std::string& gameDir, bool gameWritable
 
 void SetSaveFolder(const std::string& folder) { Folder() = folder; }
 
+void TellPlayerWriteFailed(const std::string& fileUtf8) {
+  if (WriteFailureTold()) return;
+  WriteFailureTold() = true;
+  const std::string text = Utf8ToSjis(
+      "データを保存できませんでした: " + fileUtf8 + "\n保存先: " + SaveFolderPath() +
+      "\n\nこのフォルダーに書き込めないか、\nディスクがいっぱいです。\n"
+      "ゲームを書き込めるフォルダーに移すか、\n--save-dir で保存先を指定してください。");
+  ShowMessageBox(text.c_str(), Utf8ToSjis("セーブエラー").c_str(), kMbOk | kMbIconWarning);
+}
+
+void ResetWriteFailureBox() { WriteFailureTold() = false; }
+
 const std::string& SaveFolder() { return Folder(); }
 
 std::string SaveFolderPath() {
   if (!Folder().empty()) return Folder();
-  char cwd[4096];
-  return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string(".");
+  return CurrentDirectory();
 }
 
 std::string MapSavePath(const char* name, bool writing) {
   const std::string& folder = Folder();
   if (folder.empty() || !name || !name[0] || IsAbsoluteName(name)) return MapPathToDisk(name);
-  const std::string inFolder = MapPathToDisk((folder + "/" + name).c_str());
+  const std::string inFolder = MapPathToDiskIn(folder, name);
   if (writing) {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(inFolder).parent_path(), error);
+    std::filesystem::create_directories(FsPath(inFolder).parent_path(), error);
     return inFolder;
   }
-  struct stat st;
-  if (::stat(inFolder.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return inFolder;
+  if (QueryPath(inFolder) == PathRegularFile) return inFolder;
   return MapPathToDisk(name);
 }

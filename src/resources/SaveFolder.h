@@ -22,7 +22,7 @@ std::string SaveFolderGameId(const std::string& gameDirAbsolute);
 // without either (Windows), userFolder, the platform's folder of the game's data (%APPDATA%).
 SSaveFolderChoice ChooseSaveFolder(const std::string& gameDirAbsolute, bool gameWritable, const std::string& saveDir,
                                    const char* xdgDataHome, const char* home, const std::string& userFolder = "");
-// Whether files can be made in the folder.
+// Whether a file can be made in the folder: one is made and removed again.
 bool FolderWritable(const std::string& folder);
 
 // The folder every write goes to from now on; empty for the game folder.
@@ -31,6 +31,14 @@ const std::string& SaveFolder();
 // The folder as a path to show or to write a screenshot into (the game folder's absolute path
 // when no save folder is set).
 std::string SaveFolderPath();
+
+// Tells the player, once a run, in a message box over the game that a save, the settings or a
+// screenshot (fileUtf8, in the save folder) could not be written, where, and what helps; the
+// terminal line is the caller's. A player who started the game with a double click sees no
+// terminal.
+void TellPlayerWriteFailed(const std::string& fileUtf8);
+// Lets the next failure show its box again (tests).
+void ResetWriteFailureBox();
 
 // The disk path of an engine file name as the file layer opens it: for writing, under the save
 // folder (its sub-folders made); for reading, the save folder's file when there is one, else the

@@ -13,7 +13,6 @@ const char kMaleSpeakersFile[] = "speakers.txt";
 
 namespace {
 
-constexpr int kSkipFlag = 90;
 // "【" and "】" in Shift-JIS.
 const char kNameOpen[] = "\x81\x79";
 const char kNameClose[] = "\x81\x7a";

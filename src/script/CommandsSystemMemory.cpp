@@ -23,7 +23,7 @@ int CommandSysSet(CGameSystem& game) {
     else if (p.number != -1)
       system->SetFlag(p.number);
   }
-  WriteSystemData(game);
+  MarkSystemDataChanged(game);
   return kWaitRun;
 }
 

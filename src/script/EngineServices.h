@@ -33,6 +33,10 @@ struct SEngineServices {
   // Told of every command about to run, its parameters parsed (the explorer follows the story
   // through it); it may throw to stop the run.
   std::function<void(CGameSystem& game)> commandStarting;
+  // Told when a run of commands begins (before the first is parsed) and when each command has
+  // been executed, with its result (the author's trace follows what each command changed).
+  std::function<void(CGameSystem& game)> runStarting;
+  std::function<void(CGameSystem& game, int waitKind)> commandDone;
   // Asked every kQuitPollCommands commands while a script runs: true stops the run at once (the
   // engine is shutting down: a quit signal, or the player closed the window during a long run).
   std::function<bool()> quitRequested;

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/FileSystem.h"
+#include "platform/ProcessStart.h"
 #include "platform/Sjis.h"
 #include "resources/Archive.h"
+#include "resources/ArchiveDamage.h"
 #include "resources/FileLookup.h"
 #include "script/CommandIds.h"
 #include "script/Scenario.h"
@@ -22,12 +25,8 @@ bool HasExtension(const std::string& name, const char* upperExtension) {
 }  // namespace
 
 CGameFolderScope::CGameFolderScope(const char* gameDir) {
-  std::error_code ec;
-  old = fs::current_path(ec);
-  if (gameDir && gameDir[0]) {
-    fs::current_path(gameDir, ec);
-    if (ec) return;
-  }
+  old = CurrentDirectory();
+  if (gameDir && gameDir[0] && !ChangeDirectory(gameDir)) return;
   entered = true;
   ClearMounts();
 }
@@ -35,8 +34,7 @@ CGameFolderScope::CGameFolderScope(const char* gameDir) {
 CGameFolderScope::~CGameFolderScope() {
   if (!entered) return;
   UnmountAll();
-  std::error_code ec;
-  fs::current_path(old, ec);
+  ChangeDirectory(old);
 }
 
 std::string CGameScripts::Key(const std::string& name) {
@@ -47,16 +45,48 @@ std::string CGameScripts::Key(const std::string& name) {
   return key;
 }
 
-void CGameScripts::Collect() {
-  MountArchive("scx.arc");
+// The archives of the current folder other than scx.arc, in name order (disk names).
+std::vector<std::string> OtherArchiveNames() {
   std::error_code ec;
   std::vector<std::string> archives;
   for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (HasExtension(name, ".ARC") && Key(name) != "SCX.ARC") archives.push_back(name);
+    std::string name = DiskPathOf(it->path().filename());
+    if (HasExtension(name, ".ARC") && CGameScripts::Key(name) != "SCX.ARC") archives.push_back(name);
   }
   std::sort(archives.begin(), archives.end());
-  for (const std::string& name : archives) MountArchive(name.c_str());
+  return archives;
+}
+
+void CheckGameArchives(const std::function<void(const std::string& archive, const std::string& message)>& report) {
+  std::vector<std::string> archives;
+  if (FileExists("scx.arc")) archives.push_back("scx.arc");
+  for (const std::string& name : OtherArchiveNames()) archives.push_back(name);
+  for (const std::string& name : archives) {
+    // A mounted archive is checked as it is mounted: what is said here is not said again when a
+    // file is then loaded from it.
+    CArcFile* archive = nullptr;
+    for (int slot = 0; slot < kArcMountSlots && !archive; slot++) {
+      CArcFile* mounted = MountedArchive(slot);
+      if (mounted && name == mounted->file.name) archive = mounted;
+    }
+    CArcFile opened;
+    if (!archive) {
+      if (!opened.Open(name.c_str())) {
+        report(name, std::string("the archive cannot be read: ") + (opened.problem ? opened.problem : "unknown"));
+        continue;
+      }
+      archive = &opened;
+    }
+    CheckArchiveEntries(*archive, [&](int32_t index, EArcEntryState state) {
+      archive->MarkDamageSaid(index);
+      report(name, "damaged entry " + NameForTerminal(archive->Entry(index).name) + ": " + DamagedEntryText(state));
+    });
+  }
+}
+
+void CGameScripts::Collect() {
+  MountArchive("scx.arc");
+  for (const std::string& name : OtherArchiveNames()) MountArchive(name.c_str());
   for (int slot = 0; slot < kArcMountSlots; slot++) {
     CArcFile* archive = MountedArchive(slot);
     if (!archive) continue;
@@ -65,10 +95,11 @@ void CGameScripts::Collect() {
       if (entry.usable && HasExtension(entry.name, ".SCX")) AddName(entry.name);
     }
   }
+  std::error_code ec;
   for (fs::recursive_directory_iterator it(".", fs::directory_options::skip_permission_denied, ec), end;
        !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
-    std::string relative = it->path().lexically_relative(".").generic_string();
+    std::string relative = DiskPathOf(it->path().lexically_relative("."));
     if (!HasExtension(relative, ".SCX")) continue;
     std::replace(relative.begin(), relative.end(), '/', '\\');
     std::string sjis;

@@ -5,12 +5,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "script/Scenario.h"
 #include "script/StringMap.h"
+
+// Checks every archive of the current folder (scx.arc first, then the others in name order) by
+// decoding all its entries: report gets the archive's disk name and one message for an archive
+// that cannot be read, and one for each damaged entry.
+void CheckGameArchives(const std::function<void(const std::string& archive, const std::string& message)>& report);
 
 // One script as the engine would load it.
 struct SGameScript {
@@ -33,7 +39,7 @@ class CGameFolderScope {
   bool Entered() const { return entered; }
 
  private:
-  std::filesystem::path old;
+  std::string old;
   bool entered = false;
 };
 

@@ -15,6 +15,7 @@
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
 #include "script/StringMap.h"
+#include "script/SystemDataFile.h"
 
 CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engineServices)
     : commands(commandTable), services(std::move(engineServices)), soundCommands(SoundVariables()) {
@@ -53,7 +54,7 @@ CGameSystem::~CGameSystem() {
 }
 
 bool CGameSystem::IsSkipping() const {
-  return workMemory.GetInt("mode") == 0 && systemMemory.TestFlag(90);
+  return workMemory.GetInt("mode") == 0 && systemMemory.TestFlag(kSkipFlag);
 }
 
 uint32_t CGameSystem::TickCount() const {
@@ -158,17 +159,43 @@ bool CGameSystem::SetWaitKind(int kind) {
   }
 }
 
+namespace {
+
+// The interpreter's running mark and the timer's message, put back however the run ends (the
+// explorer ends a branch by throwing out of a command).
+class CRunScope {
+ public:
+  CRunScope(bool& runningFlag, const SEngineServices& engineServices)
+      : running(runningFlag), services(engineServices) {
+    if (services.setTimerMessage) services.setTimerMessage(0);
+    running = true;
+  }
+  ~CRunScope() {
+    running = false;
+    if (services.setTimerMessage) services.setTimerMessage(kWmTimer);
+  }
+  CRunScope(const CRunScope&) = delete;
+  CRunScope& operator=(const CRunScope&) = delete;
+
+ private:
+  bool& running;
+  const SEngineServices& services;
+};
+
+}  // namespace
+
 int CGameSystem::RunScript() {
-  if (stopped) return waitKind;
+  if (stopped || scenario->FatalError()) return waitKind;
   if (workMemory.GetInt("mode") == 0 && (waitKind == kWaitMessage || waitKind == kWaitClickOrTime || waitKind == kWaitChoice)) {
     EndInputWait();
   }
-  if (services.setTimerMessage) services.setTimerMessage(0);
-  running = true;
+  CRunScope scope(running, services);
+  if (services.runStarting) services.runStarting(*this);
   SetWaitKind(kWaitRun);
   int kind;
   long long commandsRun = 0;
   int sinceQuitPoll = 0;
+  if (bounds.maxRunSeconds > 0) runStart = std::chrono::steady_clock::now();
   for (;;) {
     // A script that loops without waiting still answers a close request or a quit signal.
     if (services.quitRequested && ++sinceQuitPoll >= kQuitPollCommands) {
@@ -181,6 +208,10 @@ int CGameSystem::RunScript() {
     // A file without further commands stops the loop too (it would only spin otherwise); the
     // next run tries again from the same place.
     if (!scenario->StepCommand(+1, true)) {
+      if (scenario->FatalError()) {
+        kind = kWaitRun;
+        break;
+      }
       kind = waitKind = kWaitNone;
       break;
     }
@@ -190,16 +221,26 @@ int CGameSystem::RunScript() {
     }
     ++commandsRun;
     kind = ExecuteParsed();
+    if (services.commandDone) services.commandDone(*this, kind);
+    // A fatal error ends the run where it stands: the engine ends after it.
+    if (scenario->FatalError()) {
+      kind = kWaitRun;
+      break;
+    }
     if (kind == kWaitNone) {
       waitKind = kWaitNone;
       break;
     }
     if (SetWaitKind(kind)) break;
   }
-  running = false;
-  if (services.setTimerMessage) services.setTimerMessage(kWmTimer);
+  // The settings stored while the script ran are written once, now that it waits.
+  FlushSystemData(*this);
   return kind;
 }
+
+// The clock is read every few commands: often enough for commands that each take long (a jump
+// through a megabyte-long line), rarely enough for the tightest loop.
+constexpr long long kClockPollCommands = 4;
 
 bool CGameSystem::BoundReached(long long commandsRun) {
   // One relaxed load per command: cheap enough for the tightest loop a script can make.
@@ -207,6 +248,10 @@ bool CGameSystem::BoundReached(long long commandsRun) {
     stopped = true;
   } else if (bounds.maxCommands > 0 && commandsRun >= bounds.maxCommands) {
     stopped = stoppedByCommands = true;
+  } else if (bounds.maxRunSeconds > 0 && commandsRun % kClockPollCommands == 0 && commandsRun > 0 &&
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count() >=
+                 bounds.maxRunSeconds) {
+    stopped = stoppedByRunTime = true;
   }
   return stopped;
 }
@@ -215,11 +260,6 @@ int CGameSystem::ResolveLayer(int32_t target) const {
   int32_t slot = target;
   if (target == -1 && defaultLayer != kNoDefaultLayer) slot = defaultLayer;
   return slot >= 1 && slot < kLayerSlots ? int(slot) : 0;
-}
-
-int CGameSystem::ExecuteNext() {
-  if (!scenario->StepCommand(+1, true)) return kWaitNone;
-  return ExecuteParsed();
 }
 
 int CGameSystem::ExecuteParsed() {

@@ -8,9 +8,12 @@
 // is given when it is made.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "graphics/Surface.h"
 #include "layers/Layer.h"
@@ -65,23 +68,27 @@ class CGameSystem {
   CGameSystem& operator=(const CGameSystem&) = delete;
 
   // What bounds a run of commands that never waits, set by the process that runs the game:
-  // after maxCommands commands without a wait (0: no bound), or as soon as *stopRequest is not
-  // zero (set from any thread: a timeout, a signal), RunScript returns with the script standing
-  // at the command it was about to execute, and from then on runs nothing.
+  // after maxCommands commands without a wait (0: no bound), once the run has taken
+  // maxRunSeconds of wall-clock time (0: no bound; slow commands never reach maxCommands), or as
+  // soon as *stopRequest is not zero (set from any thread: a timeout, a signal), RunScript
+  // returns with the script standing at the command it was about to execute, and from then on
+  // runs nothing.
   struct SBounds {
     long long maxCommands = 0;
+    double maxRunSeconds = 0;
     const std::atomic<int>* stopRequest = nullptr;
   };
 
   bool LoadMainScript(const char* path) { return scenario->LoadMainScript(path); }
   int RunScript();    // the wait kind that stopped it
-  int ExecuteNext();  // one command
   bool SetWaitKind(int kind);  // true when the run loop stops
 
   // The interpreter was stopped by its bounds: it runs no command any more.
   bool Stopped() const { return stopped; }
   // It was the command bound that stopped it (not a stop request).
   bool StoppedByCommandBound() const { return stoppedByCommands; }
+  // It was the bound on the time of one run that stopped it.
+  bool StoppedByRunTimeBound() const { return stoppedByRunTime; }
 
   // Skip is on: the story runs ("mode" 0) and system flag 90 is set.
   bool IsSkipping() const;
@@ -135,6 +142,17 @@ class CGameSystem {
   // In this order (the order of construction).
   CSystemMemory systemMemory;  // the settings and read marks that outlive one game
   char systemDataName[kSystemDataNameSize] = {};  // the system data file; empty: none is written
+  // A save or system data file that cannot be read whole is renamed NAME.damaged (false: the
+  // explorer, which only reads the game's files); one left where it is is told of once a run.
+  bool keepDamagedFiles = true;
+  std::set<std::string> damagedFilesTold;
+  // What the system data file holds as far as this run knows (SystemDataFile.cpp), and whether
+  // a SYSSET waits to be written.
+  struct SSystemDataState {
+    bool known = false;
+    bool pending = false;
+    uint8_t image[CSystemMemory::kImageSize] = {};
+  } systemDataState;
   std::unique_ptr<CScenario> scenario;
   CSurface screen;                      // 800 x 600
   CLayer* layers[kLayerSlots] = {};     // slots 1..50 (slot 0 stays empty), owned below
@@ -176,6 +194,8 @@ class CGameSystem {
   bool running = false;
   bool stopped = false;
   bool stoppedByCommands = false;
+  bool stoppedByRunTime = false;
+  std::chrono::steady_clock::time_point runStart;  // of the current run, with a time bound
 
   // Inside the run loop, after the next command was parsed: true when a bound ends the run.
   bool BoundReached(long long commandsRun);

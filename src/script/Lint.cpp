@@ -1,11 +1,11 @@
 #include "script/Lint.h"
 
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/ProcessStart.h"
 #include "platform/Sjis.h"
 #include "resources/FileLookup.h"
 #include "script/CommandIds.h"
@@ -18,8 +18,6 @@
 #include "script/WorkMemory.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Counted(long n, const char* singular, const char* plural) {
   return std::to_string(n) + " " + (n == 1 ? singular : plural);
@@ -80,6 +78,11 @@ class CLinter {
     }
   }
 
+  // Every archive of the game, whether or not a script names what it holds.
+  void CheckArchives() {
+    CheckGameArchives([&](const std::string& archive, const std::string& message) { ReportUtf8(archive, 0, message); });
+  }
+
   void Summarize() {
     std::fprintf(out, "%s, %s, %s\n", Counted(long(scripts.Listed().size()), "script", "scripts").c_str(),
                  Counted(commands, "command", "commands").c_str(), Counted(problems, "problem", "problems").c_str());
@@ -128,15 +131,19 @@ class CLinter {
       }
     }
     if (!label[0] || !target->readable) return;
+    // Names are compared cut to 15 bytes, as labels are stored.
     char key[16] = {};
-    std::strncpy(key, label, sizeof(key) - 1);
+    std::memcpy(key, label, strnlen(label, sizeof(key) - 1));
     for (const LabelEntry& entry : target->labels)
       if (entry.command != -1 && std::strcmp(entry.name, key) == 0) return;
     Report(script.name, line, "label #" + SjisToUtf8(label) + " not found in " + SjisToUtf8(target->name));
   }
 
   void Report(const std::string& file, int32_t line, const std::string& message) {
-    std::fprintf(out, "%s:%d: %s\n", SjisToUtf8(file).c_str(), int(line), message.c_str());
+    ReportUtf8(SjisToUtf8(file), line, message);
+  }
+  void ReportUtf8(const std::string& file, int32_t line, const std::string& message) {
+    std::fprintf(out, "%s:%d: %s\n", file.c_str(), int(line), message.c_str());
     problems++;
   }
 
@@ -154,8 +161,7 @@ class CLinter {
 // How the message names the folder: the current one by its full path.
 std::string FolderForDisplay(const char* gameDir) {
   if (gameDir && gameDir[0] && std::strcmp(gameDir, ".") != 0) return gameDir;
-  std::error_code ec;
-  return fs::current_path(ec).string();
+  return CurrentDirectory();
 }
 
 }  // namespace
@@ -169,6 +175,7 @@ int LintGame(const char* gameDir, std::FILE* out) {
   }
   CLinter linter(out);
   linter.Scripts().Collect();
+  linter.CheckArchives();
   if (linter.Scripts().Listed().empty()) {
     std::fprintf(out, "no scripts in %s\n", folder.c_str());
     return 2;

@@ -1,10 +1,9 @@
 #include "script/LintFiles.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 
 #include "layers/MaskWipe.h"
+#include "platform/FileSystem.h"
 #include "platform/Sjis.h"
 #include "resources/FileLookup.h"
 #include "resources/PathMap.h"
@@ -23,14 +22,19 @@ bool FromVariable(const char* name) { return name[0] == '$'; }
 // Music, effects and movies are opened from loose files only, whatever an archive holds.
 bool LooseFileExists(const char* name) {
   const std::string path = MapPathToDisk(name);
-  struct stat st;
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (path.empty()) return false;
+  const EPathKind kind = QueryPath(path);
+  return kind != PathMissing && kind != PathDirectory;
 }
 
-// Pictures and scripts are read with the whole-file loader, which expands path macros first.
-void CheckLoaded(const CStringMap& aliases, const char* name, const char* what, const Report& report) {
+// Pictures and scripts are read with the whole-file loader, which expands path macros first;
+// a layer expands a picture's name once before that (expansions 2).
+void CheckLoaded(const CStringMap& aliases, const char* name, const char* what, const Report& report,
+                 int expansions = 1) {
   if (!name[0] || FromVariable(name)) return;
-  if (!FileExists(ExpandPathMacros(aliases, name).c_str())) report(std::string(what) + " not found: " + SjisToUtf8(name));
+  std::string expanded = name;
+  for (int i = 0; i < expansions; i++) expanded = ExpandPathMacros(aliases, expanded.c_str());
+  if (!FileExists(expanded.c_str())) report(std::string(what) + " not found: " + SjisToUtf8(name));
 }
 
 // A sound the channel plays: the voice channel reads archives and the disk, the others the disk.
@@ -104,15 +108,15 @@ void CheckNamedFiles(const CommandParams& p, const std::string& bracket, const C
     case kCmdCreatebutton:
     case kCmdSetbutton:
     case kCmdCreatemeswin:
-      CheckLoaded(aliases, p.string, "picture", report);
+      CheckLoaded(aliases, p.string, "picture", report, 2);
       break;
     case kCmdChrin:
-      CheckLoaded(aliases, p.string, "picture", report);
+      CheckLoaded(aliases, p.string, "picture", report, 2);
       // With a second layer the single-quoted name is its picture; without, a filter.
-      if (p.target2 != -1) CheckLoaded(aliases, p.string2, "picture", report);
+      if (p.target2 != -1) CheckLoaded(aliases, p.string2, "picture", report, 2);
       break;
     case kCmdExfadeout:
-      CheckLoaded(aliases, p.string, "picture", report);
+      CheckLoaded(aliases, p.string, "picture", report, 2);
       CheckMaskSet(bracket, report);
       break;
     case kCmdExfade:

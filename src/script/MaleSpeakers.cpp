@@ -1,4 +1,5 @@
 #include "script/MaleSpeakers.h"
+#include "platform/Sjis.h"
 
 #include <cstdint>
 #include <cstring>
@@ -6,18 +7,11 @@
 
 #include "resources/FileLookup.h"
 
-namespace {
-
-// The lead bytes of two-byte characters, as the text renderer counts them.
-bool IsLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
-}  // namespace
-
 size_t CopySjisCut(char* out, size_t size, const char* text, size_t length) {
   if (size == 0) return 0;
   size_t n = 0;
   while (n < length && text[n]) {
-    const bool pair = IsLead(uint8_t(text[n])) && n + 1 < length && text[n + 1];
+    const bool pair = IsCp932LeadByte(uint8_t(text[n])) && n + 1 < length && text[n + 1];
     const size_t width = pair ? 2 : 1;
     if (n + width > size - 1) break;
     n += width;

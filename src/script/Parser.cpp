@@ -164,7 +164,10 @@ bool CScenario::ParseCommand(int32_t offset, bool full) {
   size_t p = size_t(offset) + ReadForm(text + offset, length - size_t(offset), values, &valueCount);
   params.commandId = LookupKeyword(CommandNames, values[0]);
   if (lintMode) CopyBounded(lastName, sizeof(lastName), values[0]);
-  if (params.commandId < 0 && !lintMode) FatalUnknownCommand(values[0]);
+  if (params.commandId < 0 && !lintMode) {
+    FatalUnknownCommand(values[0]);
+    return false;
+  }
   if (!full) return true;
 
   SText body{params.body, sizeof(params.body)};

@@ -31,13 +31,12 @@ bool CScenario::LoadFrameFile(const char* pathIn) {
   uint32_t length = 0;
   std::unique_ptr<uint8_t[]> text;
   // A path that does not fit the frame's 63-byte name is refused like a missing file.
-  if (!path.empty() && path.size() <= kMaxPathLength) text = LoadFile(path.c_str(), &length, kMaxScriptLength);
+  if (!path.empty() && path.size() <= kMaxPathLength) {
+    text = hooks.loadText ? hooks.loadText(path.c_str(), &length, kMaxScriptLength)
+                          : LoadFile(path.c_str(), &length, kMaxScriptLength);
+  }
   if (!text || length > uint32_t(INT32_MAX)) {
-    frame.fileName[0] = 0;
-    frame.length = 0;
-    frame.commandCount = 0;
-    for (LabelEntry& label : labels) label = LabelEntry();
-    ResetParams();
+    ClearFrame();
     ShowMessageBox(path.c_str(), kTextLoadFailed, kMbIconInformation);
     return false;
   }
@@ -46,6 +45,16 @@ bool CScenario::LoadFrameFile(const char* pathIn) {
   scriptText = std::move(text);
   IndexScript();
   return true;
+}
+
+void CScenario::ClearFrame() {
+  ScriptFrame& frame = CurrentFrame();
+  scriptText.reset();
+  frame.fileName[0] = 0;
+  frame.length = 0;
+  frame.commandCount = 0;
+  for (LabelEntry& label : labels) label = LabelEntry();
+  ResetParams();
 }
 
 bool CScenario::SetScriptText(const char* fileName, const uint8_t* text, size_t length) {
@@ -129,13 +138,22 @@ bool CScenario::LoadMainScript(const char* path) {
   if (!path || !path[0]) return false;
   frameIndex = 0;
   current = 0;
+  if (hooks.stackReplaced) hooks.stackReplaced(*this);
   if (LoadFrameFile(path)) StartFrameFile();
   GotoCommand(-1);
   return true;
 }
 
+void CScenario::StartWithoutScript() {
+  frameIndex = 0;
+  current = 0;
+  ClearFrame();
+  GotoCommand(-1);
+}
+
 bool CScenario::PushFrame() {
   if (frameIndex >= kFrameCount - 1) return false;
+  if (hooks.leavingFrame) hooks.leavingFrame(*this);
   frameIndex++;
   current = frameIndex;
   ScriptFrame& frame = CurrentFrame();
@@ -160,7 +178,10 @@ bool CScenario::ReturnFromFile() {
     current = frameIndex;
     ScriptFrame& frame = CurrentFrame();
     int32_t command = frame.command;
-    if (LoadFrameFile(frame.fileName)) return GotoCommand(command);
+    if (LoadFrameFile(frame.fileName)) {
+      if (hooks.returnedToFrame) command = hooks.returnedToFrame(*this, command);
+      return GotoCommand(command);
+    }
   }
   frameIndex = -1;
   return false;
@@ -204,6 +225,7 @@ bool CScenario::JumpToLabel(const char* name) {
   }
   if (lintMode) return false;
   FatalUnknownLabel(name ? name : "");
+  return false;
 }
 
 bool CScenario::CallLabel(const char* name) {
@@ -289,6 +311,7 @@ uint32_t CScenario::RestorePosition(const uint8_t* record, uint32_t length) {
     frame.returnCount = count < 0 ? 0 : count > ScriptFrame::kReturnDepth ? ScriptFrame::kReturnDepth : count;
   }
   current = frameIndex;
+  if (hooks.stackReplaced) hooks.stackReplaced(*this);
   ScriptFrame& frame = CurrentFrame();
   int32_t command = frame.command;
   if (LoadFrameFile(frame.fileName)) GotoCommand(command);
@@ -303,16 +326,16 @@ int32_t CScenario::LineOfOffset(int32_t offset) const {
   return line;
 }
 
-void CScenario::FatalUnknownLabel(const char* name) const {
+void CScenario::FatalUnknownLabel(const char* name) {
   char text[512];
   std::snprintf(text, sizeof(text), kTextUnknownLabelFormat, CurrentFrame().fileName, name);
   ShowMessageBox(text, kTextUnknownLabel, kMbIconInformation);
-  ExitProcess(0);
+  fatalError = true;
 }
 
-void CScenario::FatalUnknownCommand(const char* name) const {
+void CScenario::FatalUnknownCommand(const char* name) {
   char text[512];
   std::snprintf(text, sizeof(text), kTextUnknownCommandFormat, CurrentFrame().fileName, name);
   ShowMessageBox(text, kTextUnknownCommand, kMbIconInformation);
-  ExitProcess(0);
+  fatalError = true;
 }

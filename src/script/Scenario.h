@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,24 @@ struct LabelEntry {
   char name[16] = {};
 };
 
+class CScenario;
+
+// What the author's tools (--dev) follow of the script: where texts come from, and the moments
+// a frame is left for a called file, is returned to, and the whole stack is replaced. Every
+// entry may be empty: then the file is looked up as always and nothing is told.
+struct SScenarioHooks {
+  // The text of a script file (at most limit bytes), null when there is none.
+  std::function<std::unique_ptr<uint8_t[]>(const char* path, uint32_t* length, uint32_t limit)> loadText;
+  // The current frame is about to be left for a called file; its text is still the current one.
+  std::function<void(const CScenario& scenario)> leavingFrame;
+  // The frame returned to has its file read and indexed again: the command index to go on
+  // from (its stored one when nothing changed); the hook may also correct the frame's return
+  // stack of label calls.
+  std::function<int32_t(CScenario& scenario, int32_t command)> returnedToFrame;
+  // A new main script or a restored position replaced every frame.
+  std::function<void(const CScenario& scenario)> stackReplaced;
+};
+
 class CScenario {
  public:
   static constexpr int kFrameCount = 10;
@@ -52,6 +71,9 @@ class CScenario {
   void IndexScript();
   void AddLabel(const char* name, int32_t command);
   bool LoadMainScript(const char* path);
+  // The state LoadMainScript leaves when its file is not there, without its box (the caller
+  // has told the player already).
+  void StartWithoutScript();
   bool PushFrame();
   bool CallFile(const char* path);
   bool ReturnFromFile();
@@ -99,9 +121,15 @@ class CScenario {
 
   CWorkMemory* workMemory = nullptr;  // set by the engine; used for $ and brackets
   CommandParams params;
+  SScenarioHooks hooks;
   // Lint: an unknown command name only leaves commandId -1 (no fatal error), brackets are not
   // evaluated, and JumpToLabel reports a missing label as false.
   bool lintMode = false;
+
+  // An unknown command or label was met outside lint: its box has been shown, and the engine
+  // ends once the interpreter has returned (nothing more runs).
+  bool FatalError() const { return fatalError; }
+  void ClearFatalError() { fatalError = false; }
 
   // Lint only, rebuilt by every IndexScript: each label line of the file in file order (also
   // those past the 64 entries), the commands past kMaxCommands, and the text inside the brackets
@@ -117,9 +145,10 @@ class CScenario {
 
  private:
   void StartFrameFile();
+  void ClearFrame();  // the frame of a file that could not be loaded
   void Substitute(char* value) const;
-  [[noreturn]] void FatalUnknownLabel(const char* name) const;
-  [[noreturn]] void FatalUnknownCommand(const char* name) const;
+  void FatalUnknownLabel(const char* name);
+  void FatalUnknownCommand(const char* name);
 
   std::unique_ptr<uint8_t[]> scriptText;
   ScriptFrame frames[kFrameCount];
@@ -128,4 +157,5 @@ class CScenario {
   LabelEntry labels[kLabelCount];
   std::unique_ptr<int32_t[]> commandOffsets;
   char lastName[256] = {};
+  bool fatalError = false;
 };

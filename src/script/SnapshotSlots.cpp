@@ -18,8 +18,15 @@ bool CSnapshotSlots::Set(int n, std::unique_ptr<uint8_t[]> bytes, uint32_t lengt
   slots[n].bytes = std::move(bytes);
   slots[n].length = length;
   slots[n].stateOffset = stateOffset;
+  slots[n].damaged = false;
   return true;
 }
+
+void CSnapshotSlots::MarkDamaged(int n) {
+  if (Valid(n)) slots[n].damaged = true;
+}
+
+bool CSnapshotSlots::Damaged(int n) const { return Valid(n) && slots[n].damaged; }
 
 void CSnapshotSlots::Free(int n) {
   if (!Valid(n)) return;

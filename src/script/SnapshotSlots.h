@@ -16,6 +16,9 @@ class CSnapshotSlots {
   bool Set(int n, std::unique_ptr<uint8_t[]> bytes, uint32_t length, uint32_t stateOffset);
   void Free(int n);
   void Clear();
+  // A slot left empty because its save file is damaged: its preview says so. Set and Free end it.
+  void MarkDamaged(int n);
+  bool Damaged(int n) const;
   // The slot's state block, or null for an empty slot.
   const uint8_t* StateBlock(int n) const;
 
@@ -24,6 +27,7 @@ class CSnapshotSlots {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t length = 0;
     uint32_t stateOffset = 0;
+    bool damaged = false;
   };
   static bool Valid(int n) { return n >= 0 && n < kSnapshotSlots; }
 

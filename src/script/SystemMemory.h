@@ -15,6 +15,9 @@ class CSystemMemory : public CVariableStore<32768> {
 
 static_assert(CSystemMemory::kImageSize == 7168);
 
+// The system flag of skip.
+constexpr int kSkipFlag = 90;
+
 // The system data file's name: at most 87 bytes and the NUL.
 constexpr size_t kSystemDataNameLimit = 87;
 constexpr size_t kSystemDataNameSize = kSystemDataNameLimit + 1;

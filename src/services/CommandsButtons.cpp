@@ -12,6 +12,7 @@
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
 #include "script/GameSystem.h"
+#include "services/SelfVoicing.h"
 #include "services/SystemModes.h"
 
 namespace {
@@ -94,6 +95,7 @@ int CommandQuestion(CGameSystem& game) {
   LayOutChoices(game.layers, n);
   // Nothing offered, nothing to wait for: a choice wait without choices would never end.
   if (n < 1) return kWaitRun;
+  SpeakChoices(game, n);
   {
     game.input.SetRegion(1, SRegionRect{0, 0, 800, 600}, 1);
   }
@@ -159,6 +161,20 @@ int FocusedButton(CGameSystem& game) {
 }
 
 void ClearFocus(CGameSystem& game) { game.focusRank = kNoFocus; }
+
+int MoveFocus(CGameSystem& game, int step) {
+  const SButtonRange range = GameButtonRange(game);
+  int count = 0;
+  while (HotButtonOfRank(range, count) != -1) ++count;
+  if (count == 0) return 0;
+  const bool focused = game.focusRank != kNoFocus && game.focusRank < count;
+  const int rank = !focused ? (step > 0 ? 0 : count - 1) : ((game.focusRank + step) % count + count) % count;
+  const int n = HotButtonOfRank(range, rank);
+  // Only the focused button looks hot: what the pointer lit goes back to normal (bars keep theirs).
+  for (int i = range.first; i <= range.last; ++i)
+    if (CLayer* layer = game.layers[i]; layer && layer->layerType == LayerButton) OnMouseMove(*layer, -1, -1);
+  return FocusButton(game, n) ? n : 0;
+}
 
 int FocusedButtonAt(CGameSystem& game, int& x, int& y) {
   const int n = FocusedButton(game);

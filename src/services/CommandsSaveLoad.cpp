@@ -25,7 +25,9 @@ int CommandSavedata(CGameSystem& game) {
   const CommandParams& p = game.Params();
   if (HasFilePair(p)) {
     if (p.string2[0]) game.SetCommentText(p.string2);
-    SaveSlotToFile(game, p.number, SaveFileName(p.posX, p.posY).c_str());
+    // As LOADDATA (a,b) tells its result, so that a script can say whether the game was saved.
+    const bool saved = SaveSlotToFile(game, p.number, SaveFileName(p.posX, p.posY).c_str());
+    game.SetResult(saved ? p.posX * 10 + p.posY : -1);
   } else if (p.string[0]) {
     if (p.number == -1)
       SaveCurrentToFile(game, p.string);

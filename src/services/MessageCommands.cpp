@@ -8,6 +8,7 @@
 #include "script/GameSystem.h"
 #include "script/SystemMemory.h"
 #include "script/Backlog.h"
+#include "services/SelfVoicing.h"
 #include "services/SystemModes.h"
 
 namespace {
@@ -51,6 +52,7 @@ void MesCommand(CGameSystem& game, int32_t number, const char* voice, const char
   if (system && system->GetInt("kidoku") != 0 && !system->TestFlag(mark)) SetSkip(game, false);
   if (CBacklog* backlog = game.backlog.get()) backlog->AddMessage(body, number, speaker, voice);
   ShowMessageWindow(game, true);
+  SpeakNewLine(game);
 }
 
 int MesWaitCommand(CGameSystem& game, int32_t ms) {

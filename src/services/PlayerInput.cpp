@@ -6,6 +6,7 @@
 #include "script/GameSystem.h"
 #include "script/StringMap.h"
 #include "services/CommandsButtons.h"
+#include "services/SelfVoicing.h"
 #include "services/SystemModes.h"
 
 const char kShortLogScript[] = "scx\\S_SHORT_LOG.scx";
@@ -13,6 +14,7 @@ const char kShortLogScript[] = "scx\\S_SHORT_LOG.scx";
 namespace {
 
 constexpr int kIdleTicksWhileSkipKeyHeld = 999999999;
+constexpr uint32_t kVkSpeak = 'V';  // the text read aloud, on or off
 
 int Mode(const CGameSystem& game) { return game.workMemory.GetInt("mode"); }
 
@@ -49,14 +51,18 @@ SPlayerOutcome Wheel(CGameSystem& game, int n) {
 }
 
 // The keys of the window itself: they work whether or not the engine waits for input.
-bool WindowKey(uint32_t vk, bool repeat, SPlayerOutcome& o) {
-  if (repeat && (vk == kVkF11 || vk == kVkF12)) return true;  // held down: once
+bool WindowKey(CGameSystem& game, uint32_t vk, bool repeat, SPlayerOutcome& o) {
+  if (repeat && (vk == kVkF11 || vk == kVkF12 || vk == kVkSpeak)) return true;  // held down: once
   if (vk == kVkF11) {
     o.toggleFullScreen = true;
     return true;
   }
   if (vk == kVkF12) {
     o.screenshot = true;
+    return true;
+  }
+  if (vk == kVkSpeak) {
+    ToggleSpeaking(game);
     return true;
   }
   return false;
@@ -76,7 +82,7 @@ SPlayerOutcome KeyDown(CGameSystem& game, uint32_t vk, bool repeat) {
     RunSystemScript(game, path.c_str());
     return Run(true);
   }
-  if (WindowKey(vk, repeat, o)) return o;
+  if (WindowKey(game, vk, repeat, o)) return o;
   switch (vk) {
     case kVkReturn:
     case kVkSpace: {
@@ -124,13 +130,19 @@ SPlayerOutcome KeyDown(CGameSystem& game, uint32_t vk, bool repeat) {
         o.present = true;
       }
       return o;
-    case kVkBack:
-    case kVkEnd:
-    case kVkHome:
     case kVkLeft:
     case kVkUp:
     case kVkRight:
     case kVkDown:
+      // The focus moves among the buttons of the menu or choice; its label is read aloud.
+      if (const int focused = MoveFocus(game, vk == kVkRight || vk == kVkDown ? 1 : -1)) {
+        SpeakButtonLabel(game, focused);
+        o.present = true;
+      }
+      return o;
+    case kVkBack:
+    case kVkEnd:
+    case kVkHome:
       return o;
     default:
       o.handled = false;
@@ -212,7 +224,7 @@ SPlayerOutcome HandlePlayerInput(CGameSystem& game, const SPlayerInput& e) {
     case PlayerKeyDown:
       if (!e.accepting) {
         SPlayerOutcome o;
-        if (!e.busy) WindowKey(e.key, e.repeat, o);
+        if (!e.busy) WindowKey(game, e.key, e.repeat, o);
         return o;
       }
       return KeyDown(game, e.key, e.repeat);

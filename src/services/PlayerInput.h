@@ -4,7 +4,8 @@
 // scrolling in a system script, nothing in mode 10), Return and Space on the focused button,
 // Escape, and the pointer's path into the input state and the button scans. Beside the key map
 // (which wins where a game binds the key) the players' keys of any desktop game: F11 and
-// Alt+Enter full screen, F12 a screenshot, Tab skip on or off. (Alt+F4 is the window's close
+// Alt+Enter full screen, F12 a screenshot, Tab skip on or off, V the text read aloud on or off,
+// and the arrow keys moving the focus between the buttons of a menu or choice. (Alt+F4 is the window's close
 // request, as its close button.) The window
 // procedure turns each message into one event, hands it here, then runs the interpreter and
 // presents as the outcome says.

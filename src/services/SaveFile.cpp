@@ -1,30 +1,62 @@
 // Save files: one snapshot each, written uncompressed and replaced whole, read back whole.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
+#include "platform/FileSystem.h"
 #include "platform/Sjis.h"
+#include "resources/DamagedFile.h"
 #include "resources/DiskFile.h"
+#include "resources/SaveFolder.h"
 #include "script/GameSystem.h"
 #include "services/SaveFileLimit.h"
 #include "services/SaveLoad.h"
 
 namespace {
 
-bool Failed(const char* fileName) {
-  std::fprintf(stderr, "velmora: the game could not be saved to %s\n", SjisToUtf8(fileName).c_str());
+// Says why, in the system's words.
+bool Failed(const char* fileName, const CDiskFile& file) {
+  const std::string why = file.FailureText();
+  std::fprintf(stderr, "velmora: the game could not be saved to %s%s%s\n", SjisToUtf8(fileName).c_str(),
+               why.empty() ? "" : ": ", why.c_str());
+  TellPlayerWriteFailed(SjisToUtf8(fileName));
   return false;
+}
+
+// Writes the bytes whole; a failed write leaves the old save as it was.
+bool WriteAndClose(CDiskFile& file, const char* fileName, const uint8_t* bytes, uint32_t length) {
+  if (file.Write(bytes, length, 0, false) != length) {
+    Failed(fileName, file);
+    file.Discard();
+    return false;
+  }
+  return file.Close() || Failed(fileName, file);
 }
 
 bool WriteWhole(const char* fileName, const uint8_t* bytes, uint32_t length) {
   if (!fileName || !fileName[0]) return false;
   CDiskFile file(true);
-  if (!file.Open(fileName, "w")) return Failed(fileName);
-  if (file.Write(bytes, length, 0, false) != length) {
-    file.Discard();  // the old save stays as it was
-    return Failed(fileName);
+  if (!file.Open(fileName, "w")) return Failed(fileName, file);
+  return WriteAndClose(file, fileName, bytes, length);
+}
+
+// A save that is there but cannot be loaded is kept aside, so that saving into its slot later
+// loses nothing, and the player is told once; its slot shows as damaged, not as unused.
+void TellDamaged(CGameSystem& game, int n, const char* fileName, const std::string& why) {
+  game.slots.MarkDamaged(n);
+  SKeptDamagedFile kept;
+  const bool keptAside = game.keepDamagedFiles && KeepDamagedFile(fileName, kept);
+  // One left where it is would be told at every load of the save screen.
+  if (!keptAside && !game.damagedFilesTold.insert(fileName).second) return;
+  const std::string shown = SjisToUtf8(fileName);
+  if (keptAside) {
+    std::fprintf(stderr, "velmora: the save file %s is damaged (%s) and was not loaded; it was kept as %s\n",
+                 shown.c_str(), why.c_str(), kept.keptAs.c_str());
+  } else {
+    std::fprintf(stderr, "velmora: the save file %s is damaged (%s) and was not loaded%s%s\n", shown.c_str(),
+                 why.c_str(), kept.problem.empty() ? "" : "; it could not be kept aside: ", kept.problem.c_str());
   }
-  return file.Close() || Failed(fileName);
 }
 
 }  // namespace
@@ -48,7 +80,7 @@ bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName) {
   SSnapshotView view;
   if (!bytes || !ParseSnapshot(bytes, length, view) || !fileName || !fileName[0]) return false;
   CDiskFile file(true);
-  if (!file.Open(fileName, "w")) return Failed(fileName);
+  if (!file.Open(fileName, "w")) return Failed(fileName, file);
   // The file carries the time it was written and the comment given for it; so does the slot.
   game.RefreshDateText();
   uint8_t* state = bytes + view.stateOffset;
@@ -56,11 +88,7 @@ bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName) {
   std::memcpy(state + kStateCommentOffset, game.commentText, sizeof game.commentText);
   state[kStateDateOffset + sizeof game.dateText - 1] = 0;
   state[kStateCommentOffset + sizeof game.commentText - 1] = 0;
-  if (file.Write(bytes, length, 0, false) != length) {
-    file.Discard();  // the old save stays as it was
-    return Failed(fileName);
-  }
-  return file.Close() || Failed(fileName);
+  return WriteAndClose(file, fileName, bytes, length);
 }
 
 bool LoadSlotFromFile(CGameSystem& game, int n, const char* fileName) {
@@ -68,11 +96,26 @@ bool LoadSlotFromFile(CGameSystem& game, int n, const char* fileName) {
   game.slots.Free(n);
   if (!fileName || !fileName[0]) return false;
   CDiskFile file(true);
-  if (!file.Open(fileName, "r")) return false;
+  if (!file.Open(fileName, "r")) {
+    // No file is an unused slot; one that is there and cannot be opened is damaged.
+    if (QueryPath(MapSavePath(fileName, false)) == PathRegularFile)
+      TellDamaged(game, n, fileName, "it cannot be read: " + file.FailureText());
+    return false;
+  }
   uint32_t length = 0;
   std::unique_ptr<uint8_t[]> bytes = file.ReadAll(&length, 0, kMaxSaveFileLength);
+  const std::string readError = file.FailureText();
   file.Close();
   // A file cut short, longer than any save, or with lengths pointing past its end is refused;
   // the slot stays empty.
-  return bytes && SetSlot(game, n, std::move(bytes), length);
+  if (!bytes) {
+    TellDamaged(game, n, fileName, readError.empty() ? "longer than any save" : "it cannot be read: " + readError);
+    return false;
+  }
+  SSnapshotView view;
+  if (!ParseSnapshot(bytes.get(), length, view)) {
+    TellDamaged(game, n, fileName, view.problem ? view.problem : "it is no saved game");
+    return false;
+  }
+  return SetSlot(game, n, std::move(bytes), length);
 }

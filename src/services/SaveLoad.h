@@ -18,6 +18,10 @@ class CLayer;
 
 constexpr int kSnapshotLayers = 50;  // layers 1 to 50, one record each
 constexpr int32_t kThumbnailFactor = 7;
+// The most pixels the layer pictures of one snapshot come to: twice the largest picture the
+// engine makes, 64 Mi pixels (256 MiB; some 140 screens of 800 x 600), far beyond what the 50
+// layers of a game show at once. A snapshot that asks for more is damaged.
+constexpr int64_t kMaxSnapshotPixels = int64_t(64) << 20;
 
 // Where the parts of a snapshot lie. Filled only for a snapshot whose every length fits
 // inside its bytes.
@@ -33,21 +37,31 @@ struct SSnapshotView {
   uint32_t workOffset = 0;
   uint32_t inputOffset = 0;
   uint32_t end = 0;  // the first byte after the input-state image
+  const char* problem = nullptr;  // why ParseSnapshot refused the bytes
 
   const uint8_t* StateBlock() const { return bytes + stateOffset; }
 };
 
 // False for bytes that are not a whole snapshot (cut short, a length that points past the end,
-// a position record too short or naming a frame outside -1..9); trailing bytes after the
+// a position record too short or naming a frame outside -1..9, images without a file name that
+// come to more than kMaxSnapshotPixels), with out.problem saying which; trailing bytes after the
 // input-state image are allowed and ignored.
 bool ParseSnapshot(const uint8_t* bytes, uint32_t length, SSnapshotView& out);
 
 // Snapshot.cpp: the engine's date text set to the local time, then the snapshot laid out.
-std::unique_ptr<uint8_t[]> TakeSnapshot(CGameSystem& game, uint32_t* outLength);
+// Without thumbnail, an empty bitmap file header stands in its place: for a state that is only
+// ever restored, never shown on a save screen.
+std::unique_ptr<uint8_t[]> TakeSnapshot(CGameSystem& game, uint32_t* outLength, bool withThumbnail = true);
 
-// SnapshotRestore.cpp. False (nothing changed) for bytes that are not a whole snapshot.
+// SnapshotRestore.cpp. False (nothing changed) for bytes that are not a whole snapshot, and for
+// one whose layer pictures, loaded beside the running game before any of it changes, come to
+// more than kMaxSnapshotPixels (said on stderr). The whole screen is drawn again afterwards;
+// RestoreSnapshotState leaves the screen as it was, for a player of the game that never shows it
+// (the explorer).
 bool RestoreSnapshot(CGameSystem& game, const uint8_t* bytes, uint32_t length, bool withScript,
                      bool withState, bool withVariables);
+bool RestoreSnapshotState(CGameSystem& game, const uint8_t* bytes, uint32_t length, bool withScript,
+                          bool withState, bool withVariables);
 
 // SnapshotSlots.cpp. The slots themselves are the engine's (CGameSystem::slots).
 bool CaptureSlot(CGameSystem& game, int n);

@@ -20,6 +20,8 @@ constexpr int32_t kThumbnailHeight = 84;
 const char kCaptionFace[] = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";
 // "未使用" (unused)
 const char kTextUnused[] = "\x96\xa2\x8e\x67\x97\x70";
+// "破損データ" (damaged data): a save file that is there but could not be loaded
+const char kTextDamaged[] = "\x94\x6a\x91\xb9\x83\x66\x81\x5b\x83\x5e";
 
 bool ViewOfSlot(const CGameSystem& game, int n, SSnapshotView& view) {
   uint32_t length = 0;
@@ -79,7 +81,7 @@ void ScanSlotIntoLayer(CGameSystem& game, CLayer& layer, int n) {
     std::snprintf(caption, sizeof caption, "%s\n%s", date, comment);
     layer.DrawTextLine(caption);
   } else {
-    layer.DrawTextLine(kTextUnused);
+    layer.DrawTextLine(game.slots.Damaged(n) ? kTextDamaged : kTextUnused);
   }
   layer.SetAlpha(255);
   layer.MarkAllDirty();

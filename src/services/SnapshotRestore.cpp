@@ -1,6 +1,8 @@
 // Bringing a snapshot back: the wait state and the layers, the script position, the variables
 // with the music they name, the input state; then the whole screen is drawn again.
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "layers/Compose.h"
@@ -48,8 +50,31 @@ void RedrawScreen(CGameSystem& game) {
 
 bool RestoreSnapshot(CGameSystem& game, const uint8_t* bytes, uint32_t length, bool withScript,
                      bool withState, bool withVariables) {
+  if (!RestoreSnapshotState(game, bytes, length, withScript, withState, withVariables)) return false;
+  RedrawScreen(game);
+  return true;
+}
+
+bool RestoreSnapshotState(CGameSystem& game, const uint8_t* bytes, uint32_t length, bool withScript,
+                          bool withState, bool withVariables) {
   SSnapshotView view;
   if (!ParseSnapshot(bytes, length, view)) return false;
+  std::unique_ptr<CSurface[]> images;
+  if (withState) {
+    // Every picture first, beside the running game: a snapshot that asks for more than any game
+    // shows is refused before anything of the game has changed.
+    images = std::make_unique<CSurface[]>(size_t(kLayerCount) * kLayerImageCount);
+    int64_t pixels = 0;
+    for (int i = 0; i < kLayerCount; ++i) {
+      if (!game.layers[i + 1] || view.layerLength[i] == 0) continue;
+      if (!CLayer::LoadRecordImages(bytes + view.layerOffset[i], view.layerLength[i], &images[size_t(i) * kLayerImageCount],
+                                    &pixels, kMaxSnapshotPixels)) {
+        std::fprintf(stderr, "velmora: the saved game is damaged: its pictures come to more than %lld pixels; it was not loaded\n",
+                     static_cast<long long>(kMaxSnapshotPixels));
+        return false;
+      }
+    }
+  }
   if (withState) {
     game.LoadStateBlock(view.StateBlock(), CGameSystem::kStateBlockSize);
     const CSystemMemory* system = &game.systemMemory;
@@ -59,7 +84,8 @@ bool RestoreSnapshot(CGameSystem& game, const uint8_t* bytes, uint32_t length, b
       if (!layer) continue;
       // A damaged record leaves its layer cleared; a record of length 0 clears it on purpose.
       if (view.layerLength[i] != 0)
-        layer->LoadRecord(bytes + view.layerOffset[i], view.layerLength[i], alphaSetting);
+        layer->LoadRecord(bytes + view.layerOffset[i], view.layerLength[i], alphaSetting,
+                          &images[size_t(i) * kLayerImageCount]);
       else
         layer->LoadRecord(nullptr, 0, alphaSetting);
     }
@@ -70,6 +96,5 @@ bool RestoreSnapshot(CGameSystem& game, const uint8_t* bytes, uint32_t length, b
   if (withState) {
     if (CInputState* input = &game.input) input->ReadImage(bytes + view.inputOffset, CInputState::kImageSize);
   }
-  RedrawScreen(game);
   return true;
 }

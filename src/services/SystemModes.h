@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "script/SystemMemory.h"  // kSkipFlag
+
 class CGameSystem;
 
 // Event codes written into "exec".
@@ -14,8 +16,6 @@ enum : int32_t {
   kExecDown = 54,    // CMD_DOWN
 };
 
-// The system flag of skip.
-constexpr int kSkipFlag = 90;
 // The system script of a right click on a waiting message or choice.
 extern const char kShortHideScript[];  // "scx\S_SHORT_HIDE.scx"
 

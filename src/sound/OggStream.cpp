@@ -42,6 +42,7 @@ int MemorySeek(void* source, ogg_int64_t offset, int origin) {
 }
 
 constexpr uint32_t kDecodeChunk = 4096;
+constexpr size_t kLoopInMemoryBytes = 1u << 16;  // longer sounds wrap at most once a segment
 
 }  // namespace
 
@@ -95,9 +96,12 @@ bool COggStream::Opened() {
   source.rate = static_cast<int>(info->rate);
   source.channels = info->channels;
   source.sample = PcmSampleS16;
-  pending.clear();
-  pendingStart = 0;
+  pending.Clear();
   drained = false;
+  firstPass.clear();
+  keeping = true;
+  kept = fromCopy = false;
+  copyPosition = 0;
   if (!(source == target) && !converter.Open(source, target)) {
     Close();
     return false;
@@ -113,8 +117,11 @@ bool COggStream::Close() {
   info = nullptr;
   kind = kOggSourceClosed;
   converter.Close();
-  pending.clear();
-  pendingStart = 0;
+  pending.Clear();
+  firstPass.clear();
+  firstPass.shrink_to_fit();
+  keeping = kept = fromCopy = false;
+  copyPosition = 0;
   file.Close();
   return true;
 }
@@ -139,18 +146,41 @@ int32_t COggStream::DecodeNative(uint8_t* buffer, uint32_t length) {
 
 int32_t COggStream::ReadPcm(uint8_t* buffer, uint32_t length) {
   if (!info || !buffer) return -1;
+  if (fromCopy) {
+    const size_t n = std::min<size_t>(length, firstPass.size() - copyPosition);
+    std::memcpy(buffer, firstPass.data() + copyPosition, n);
+    copyPosition += n;
+    return static_cast<int32_t>(n);
+  }
+  const int32_t got = ReadDecoded(buffer, length);
+  if (keeping) Keep(buffer, got, length);
+  return got;
+}
+
+// Keeps what the first pass delivered while it stays short; fewer bytes than asked mean its end.
+void COggStream::Keep(const uint8_t* bytes, int32_t count, uint32_t asked) {
+  if (count < 0 || !info || firstPass.size() + size_t(count) > kLoopInMemoryBytes) {
+    keeping = false;
+    firstPass.clear();
+    firstPass.shrink_to_fit();
+    return;
+  }
+  firstPass.insert(firstPass.end(), bytes, bytes + count);
+  if (uint32_t(count) < asked) {
+    keeping = false;
+    kept = true;
+  }
+}
+
+int32_t COggStream::ReadDecoded(uint8_t* buffer, uint32_t length) {
   if (!converter.IsOpen()) return DecodeNative(buffer, length);
   uint32_t done = 0;
   while (done < length) {
-    if (pendingStart < pending.size()) {
-      const size_t n = std::min<size_t>(length - done, pending.size() - pendingStart);
-      std::memcpy(buffer + done, pending.data() + pendingStart, n);
-      pendingStart += n;
-      done += static_cast<uint32_t>(n);
+    if (!pending.Empty()) {
+      done += static_cast<uint32_t>(pending.Take(buffer + done, length - done));
       continue;
     }
-    pending.clear();
-    pendingStart = 0;
+    pending.Clear();
     if (drained) break;
     native.resize(kDecodeChunk);
     const int32_t got = DecodeNative(native.data(), kDecodeChunk);
@@ -158,10 +188,10 @@ int32_t COggStream::ReadPcm(uint8_t* buffer, uint32_t length) {
     if (got < 0 || !info) return done > 0 ? static_cast<int32_t>(done) : -1;
     const uint32_t frames = static_cast<uint32_t>(got) / (2u * static_cast<uint32_t>(info->channels));
     if (frames > 0) {
-      converter.Convert(native.data(), frames, pending);
+      converter.Convert(native.data(), frames, pending.bytes);
     } else {
       // The end of the stream: what the resampler holds back comes out now.
-      converter.Drain(pending);
+      converter.Drain(pending.bytes);
       drained = true;
     }
   }
@@ -169,9 +199,17 @@ int32_t COggStream::ReadPcm(uint8_t* buffer, uint32_t length) {
 }
 
 bool COggStream::Rewind() {
-  if (!info || ov_time_seek(handle.get(), 0.0) != 0) return false;
-  pending.clear();
-  pendingStart = 0;
+  if (!info) return false;
+  if (kept) {
+    fromCopy = true;
+    copyPosition = 0;
+    return true;
+  }
+  // A pass that was not kept whole is not kept later either: the decoder seeks back.
+  keeping = false;
+  firstPass.clear();
+  if (ov_time_seek(handle.get(), 0.0) != 0) return false;
+  pending.Clear();
   drained = false;
   return true;
 }

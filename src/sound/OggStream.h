@@ -53,6 +53,8 @@ class COggStream {
   bool Opened();
   bool Rewind();
   int32_t DecodeNative(uint8_t* buffer, uint32_t length);
+  int32_t ReadDecoded(uint8_t* buffer, uint32_t length);
+  void Keep(const uint8_t* bytes, int32_t count, uint32_t asked);
 
   std::unique_ptr<OggVorbis_File> handle;
   vorbis_info* info = nullptr;
@@ -61,7 +63,14 @@ class COggStream {
   CDiskFile file;  // the disk source, quiet
   CPcmConverter converter;
   std::vector<uint8_t> native;   // decoded, before conversion
-  std::vector<uint8_t> pending;  // converted, not yet delivered
-  size_t pendingStart = 0;
+  SConvertedBytes pending;  // converted, not yet delivered
   bool drained = false;
+  // A short sound (at most 64 KiB as delivered) is kept as its first pass delivered
+  // it, and every later pass comes from that copy: a sound of a few samples looped over a whole
+  // segment costs copies, not thousands of seeks of the decoder.
+  std::vector<uint8_t> firstPass;
+  bool keeping = false;    // the first pass is being kept
+  bool kept = false;       // the whole first pass is in firstPass
+  bool fromCopy = false;   // this pass plays from firstPass
+  size_t copyPosition = 0;
 };

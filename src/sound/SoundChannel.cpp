@@ -62,7 +62,12 @@ void CSoundChannel::ThreadMain() {
   wake.notify_all();
   while (Service()) {
     std::unique_lock<std::mutex> lock(wakeLock);
-    wake.wait_for(lock, kServicePeriod, [this] { return stopRequest.load(); });
+    // A playing channel is refilled every 20 ms; an idle one sleeps until it is started.
+    if (streaming) {
+      wake.wait_for(lock, kServicePeriod, [this] { return stopRequest.load(); });
+    } else {
+      wake.wait(lock, [this] { return stopRequest.load() || streaming.load(); });
+    }
   }
   // Posted before running is cleared: the channel still exists when it is queued.
   PostMessage(MsgSoundState, reinterpret_cast<uintptr_t>(this), kSoundThreadEnded);
@@ -151,6 +156,11 @@ void CSoundChannel::Start() {
   paused = false;
   buffer->SetCurrentPosition(0);
   buffer->Play(true);
+  {
+    std::lock_guard<std::mutex> wakeGuard(wakeLock);
+    streaming = true;
+  }
+  wake.notify_all();
 }
 
 void CSoundChannel::Stop() {
@@ -163,6 +173,7 @@ void CSoundChannel::Stop() {
   waveReader.Close();
   playing = false;
   paused = false;
+  streaming = false;
 }
 
 void CSoundChannel::Pause(bool pause) {
@@ -177,7 +188,9 @@ void CSoundChannel::Pause(bool pause) {
 }
 
 int32_t CSoundChannel::Attenuation(int master, int volume) {
-  const double x = master * volume * 0.01;
+  // In floating point from the start: a master volume from a hand-edited settings file may be
+  // anywhere in the 32-bit range.
+  const double x = double(master) * double(volume) * 0.01;
   if (master == 0 || x <= 0) return kAudioVolumeMin;
   if (x >= 100) return kAudioVolumeMax;
   return static_cast<int32_t>(2000.0 * std::log10(x / 100.0));  // truncated toward zero
@@ -228,7 +241,3 @@ uint8_t CSoundChannel::Kind() const {
   return kind;
 }
 
-bool CSoundChannel::SegmentFlag(int segment) const {
-  std::lock_guard<std::recursive_mutex> lock(guard);
-  return segment >= 0 && segment < kSoundSegments && segmentFlags[segment];
-}

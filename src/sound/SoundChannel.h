@@ -74,7 +74,6 @@ class CSoundChannel {
   int ChannelVolume() const;
   uint8_t LoopCount() const;
   uint8_t Kind() const;
-  bool SegmentFlag(int segment) const;
   int32_t BufferSize() const { return bufferSize; }
   int32_t SegmentSize() const { return bufferSize / kSoundSegments; }
   CAudioBuffer* Buffer() { return buffer.get(); }
@@ -97,6 +96,7 @@ class CSoundChannel {
   uint8_t nextSegment = 0;
   std::atomic<bool> running{false};
   std::atomic<bool> stopRequest{false};
+  std::atomic<bool> streaming{false};  // started and not stopped: the thread refills
   uint8_t kind = kSourceNone;
   uint8_t loopCount = 0;
   bool playing = false;
@@ -106,6 +106,6 @@ class CSoundChannel {
   SPcmFormat format;
 
   mutable std::recursive_mutex guard;
-  std::mutex wakeLock;  // the thread's 20 ms sleep, cut short by the stop request
+  std::mutex wakeLock;  // the thread's 20 ms sleep (idle: until started), cut short by the stop request
   std::condition_variable wake;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/Audio.h"
 #include "platform/MessageBox.h"
 #include "resources/FileLookup.h"
 
@@ -49,7 +50,7 @@ void CSoundSystem::Create(int voiceMaster, int musicMaster, int effectsMaster) {
   created = true;
   device = GetAudioDevice();
   if (!device) {
-    ShowMessageBox(kTextInitFailed, kCaptionDevice, kMbOk);
+    if (kAudioFailureShowsBox) ShowMessageBox(kTextInitFailed, kCaptionDevice, kMbOk);
     return;
   }
   if (!device->Acquire()) {
@@ -137,6 +138,7 @@ bool CSoundSystem::Play(int channel, const char* fileName, uint8_t loopCount, in
   slot.active = true;
   slot.fadeStep = 0;
   slot.file = fileName;
+  ++slot.plays;
   return true;
 }
 
@@ -220,6 +222,7 @@ bool CSoundSystem::GetChannelState(int channel, SSoundChannelState& out) const {
   out.volume = slot.channel->CurrentVolume();
   out.channelVolume = slot.channel->ChannelVolume();
   out.loopCount = slot.channel->LoopCount();
+  out.plays = slot.plays;
   return true;
 }
 

@@ -33,6 +33,7 @@ struct SSoundChannelState {
   int volume = 0;
   int channelVolume = 100;
   int loopCount = 0;
+  uint32_t plays = 0;  // sounds started on the channel so far (a new one restarts its position)
 };
 
 class CSoundSystem {
@@ -73,6 +74,7 @@ class CSoundSystem {
     uint8_t fadeFloor = 0;
     uint8_t fadeCeiling = 100;
     std::string file;
+    uint32_t plays = 0;
   };
 
   bool Valid(int channel) const { return available && channel >= 0 && channel < kSoundChannels; }

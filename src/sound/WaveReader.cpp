@@ -79,6 +79,15 @@ SWaveLayout WalkWaveChunks(CDiskFile& file) {
   return layout;
 }
 
+namespace {
+
+// About this many converted frames come out of one block of source data.
+constexpr uint32_t kConvertedFramesPerBlock = 8192;
+// A sound of at most this many bytes, as the channel receives it, is kept in memory.
+constexpr uint64_t kWaveInMemoryBytes = 1u << 16;  // longer sounds wrap at most once a segment
+
+}  // namespace
+
 bool CWaveReader::OpenWave(const char* fileName, const SPcmFormat& target) {
   Close();
   if (!file.Open(fileName, "r")) return false;
@@ -97,56 +106,144 @@ bool CWaveReader::OpenWave(const char* fileName, const SPcmFormat& target) {
   file.dataStart = static_cast<int32_t>(layout.dataStart);
   file.dataLength = static_cast<int32_t>(length);
   file.dataPosition = 0;
-  if (source == target) return true;
-  if (!ConvertToMemory(source, target)) {
+  converted = !(source == target);
+  // The converted size, from the rate ratio with room for the resampler's rounding.
+  const uint64_t delivered = converted ? (uint64_t(length / source.BlockAlign()) * uint64_t(target.rate) /
+                                              uint64_t(source.rate) + 64) * uint64_t(target.BlockAlign())
+                                       : length;
+  if (delivered <= kWaveInMemoryBytes && length <= kWaveInMemoryBytes) {
+    if (LoadIntoMemory(source, target)) return true;
     Close();
     return false;
   }
+  if (!converted) return true;
+  if (!converter.Open(source, target)) {
+    Close();
+    return false;
+  }
+  const uint64_t frames = uint64_t(kConvertedFramesPerBlock) * uint64_t(source.rate) / uint64_t(target.rate);
+  blockFrames = static_cast<uint32_t>(std::clamp<uint64_t>(frames, 1, kConvertedFramesPerBlock * 8));
+  block.resize(size_t(blockFrames) * size_t(source.BlockAlign()));
+  RestartConversion();
   return true;
 }
 
-bool CWaveReader::ConvertToMemory(const SPcmFormat& source, const SPcmFormat& target) {
+bool CWaveReader::LoadIntoMemory(const SPcmFormat& source, const SPcmFormat& target) {
   std::vector<uint8_t> raw(static_cast<size_t>(file.dataLength));
-  file.Seek(file.dataStart, kFileBegin);
-  const uint32_t got = file.Read(raw.data(), static_cast<uint32_t>(raw.size()), 0);
-  CPcmConverter converter;
-  converted.clear();
-  if (!converter.Open(source, target) ||
-      !converter.Convert(raw.data(), got / static_cast<uint32_t>(source.BlockAlign()), converted) ||
-      !converter.Drain(converted)) {
-    return false;
+  const uint32_t got = ReadData(0, raw.data(), static_cast<uint32_t>(raw.size()));
+  raw.resize(got - got % static_cast<uint32_t>(source.BlockAlign()));
+  if (converted) {
+    CPcmConverter whole;
+    memory.clear();
+    if (!whole.Open(source, target) ||
+        !whole.Convert(raw.data(), static_cast<uint32_t>(raw.size() / source.BlockAlign()), memory) ||
+        !whole.Drain(memory)) {
+      return false;
+    }
+    memory.resize(memory.size() - memory.size() % target.BlockAlign());
+  } else {
+    memory = std::move(raw);
   }
-  converted.resize(converted.size() - converted.size() % target.BlockAlign());
-  if (converted.empty() || converted.size() > 0x7FFFFFFF) return false;
+  if (memory.empty()) return false;
   file.Close();
   inMemory = true;
   file.dataStart = 0;
-  file.dataLength = static_cast<int32_t>(converted.size());
+  file.dataLength = static_cast<int32_t>(memory.size());
   file.dataPosition = 0;
   return true;
 }
 
+void CWaveReader::RestartConversion() {
+  // A drained converter starts afresh by itself; one stopped halfway drops what it holds.
+  if (!drained) {
+    std::vector<uint8_t> dropped;
+    converter.Drain(dropped);
+  }
+  file.dataPosition = 0;
+  pending.Clear();
+  drained = false;
+}
+
+uint32_t CWaveReader::ReadConverted(uint8_t* out, uint32_t length) {
+  uint32_t done = 0;
+  const uint32_t dataLength = static_cast<uint32_t>(file.dataLength);
+  while (done < length) {
+    if (!pending.Empty()) {
+      done += static_cast<uint32_t>(pending.Take(out ? out + done : nullptr, length - done));
+      continue;
+    }
+    pending.Clear();
+    if (drained) break;
+    const uint32_t position = static_cast<uint32_t>(file.dataPosition);
+    const uint32_t want = std::min<uint32_t>(static_cast<uint32_t>(block.size()), dataLength - position);
+    const uint32_t got = want ? ReadData(position, block.data(), want) : 0;
+    const uint32_t frameBytes = static_cast<uint32_t>(block.size() / blockFrames);
+    const uint32_t frames = got / frameBytes;
+    file.dataPosition = static_cast<int32_t>(position + frames * frameBytes);
+    if (frames > 0 && converter.Convert(block.data(), frames, pending.bytes)) continue;
+    // The end of the data (or of what could be read): what the resampler holds back comes out.
+    converter.Drain(pending.bytes);
+    drained = true;
+  }
+  return done;
+}
+
 void CWaveReader::RewindWave(int32_t position) {
+  if (converter.IsOpen()) {
+    RestartConversion();
+    if (position > 0) ReadConverted(nullptr, static_cast<uint32_t>(position));
+    return;
+  }
   file.dataPosition = position;
   if (file.IsOpen()) file.Seek(file.dataStart + position, kFileBegin);
 }
 
 void CWaveReader::Close() {
   file.Close();
+  converter.Close();
+  block.clear();
+  block.shrink_to_fit();
+  pending.Clear();
+  pending.bytes.shrink_to_fit();
+  drained = false;
+  converted = false;
+  memory.clear();
+  memory.shrink_to_fit();
   inMemory = false;
-  converted.clear();
-  converted.shrink_to_fit();
 }
 
 uint32_t CWaveReader::ReadData(uint32_t position, uint8_t* out, uint32_t length) {
   if (length == 0) return 0;
   if (inMemory) {
-    const uint32_t n = std::min<uint32_t>(length, static_cast<uint32_t>(converted.size()) - position);
-    std::memcpy(out, converted.data() + position, n);
+    const uint32_t n = std::min<uint32_t>(length, static_cast<uint32_t>(memory.size()) - position);
+    std::memcpy(out, memory.data() + position, n);
     return n;
   }
   if (file.Seek(file.dataStart + static_cast<int32_t>(position), kFileBegin) < 0) return 0;
   return file.Read(out, length, 0);
+}
+
+// A converted file follows the rules below with the converted sound as its data: its end is
+// where the conversion of the last source block ends.
+bool CWaveReader::ReadConvertedWave(uint8_t* buffer, uint32_t length, uint8_t* loopCount) {
+  uint32_t done = ReadConverted(buffer, length);
+  bool wrapped = false;
+  while (done < length) {
+    uint8_t count = loopCount ? *loopCount : 0;
+    if (count != 0 && count != 255) --count;
+    if (loopCount) *loopCount = count;
+    if (count == 0) break;
+    RestartConversion();
+    const uint32_t got = ReadConverted(buffer + done, length - done);
+    if (got == 0 && wrapped) break;  // data that convert to nothing must not loop forever
+    done += got;
+    wrapped = true;
+  }
+  if (done < length) {
+    std::memset(buffer + done, 0, length - done);
+    Close();
+  }
+  return true;
 }
 
 // The data is delivered from dataPosition on; at its end the loop count decides: 255 loops
@@ -159,6 +256,7 @@ bool CWaveReader::ReadWave(uint8_t* buffer, uint32_t length, uint8_t* loopCount)
     std::memset(buffer, 0, length);
     return false;
   }
+  if (converter.IsOpen()) return ReadConvertedWave(buffer, length, loopCount);
   const uint32_t dataLength = static_cast<uint32_t>(file.dataLength);
   uint32_t position = std::min(static_cast<uint32_t>(file.dataPosition), dataLength);
   uint32_t done = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/Sjis.h"
 #include "tools/ArcTool.h"
 
@@ -24,15 +25,22 @@ std::string UpperKey(std::string text) {
   return text;
 }
 
+// A relative path with '/' between its parts, in UTF-8 on every platform.
+std::string GenericText(const fs::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
 // Every regular file below root/folder for each folder, by upper-cased relative path.
 std::map<std::string, fs::path> FilesBelow(const fs::path& root, const std::set<std::string>& folders) {
   std::map<std::string, fs::path> files;
   std::error_code ec;
   for (const std::string& folder : folders) {
-    for (fs::recursive_directory_iterator it(root / folder, fs::directory_options::skip_permission_denied, ec), end;
+    for (fs::recursive_directory_iterator it(root / FsPath(folder), fs::directory_options::skip_permission_denied, ec),
+         end;
          !ec && it != end; it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
-      files.emplace(UpperKey(it->path().lexically_relative(root).generic_string()), it->path());
+      files.emplace(UpperKey(GenericText(it->path().lexically_relative(root))), it->path());
     }
   }
   return files;
@@ -50,8 +58,7 @@ bool ReadWhole(const fs::path& path, std::string* out) {
 int DiffArchive(const char* arcPath, const char* directory) {
   CArcFile archive;
   if (!OpenArchiveOrReport(archive, arcPath)) return 1;
-  std::error_code ec;
-  if (!fs::is_directory(directory, ec)) {
+  if (QueryPath(directory) != PathDirectory) {
     std::fprintf(stderr, "velmora-arc: %s is not a directory\n", directory);
     return 1;
   }
@@ -85,7 +92,7 @@ int DiffArchive(const char* arcPath, const char* directory) {
     if (parts.size() > 1) folders.insert(parts[0]);
     entries.push_back({i, UpperKey(relative)});
   }
-  std::map<std::string, fs::path> files = FilesBelow(directory, folders);
+  std::map<std::string, fs::path> files = FilesBelow(FsPath(directory), folders);
   for (const SEntry& entry : entries) {
     const SArcEntry& e = archive.Entry(entry.index);
     const std::string shown = EntryNameForDisplay(e.name);
@@ -114,7 +121,7 @@ int DiffArchive(const char* arcPath, const char* directory) {
     if (file != files.end()) files.erase(file);
   }
   for (const auto& [key, path] : files) {
-    std::printf("only in %s: %s\n", directory, path.lexically_relative(directory).generic_string().c_str());
+    std::printf("only in %s: %s\n", directory, GenericText(path.lexically_relative(FsPath(directory))).c_str());
     ++onlyOnDisk;
   }
   const int problems = different + onlyInArchive + onlyOnDisk + undecodable;

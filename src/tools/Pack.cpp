@@ -1,24 +1,49 @@
 // velmora-arc pack: DIR.arc, exactly as the engine's ARCHIVE command writes it.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "platform/FileSystem.h"
 #include "platform/Sjis.h"
 #include "tools/ArcTool.h"
 
 namespace {
 
 constexpr uint32_t kProgressFrom = 100;  // directories with at least this many files show progress
+// An entry's sizes are 32-bit, and offsets must stay below 2 GiB.
+constexpr uint64_t kMaxEntrySize = 0xFFFFFFFFull;
+constexpr uint64_t kMaxArchiveSize = 0x7FFFFFFFull;
+
+// Why a file of the folder cannot go into the archive, or "" when it can. What the format cannot
+// hold is refused rather than entered empty; a link out of the folder is followed only when asked.
+std::string PackRefusal(const std::string& file, const std::string& folder, bool follow) {
+  if (IsSymbolicLink(file)) {
+    const std::string named = CanonicalPath(file);
+    if (named.empty()) return "a symbolic link to nothing";
+    if (!follow && named.compare(0, folder.size() + 1, folder + "/") != 0)
+      return "a symbolic link out of the folder, to " + named + " (--follow packs it)";
+  }
+  switch (QueryPath(file)) {
+    case PathRegularFile:
+      break;
+    case PathMissing:
+      return "gone while the folder was read";
+    default:
+      return "not a regular file (a device, FIFO or socket)";
+  }
+  const uint64_t size = RegularFileSize(file);
+  if (size > kMaxEntrySize) return "4 GiB or more: an entry holds less than 4 GiB";
+  if (size > kMaxArchiveSize) return "larger than an archive holds (2 GiB)";
+  return {};
+}
 
 }  // namespace
 
-int PackDirectory(const char* directory) {
+int PackDirectory(const char* directory, bool follow) {
   std::string path = directory;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (QueryPath(path) != PathDirectory) {
     std::fprintf(stderr, "velmora-arc: %s is not a directory\n", directory);
     return 1;
   }
@@ -52,8 +77,14 @@ int PackDirectory(const char* directory) {
     lastShown = done;
   };
   callbacks.skipped = [&](const std::string& file, const char* reason) {
-    std::fprintf(stderr, "velmora-arc: skipped %s: %s\n", file.c_str(), reason);
+    std::fprintf(stderr, "velmora-arc: skipped %s: %s\n", EscapeForTerminal(file).c_str(), reason);
     ++skipped;
+  };
+  const std::string folder = CanonicalPath(path);
+  callbacks.refuse = [&](const std::string& file) { return PackRefusal(file, folder, follow); };
+  callbacks.unreadable = [](const std::string& file) {
+    std::fprintf(stderr, "velmora-arc: %s could not be read whole; nothing was written\n",
+                 EscapeForTerminal(file).c_str());
   };
   CDiskFile output;
   bool built = BuildArchive(output, engineName.c_str(), callbacks);

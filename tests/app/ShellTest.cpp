@@ -11,6 +11,7 @@
 #include "../buttons/ButtonFixture.h"
 #include "app/Engine.h"
 #include "app/Shell.h"
+#include "app/StartFolder.h"
 #include "app/WindowProc.h"
 #include "script/InputState.h"
 #include "platform/MessageBox.h"
@@ -200,4 +201,36 @@ TEST_F(ShellFixture, StartScriptRunsUpToItsFirstWaitBeforeTheWindowExists) {
   EXPECT_NE(game->workMemory.GetValue("b"), nullptr);
   engine->timer.get()->OnTimerEvent();
   EXPECT_TRUE(HasMessage(kWmTimer));
+}
+
+// Started without a game folder: the current folder when it holds a game, else the program's own
+// folder when that one does, said; the game is found as the engine finds it, in any case.
+TEST(DefaultGameFolder, TheCurrentFolderThenTheProgramsOwn) {
+  char pattern[] = "/tmp/velmora-start-XXXXXX";
+  const std::string root = mkdtemp(pattern);
+  const std::string none = root + "/none", archive = root + "/archive", loose = root + "/loose";
+  for (const std::string& d : {none, archive, loose + "/SCX"}) std::filesystem::create_directories(d);
+  std::ofstream(archive + "/SCX.ARC", std::ios::binary) << "ARCX";
+  std::ofstream(loose + "/SCX/Init_System.scx", std::ios::binary) << "/END\r\n";
+  struct Case {
+    std::string current, program, expected;
+  } cases[] = {
+      {archive, loose, ""},      // a game where it was started
+      {none, archive, archive},  // none there: the program's
+      {none, loose, loose},
+      {none, none, ""},          // none anywhere: the current folder, whose box says so
+      {none, "", ""},            // the program's folder unknown
+      {archive, archive, ""},
+  };
+  for (const Case& c : cases) {
+    std::string note;
+    EXPECT_EQ(DefaultGameFolder(c.current, c.program, &note), c.expected) << c.current << " " << c.program;
+    if (c.expected.empty()) {
+      EXPECT_TRUE(note.empty()) << note;
+    } else {
+      EXPECT_NE(note.find(c.expected), std::string::npos) << note;
+      EXPECT_NE(note.find(c.current), std::string::npos) << note;
+    }
+  }
+  std::filesystem::remove_all(root);
 }

@@ -63,4 +63,26 @@ TEST(FramePanelTest, RebuiltFromTheLayerRecord) {
   EXPECT_EQ(Pixel(layer.surfaces[0], 20, 10), 0xC0FF8080u);
 }
 
+// A button of two panels at rest (the lit one hidden) comes back from its record at rest: the
+// rebuild draws the panels again but keeps which of them show.
+TEST(FramePanelTest, ARestingButtonComesBackFromItsRecordWithItsLitPanelHidden) {
+  CLayer button(14);
+  button.Reset(LayerButton);
+  const Rect rect{0, 0, 80, 26};
+  MakeFramePanel(button, 0, &rect, 0);
+  MakeFramePanel(button, 1, &rect, 1);
+  SetButtonState(button, 3);
+  ASSERT_TRUE(button.surfaces[0].IsVisible());
+  ASSERT_FALSE(button.surfaces[1].IsVisible());
+  uint32_t length = 0;
+  const std::unique_ptr<uint8_t[]> record = button.SaveRecord(&length);
+  ASSERT_TRUE(record);
+  CLayer loaded(14);
+  ASSERT_TRUE(loaded.LoadRecord(record.get(), length, 100));
+  EXPECT_EQ(loaded.buttonState, 3);
+  EXPECT_TRUE(loaded.surfaces[0].IsVisible());
+  EXPECT_FALSE(loaded.surfaces[1].IsVisible()) << "the lit panel shows over the resting one";
+  EXPECT_EQ(Pixel(loaded.surfaces[1], 40, 10), 0xC0FF8080u) << "the hidden panel was not drawn again";
+}
+
 }  // namespace

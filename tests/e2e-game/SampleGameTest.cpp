@@ -161,6 +161,31 @@ TEST(SampleGame, PlaysThroughItsMenusSavingInOneRunAndLoadingInTheNext) {
   for (long long n : lines) EXPECT_TRUE(read.count(1000 + n)) << "line " << n << " was never read";
 }
 
+// F5 where save00.dat can be written and where it cannot: the notice says which, and the terminal
+// says why a save failed.
+TEST(SampleGame, TheQuickSaveNoticeSaysWhetherTheGameWasSaved) {
+  for (const bool blocked : {false, true}) {
+    CFixtureGame game;
+    if (!CopySample(game)) GTEST_SKIP() << "the sample game was not built";
+    if (blocked) std::filesystem::create_directories(game.dir + "/save00.dat");
+    const std::string noticed = game.dir + "/noticed.json";
+    const std::string drive = std::string(kToTitle) +
+                              "click 400 348\ntick 60\nkey RETURN\ntick 60\n"  // はじめから, the name as it is
+                              "click 400 300\ntick 30\n"
+                              "key F5\ntick 5\n"
+                              "dump " + noticed + "\n";
+    const SRunResult r = game.RunDriven(drive, "--max-ticks 2000");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const SJson dump = ReadDump(noticed);
+    std::string texts;
+    for (const SJson& layer : dump["layers"].items) texts += layer["text"].text + "|";
+    EXPECT_EQ(texts.find("セーブできませんでした") != std::string::npos, blocked) << texts;
+    EXPECT_EQ(texts.find("クイックセーブしました") != std::string::npos, !blocked) << texts;
+    EXPECT_EQ(r.output.find("the game could not be saved to save00.dat: Is a directory") != std::string::npos, blocked)
+        << r.output;
+  }
+}
+
 namespace {
 
 struct SColour {
@@ -250,4 +275,137 @@ TEST(SampleGame, TitleNameEntrySaveScreenAndMovieLookRight) {
   // The dates and comments are drawn in white beside the saved pictures.
   EXPECT_GT(WhitePixels(save, 178, 114, 380, 170), 150);
   EXPECT_GT(WhitePixels(save, 538, 114, 740, 170), 150);
+}
+
+namespace {
+
+// The height of the first line of light text in a band (the backlog's text on its dark panels):
+// from its first row with text to the first row without, below it.
+int FirstTextLineHeight(const CSurface& picture, int left, int top, int right, int bottom) {
+  int first = -1;
+  for (int y = top; y < bottom; ++y) {
+    bool text = false;
+    const uint32_t* row = picture.PixelRow(0, y, picture.width);
+    for (int x = left; x < right && !text; ++x)
+      text = ((row[x] >> 16) & 255) > 150 && ((row[x] >> 8) & 255) > 150 && (row[x] & 255) > 150;
+    if (first < 0 && text) first = y;
+    if (first >= 0 && !text) return y - first;
+  }
+  return first < 0 ? 0 : bottom - first;
+}
+
+}  // namespace
+
+// What players noticed: the backlog shows its three entries in one size; the save screen asks
+// before a save is written over (いいえ keeps it, はい replaces it); after a load the buttons
+// along the bottom rest in their normal colour, not the pressed one.
+TEST(SampleGame, BacklogEntriesSaveQuestionAndButtonsAfterALoad) {
+  CFixtureGame game;
+  if (!CopySample(game)) GTEST_SKIP() << "the sample game was not built";
+  const std::string d = game.dir + "/";
+  std::string drive = std::string(kToTitle) + "click 400 348\ntick 60\nkey RETURN\ntick 60\n";
+  for (int i = 0; i < 4; ++i) drive += "click 400 300\ntick 40\n";
+  drive += "screenshot " + d + "line.png\ndump " + d + "line5.json\n"
+           // Line 5: the backlog, three entries (the middle one is narration).
+           "key PRIOR\ntick 10\nscreenshot " + d + "log.png\nrclick 400 300\ntick 10\n"
+           // Saved into slot 1 at line 5; two lines on, slot 1 again: asked, いいえ (loaded: line
+           // 5), and two lines on once more, はい (loaded: line 7).
+           "key S\ntick 10\nclick 230 160\ntick 10\nrclick 400 300\ntick 10\n"
+           "click 400 300\ntick 40\nclick 400 300\ntick 40\ndump " + d + "later.json\n"
+           "key S\ntick 10\nclick 230 160\ntick 10\ndump " + d + "asked.json\n"
+           "click 665 72\ntick 10\nrclick 400 300\ntick 10\n"
+           "key L\ntick 10\nclick 230 160\ntick 30\ndump " + d + "kept.json\nscreenshot " + d + "loaded.png\n"
+           "click 400 300\ntick 40\nclick 400 300\ntick 40\n"
+           "key S\ntick 10\nclick 230 160\ntick 10\nclick 541 72\ntick 10\nrclick 400 300\ntick 10\n"
+           "key L\ntick 10\nclick 230 160\ntick 30\ndump " + d + "replaced.json\n";
+  const SRunResult r = game.RunDriven(drive, "--max-ticks 3000");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  CSurface log, line, loaded;
+  ASSERT_TRUE(ReadPng(log, (d + "log.png").c_str()));
+  ASSERT_TRUE(ReadPng(line, (d + "line.png").c_str()));
+  ASSERT_TRUE(ReadPng(loaded, (d + "loaded.png").c_str()));
+  // The entries lie at y 30, 210 and 390, 150 high; each starts with a line of 22-pixel text.
+  const int top = FirstTextLineHeight(log, 44, 30, 764, 180);
+  const int middle = FirstTextLineHeight(log, 44, 210, 764, 360);
+  const int bottom = FirstTextLineHeight(log, 44, 390, 764, 540);
+  EXPECT_GE(top, 18);
+  EXPECT_NEAR(middle, top, 2) << "the middle entry is in another size (" << top << ", " << middle << ", " << bottom << ")";
+  EXPECT_NEAR(bottom, top, 2);
+
+  const SJson asked = ReadDump(d + "asked.json");
+  EXPECT_EQ(LayerText(asked, 25), "No.1に上書きしますか？");
+  EXPECT_EQ(LayerText(asked, 48), "はい");
+  EXPECT_EQ(LayerText(asked, 50), "いいえ");
+  const std::string line5 = LayerText(ReadDump(d + "line5.json"), kMesWin);
+  const std::string later = LayerText(ReadDump(d + "later.json"), kMesWin);
+  ASSERT_NE(line5, later);
+  EXPECT_EQ(LayerText(ReadDump(d + "kept.json"), kMesWin), line5) << "いいえ wrote over the save";
+  EXPECT_EQ(LayerText(ReadDump(d + "replaced.json"), kMesWin), later) << "はい did not write the save";
+
+  // A loaded game's bottom buttons look as they did when the line was first read.
+  for (int x : {140, 224, 308, 392, 476, 560, 644, 728}) {
+    EXPECT_EQ(*loaded.PixelRow(x, 580) & 0xFFFFFF, *line.PixelRow(x, 580) & 0xFFFFFF) << "the button at x " << x;
+  }
+}
+
+// scx.arc cut in half, as a download that stopped: every entry whose data lie past the cut is a
+// damaged file, said by the engine and listed by the lint and the explorer.
+TEST(SampleGame, AnArchiveCutInHalfIsReportedEntryByEntry) {
+  CFixtureGame game;
+  if (!CopySample(game)) GTEST_SKIP() << "the sample game was not built";
+  const std::filesystem::path arc = std::filesystem::path(game.dir) / "scx.arc";
+  const uintmax_t cut = std::filesystem::file_size(arc) / 2;
+  std::filesystem::resize_file(arc, cut);
+  // The entries the cut damages, read from the table (which lies in the first half).
+  std::set<std::string> damaged;
+  {
+    std::ifstream in(arc, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto le32 = [&](size_t at) {
+      return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+             uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    for (uint32_t i = 0, n = le32(4); i < n; ++i) {
+      const size_t record = 16 + size_t(i) * 128;
+      if (uint64_t(le32(record + 100)) + le32(record + 104) > cut) damaged.insert(bytes.c_str() + record);
+    }
+  }
+  ASSERT_TRUE(damaged.count("scx\\title.scx"));
+  ASSERT_LT(damaged.size(), 30u);
+
+  // Playing: the title script cannot be loaded; the box names it, the terminal the archive too.
+  SRunResult r = game.RunDriven(kToTitle);
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  const SJson& boxes = r.dump["messageBoxes"];
+  ASSERT_EQ(boxes.items.size(), 1u) << r.output;
+  EXPECT_EQ(boxes[0]["text"].text, "scx\\title.scx");
+  EXPECT_NE(r.output.find("velmora: scx.arc: scx\\title.scx: damaged archive entry: its data run past the end of the "
+                          "archive\n"),
+            std::string::npos)
+      << r.output;
+
+  // The lint lists every damaged entry.
+  r = game.Run("--lint " + game.dir, false);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  std::set<std::string> linted;
+  const std::regex entryLine(R"(scx\.arc:0: damaged entry (\S+): its data run past the end of the archive)");
+  for (std::sregex_iterator it(r.output.begin(), r.output.end(), entryLine), end; it != end; ++it)
+    linted.insert((*it)[1]);
+  EXPECT_EQ(linted, damaged) << r.output;
+
+  // So does the explorer's report.
+  const std::string report = game.dir + "/report.json";
+  r = game.Run("--explore --report " + report + " " + game.dir, false);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  const SJson json = ReadDump(report);
+  std::set<std::string> explored;
+  for (const SJson& problem : json["problems"].items) {
+    if (problem["kind"].text != "damagedArchive") continue;
+    EXPECT_EQ(problem["file"].text, "scx.arc");
+    const std::string message = problem["message"].text, head = "damaged entry ";
+    ASSERT_EQ(message.rfind(head, 0), 0u) << message;
+    explored.insert(message.substr(head.size(), message.find(':') - head.size()));
+  }
+  EXPECT_EQ(explored, damaged);
 }

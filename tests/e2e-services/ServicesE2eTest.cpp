@@ -295,6 +295,8 @@ TEST(ServicesE2e, TheLineSurvivesHidingByRightClickEscapeAndTheBacklog) {
   for (const SJson& layer : back["layers"].items) {
     if (layer["id"].Int() != 9) continue;
     for (const SJson& image : layer["images"].items)
-      if (image["index"].Int() == 3) EXPECT_EQ(image["alpha"].Int(), 255);
+      if (image["index"].Int() == 3) {
+        EXPECT_EQ(image["alpha"].Int(), 255);
+      }
   }
 }

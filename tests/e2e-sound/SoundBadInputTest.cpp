@@ -1,6 +1,11 @@
 // Sound files that cannot be played, through the real executable: the run goes on and ends
 // normally, the dump is written, and the only boxes are the ones the sound system shows.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include <filesystem>
 
 #include "SoundGame.h"
 
@@ -167,6 +172,73 @@ TEST(SoundBadInput, OggRefusedByTheEffectsChannelLeavesItsSoundPlaying) {
   EXPECT_EQ(ch["loopCount"].Int(), 255);
   EXPECT_EQ(Var(r.dump, "se"), "1");
   EXPECT_TRUE(MatchesMix(game.output, {SSounding{&effect}}, 0, 20 * kFramesPerTick));
+}
+
+// A long file far from the channel's format (a 2 MB, 8-bit, 1 kHz mono file is half an hour of
+// sound, 350 MB once converted for the music channel) plays on three channels at once with no
+// more memory than any other sound: it is converted as it streams.
+TEST(SoundBadInput, ALongFileInAnotherFormatIsConvertedAsItStreams) {
+  CSoundGame game;
+  // One second of a 50 Hz tone, repeated.
+  game.WriteFile("se/.keep", "");
+  CSoundGame::Shell("sox -R -D -n -r 1000 -c 1 -b 8 -e unsigned-integer '" + game.Path("se/se_005.wav") +
+                    "' synth 1 sine 50 vol 0.5 repeat 1999");
+  ASSERT_EQ(std::filesystem::file_size(game.Path("se/se_005.wav")), 2000000u + 44u);
+  game.WriteFile("bgm/m05.wav", ReadBytes(game.Path("se/se_005.wav")));
+  game.StartScript(WithEnd(CSoundGame::Boot(), {"/BGMPLAY [5]", "/SEPLAY [5]", "/SOUNDPLAY <ENV> [5]"}));
+  const SRunResult r = game.RunWithAudio("tick 50\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  ExpectNormalEnd(r, 50);
+  for (int channel = 1; channel <= 3; ++channel) EXPECT_TRUE(Channel(r.dump, channel)["playing"].boolean) << channel;
+  // A 50 Hz tone: one sign change every 10 ms of each output channel.
+  int signChanges = 0;
+  for (size_t f = 1; f < 40 * kFramesPerTick; ++f)
+    signChanges += (game.output.At(f - 1, 0) < 0) != (game.output.At(f, 0) < 0);
+  EXPECT_NEAR(signChanges, 160, 4);
+#ifndef _WIN32
+  // The largest process this test waited for is the engine.
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 300L * 1024) << "kilobytes at most, the engine's peak";
+#endif
+}
+
+// Sounds of a few samples, looped over every segment of their channels, cost a refill like any
+// other: 750 ticks (30 seconds of sound) of them run well inside a generous time bound.
+TEST(SoundBadInput, SoundsOfAFewSamplesLoopWithoutSlowingTheRun) {
+  CSoundGame game;
+  game.WriteFile("bgm/.keep", "");
+  game.Shell("sox -R -D -n -r 44100 -c 2 -b 16 '" + game.Path("one.wav") + "' synth 1s square 440 vol 0.5");
+  game.Shell("oggenc -Q -o '" + game.Path("bgm/m07.ogg") + "' '" + game.Path("one.wav") + "'");
+  const SPcm one = game.Decode("bgm/m07.ogg");
+  ASSERT_EQ(one.Frames(), 1u);
+  ASSERT_NE(one.At(0, 0), 0);
+  // 50 samples of 8-bit 1 kHz mono: converted for the effects channel, 2205 frames.
+  std::string format = std::string("\x01\x00\x01\x00", 4);
+  Put32(format, 1000);
+  Put32(format, 1000);
+  format += std::string("\x01\x00\x08\x00", 4);
+  game.WriteFile("se/se_007.wav", RiffImage({{"fmt ", format}, {"data", std::string(50, '\xC8').replace(0, 25, 25, '\x38')}}));
+  game.StartScript(WithEnd(CSoundGame::Boot(), {"/BGMPLAY [7]", "/SELOOP [7]"}));
+  const SRunResult r = game.RunWithAudio("tick 750\n", "--timeout 20");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.dump["stop"].text, "directives") << r.output;
+  ExpectNormalEnd(r, 750);
+  EXPECT_TRUE(Channel(r.dump, 1)["playing"].boolean);
+  EXPECT_TRUE(Channel(r.dump, 2)["playing"].boolean);
+  // The music is its one sample over and over; the effect, a square wave of 2205 frames once
+  // converted, adds the same to the left and the right, and nothing on average over its periods.
+  size_t sounding = 0;
+  double sum = 0;
+  const size_t periods = 750 * kFramesPerTick / 2205;
+  for (size_t f = 0; f < periods * 2205; ++f) {
+    const int left = game.output.At(f, 0) - one.At(0, 0), right = game.output.At(f, 1) - one.At(0, 1);
+    ASSERT_NEAR(left, right, 1) << "frame " << f;
+    sounding += left != 0;
+    sum += game.output.At(f, 0);
+  }
+  EXPECT_GT(sounding, periods * 2205 / 2);
+  EXPECT_NEAR(sum / double(periods * 2205), one.At(0, 0), 1000);
 }
 
 // Files damaged inside their data play what they hold and never hang the run.

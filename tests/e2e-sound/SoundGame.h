@@ -213,10 +213,10 @@ class CSoundGame : public CFixtureGame {
   }
 
   // Runs the drive file with the audio output written beside the dump and read into `output`.
-  SRunResult RunWithAudio(const std::string& drive) {
+  SRunResult RunWithAudio(const std::string& drive, const std::string& extra = "") {
     const std::string wav = dir + "/out.wav";
     std::remove(wav.c_str());
-    SRunResult r = RunDriven(drive, "--audio-out " + wav);
+    SRunResult r = RunDriven(drive, "--audio-out " + wav + " " + extra);
     output = SPcm();
     EXPECT_TRUE(ReadPcm(wav, output)) << "no audio output\n" << r.output;
     return r;

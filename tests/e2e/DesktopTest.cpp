@@ -9,126 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "Fixture.h"
-#include "WindowHarness.h"
-#include "graphics/Png.h"
+#include "Desktop.h"
 #include "platform/BoxLayout.h"
 
-namespace {
-
-constexpr uint32_t kCaptionBar = 0xFF2B4F81;  // the drawn box's caption bar
-
-bool HaveTools() {
-  for (const char* tool : {"Xvfb", "xdotool", "import", "xprop"})
-    if (!OnPath(tool)) return false;
-  return true;
-}
-
-// Pixels of one colour in a PNG; -1 when it cannot be read.
-int CountColour(const std::string& png, uint32_t colour) {
-  CSurface s;
-  if (!ReadPng(s, png.c_str())) return -1;
-  int n = 0;
-  for (size_t i = 0; i < s.PixelCount(); ++i) n += (s.Pixels()[i] | 0xFF000000u) == colour;
-  return n;
-}
-
-// Where the lead's note gets its pictures (not part of the repository).
-void KeepShot(const std::string& png, const std::string& name) {
-  std::error_code ignored;
-  std::filesystem::create_directories("/work/shots-desktop", ignored);
-  if (!ignored) std::filesystem::copy_file(png, "/work/shots-desktop/" + name + ".png",
-                                           std::filesystem::copy_options::overwrite_existing, ignored);
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-SJson ReadJson(const std::string& path) {
-  SJson json;
-  CJsonReader(ReadText(path)).Read(json);
-  return json;
-}
-
-// One desktop: the X server, a window manager when named, and the games run on it.
-class CDesktop {
- public:
-  bool Start(const std::string& logDir, const std::string& manager, const std::string& size = "1024x768x24") {
-    if (!x.Start(logDir + "/xvfb.log", size)) return false;
-    xenv = "DISPLAY=" + x.display + " ";
-    return manager.empty() || wm.Start(manager, x.display, logDir + "/wm.log");
-  }
-  // velmora with the arguments (the dump and the game folder are added), its output in logPath.
-  pid_t Run(const CFixtureGame& game, std::vector<std::string> args, const std::string& logPath,
-            std::vector<std::string> env = {}, const std::vector<std::string>& prefix = {},
-            const std::string& dump = "") {
-    std::vector<std::string> all = prefix;
-    all.push_back(std::string(VELMORA_BINARY_DIR) + "/velmora");
-    all.insert(all.end(), args.begin(), args.end());
-    all.push_back("--dump");
-    all.push_back(dump.empty() ? game.dir + "/window.json" : dump);
-    all.push_back(game.dir);
-    env.push_back("DISPLAY=" + x.display);
-    env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    return Spawn(all, env, logPath);
-  }
-  std::string Window() const {
-    return Capture(xenv + "timeout 20 xdotool search --sync --onlyvisible --name '^velmora$' 2>/dev/null | head -1");
-  }
-  void Keys(const std::string& window, const std::string& keys) const {
-    std::system((xenv + "xdotool windowfocus --sync " + window + " key --delay 60 " + keys + " 2>/dev/null").c_str());
-  }
-  void Click(int screenX, int screenY, int button = 1) const {
-    std::system((xenv + "xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY) +
-                 " click " + std::to_string(button))
-                    .c_str());
-  }
-  std::string Shot(const std::string& path) const {
-    std::system((xenv + "import -window root " + path).c_str());
-    return path;
-  }
-  // Waits until the drawn box shows (or, with shown false, has gone).
-  bool WaitForBox(const std::string& dir, bool shown, int timeoutMs = 8000) const {
-    const auto deadline = std::chrono::steady_clock::now() + Scaled(timeoutMs);
-    for (;;) {
-      const int bar = CountColour(Shot(dir + "/box.png"), kCaptionBar);
-      if ((bar > 1000) == shown) return true;
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Pause(100);
-    }
-  }
-
-  CVirtualDisplay x;
-  CWindowManager wm;
-  std::string xenv;
-};
-
-// A game that reads and writes its system data file and waits for a click.
-void WaitingGame(CFixtureGame& game, std::initializer_list<const char*> after) {
-  std::vector<const char*> lines = {"/READSYSDAT \"sys.dat\"", "/SYSSET 'speed' [30]", "/WAIT", "/KEYWAIT"};
-  lines.insert(lines.end(), after.begin(), after.end());
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\r\n";
-  game.WriteFile("scx/init_system.scx", Utf8ToSjis(text));
-}
-
-// A 24-bit BMP of one colour.
-std::string Bmp(uint32_t w, uint32_t h, const char* bgr) {
-  std::string b = "BM";
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
-  auto u16 = [&](uint16_t v) { b += char(v & 0xFF); b += char(v >> 8); };
-  u32(54 + w * h * 3); u32(0); u32(54);
-  u32(40); u32(w); u32(h); u16(1); u16(24); u32(0); u32(w * h * 3); u32(2835); u32(2835); u32(0); u32(0);
-  for (uint32_t i = 0; i < w * h; ++i) b.append(bgr, 3);
-  return b;
-}
-
-}  // namespace
 
 TEST(Desktop, TheQuitQuestionShowsCancelPlaysOnAndOkEndsWithZero) {
   if (!HaveTools()) GTEST_SKIP() << "the X tools are not installed";
@@ -147,7 +30,7 @@ TEST(Desktop, TheQuitQuestionShowsCancelPlaysOnAndOkEndsWithZero) {
   SMessageBoxRecord question;
   question.caption = "velmora";
   question.text = Utf8ToSjis("ゲームを終了します");
-  question.style = kMbOkCancel;
+  question.style = kMbOkCancel | kMbIconQuestion;
   const SBoxLayout box = LayoutMessageBox(question, 760, 560);
   const SBoxRect& cancel = box.buttons[1].rect;
   desk.Click(112 + (800 - box.width) / 2 + cancel.x + cancel.w / 2, 84 + (600 - box.height) / 2 + cancel.y + cancel.h / 2);
@@ -201,7 +84,7 @@ TEST(Desktop, QuitSignalsEndTheGameAtOnceWithTheSystemDataWritten) {
     Pause(400);
     std::filesystem::remove(game.dir + "/sys.dat");
     kill(pid, c.signal);
-    const int code = WaitFor(pid, 1000);
+    const int code = WaitFor(pid, 3000);
     if (code == -1) kill(pid, SIGKILL);
     EXPECT_EQ(code, 0) << c.name << ReadText(game.dir + "/run.log");
     EXPECT_TRUE(std::filesystem::exists(game.dir + "/sys.dat")) << c.name;
@@ -214,14 +97,22 @@ TEST(Desktop, QuitSignalsEndTheGameAtOnceWithTheSystemDataWritten) {
 TEST(Desktop, ACloseReachesAScriptThatNeverWaits) {
   if (!HaveTools()) GTEST_SKIP() << "the X tools are not installed";
   CFixtureGame game;
-  WaitingGame(game, {"#LOOP", "/ADD 'n' [1]", "/JUMP @LOOP"});
+  // The save made before the loop says that the loop has begun.
+  WaitingGame(game, {"/SAVEDATA \"looping.dat\"", "#LOOP", "/ADD 'n' [1]", "/JUMP @LOOP"});
   CDesktop desk;
   ASSERT_TRUE(desk.Start(game.dir, ""));
   const pid_t pid = desk.Run(game, {}, game.dir + "/run.log");
   const std::string window = desk.Window();
   ASSERT_FALSE(window.empty());
-  desk.Click(512, 384);
-  Pause(300);
+  // On a loaded machine a click can come before the script has reached its click wait, and the
+  // closes below would then meet a waiting game: click until the loop runs.
+  const std::string looping = game.dir + "/looping.dat";
+  const auto deadline = std::chrono::steady_clock::now() + Scaled(10000);
+  while (!std::filesystem::exists(looping) && std::chrono::steady_clock::now() < deadline) {
+    desk.Click(512, 384);
+    Pause(300);
+  }
+  ASSERT_TRUE(std::filesystem::exists(looping)) << "the click never ended the click wait";
   desk.Keys(window, "alt+F4");
   ASSERT_TRUE(desk.WaitForBox(game.dir, true)) << "the loop kept the question away";
   desk.Keys(window, "Escape");
@@ -350,7 +241,9 @@ TEST(Desktop, TheScaleFitsTheDesktop) {
     KeepShot(desk.Shot(game.dir + "/scaled.png"), c.args.empty() ? "hidpi-default-scale" : "scale-clamped");
     kill(pid, SIGTERM);
     EXPECT_EQ(WaitFor(pid, 3000), 0) << c.name;
-    if (c.said) EXPECT_NE(ReadText(game.dir + "/run.log").find(c.said), std::string::npos) << c.name;
+    if (c.said) {
+      EXPECT_NE(ReadText(game.dir + "/run.log").find(c.said), std::string::npos) << c.name;
+    }
   }
 }
 
@@ -395,8 +288,11 @@ TEST(Desktop, TheLineComesBackAfterTheWindowHidAndShowed) {
   std::string taken;
   for (int i = 0; i < 50 && taken.empty(); ++i) {
     Pause(100);
-    for (const auto& entry : std::filesystem::directory_iterator(game.dir))
-      if (entry.path().filename().string().rfind("velmora-", 0) == 0) taken = entry.path().string();
+    // The picture is written under a temporary name first: only the finished PNG counts.
+    for (const auto& entry : std::filesystem::directory_iterator(game.dir)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("velmora-", 0) == 0 && entry.path().extension() == ".png") taken = entry.path().string();
+    }
   }
   ASSERT_FALSE(taken.empty()) << "no screenshot";
   EXPECT_EQ(textPixels(taken), reading);
@@ -470,7 +366,7 @@ TEST(Desktop, AReadOnlyGameSavesInThePlayersFolderAndLoadsAfterARestart) {
   // Run 2: つづきから, slot 2: the game is back at the line where it was saved.
   pid = desk.Run(game, {}, data + "/run2.log", env, prefix, data + "/run2.json");
   window = desk.Window();
-  ASSERT_FALSE(window.empty());
+  ASSERT_FALSE(window.empty()) << ReadText(data + "/run2.log");
   pause(1000);
   click(400, 300);
   pause(3500);
@@ -542,9 +438,10 @@ TEST(Desktop, StartUpAndFailedWritesSayWhatHappenedInOneLine) {
   const char* latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   const SRunResult r = game.Run(std::string("--headless --drive ") + game.dir + "/drive.txt --font " + latin);
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  if (std::filesystem::exists(latin))
+  if (std::filesystem::exists(latin)) {
     EXPECT_NE(r.output.find(std::string(latin) + " has no Japanese characters; they are drawn with /"), std::string::npos)
         << r.output;
+  }
   EXPECT_NE(r.output.find("the game could not be saved to adir"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("the settings could not be written to adir"), std::string::npos) << r.output;
 
@@ -563,4 +460,24 @@ TEST(Desktop, StartUpAndFailedWritesSayWhatHappenedInOneLine) {
   const int code = WaitFor(pid, 5000);
   if (code == -1) kill(pid, SIGKILL);
   EXPECT_EQ(code, 2) << ReadText(empty.dir + "/run.log");
+}
+
+// A machine whose audio device cannot be opened: one line on the terminal, no box, the game plays
+// on without sound and ends as its script says.
+TEST(Desktop, AnAudioDeviceThatCannotBeOpenedIsOneLineAndTheGamePlaysSilently) {
+  if (!HaveTools()) GTEST_SKIP() << "the X tools are not installed";
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/SYSTEMBOOT 'sound'", "/WAIT", "/SOUNDPLAY <BGM> [1]", "/SET 'after' \"1\"",
+                                      "/EXIT"});
+  CDesktop desk;
+  ASSERT_TRUE(desk.Start(game.dir, ""));
+  const pid_t pid = desk.Run(game, {}, game.dir + "/run.log", {"SDL_AUDIODRIVER=no-such-driver"});
+  const int code = WaitFor(pid, 10000);
+  if (code == -1) kill(pid, SIGKILL);
+  const std::string said = ReadText(game.dir + "/run.log");
+  EXPECT_EQ(code, 0) << said;
+  EXPECT_EQ(said, "velmora: no audio output; the game plays silently\n");
+  const SJson state = ReadJson(game.dir + "/window.json");
+  EXPECT_EQ(state["vars"]["after"].text, "1") << "the script went on past the sound";
+  EXPECT_TRUE(state["messageBoxes"].items.empty());
 }

@@ -52,8 +52,12 @@ class CFixtureGame {
     SRunResult r;
     const std::string dumpPath = dir + "/dump.json";
     std::remove(dumpPath.c_str());
-    std::string command = std::string(VELMORA_BINARY_DIR) + "/velmora " + args;
+    std::string command = wrapper + (program.empty() ? std::string(VELMORA_BINARY_DIR) + "/velmora" : program) + " " + args;
+#ifdef _WIN32
+    if (!startDir.empty()) command = "cd /d \"" + startDir + "\" && " + command;
+#else
     if (!startDir.empty()) command = "cd '" + startDir + "' && " + command;
+#endif
     if (addDefaults) command += " --dump " + dumpPath + " " + dir;
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
@@ -79,4 +83,6 @@ class CFixtureGame {
 
   std::string dir;
   std::string startDir;  // the folder the run is started from; empty: the test's own
+  std::string program;   // the program run; empty: the build's velmora
+  std::string wrapper;   // put before the program on the command line ("env X=1 ", "unshare ... ")
 };

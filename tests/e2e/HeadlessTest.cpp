@@ -167,6 +167,31 @@ TEST(HeadlessInput, DroppedScriptBecomesTheMainScript) {
   EXPECT_EQ(r.dump["script"]["fileName"].text, path);
 }
 
+#ifndef _WIN32  // the fixture's folders are POSIX paths
+TEST(HeadlessInput, DroppedScriptWithALongPathLoadsWhenItLiesInTheGameFolder) {
+  // Both paths are longer than the 63 bytes a script name holds; only the first has a short name
+  // relative to the game folder.
+  CFixtureGame game;
+  CFixtureGame elsewhere;
+  const std::string name = "dropped-with-a-name-of-some-length.scx";
+  game.Script("scx/init_system.scx", {kFirstWait, "/SYSTEMBOOT 'dragdrop'", "/KEYWAIT", "/KEYWAIT"});
+  game.Script("scx/" + name, {"/SET 'dropped' \"inside\"", "/KEYWAIT"});
+  elsewhere.Script("scx/" + name, {"/SET 'dropped' \"outside\"", "/KEYWAIT"});
+  const std::string inside = game.dir + "/scx/" + name, outside = elsewhere.dir + "/scx/" + name;
+  ASSERT_GT(inside.size(), 63u);
+  SRunResult r = game.RunDriven("drop " + inside + "\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "dropped"), "inside");
+  EXPECT_EQ(r.dump["script"]["fileName"].text, "scx/" + name);
+  EXPECT_EQ(r.dump["messageBoxes"].items.size(), 0u);
+  r = game.RunDriven("drop " + outside + "\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_FALSE(r.dump["vars"].Has("dropped"));
+  ASSERT_EQ(r.dump["messageBoxes"].items.size(), 1u);
+  EXPECT_EQ(r.dump["messageBoxes"][0]["text"].text, outside);
+}
+#endif
+
 TEST(HeadlessInput, DropIsIgnoredUntilAScriptAcceptsFiles) {
   CFixtureGame game;
   game.Script("scx/init_system.scx", {kFirstWait, "/KEYWAIT"});
@@ -209,6 +234,33 @@ TEST(HeadlessStart, MissingStartScriptShowsItsBoxAndTheRunStillEnds) {
   ASSERT_GE(r.dump["messageBoxes"].items.size(), 1u);
   EXPECT_EQ(r.dump["messageBoxes"][0]["caption"].text, "読み込み失敗");
   EXPECT_NE(r.dump["messageBoxes"][0]["text"].text.find("init_system.scx"), std::string::npos);
+}
+
+// A game shipped with the program in its folder, started from another folder without naming it
+// (a shortcut, a file manager's folder): the program's folder is played, and said; a game in the
+// current folder still comes first.
+TEST(HeadlessStart, AGameBesideTheProgramPlaysFromAnyFolder) {
+  CFixtureGame game, elsewhere;
+  game.Script("scx/init_system.scx", {kFirstWait, "/SET 'which' \"beside\"", "/EXIT"});
+#ifdef _WIN32
+  const char* kProgram = "/velmora.exe";
+#else
+  const char* kProgram = "/velmora";
+#endif
+  std::filesystem::copy_file(std::string(VELMORA_BINARY_DIR) + kProgram, game.dir + kProgram);
+  game.program = game.dir + "/velmora";
+  game.startDir = elsewhere.dir;
+  const std::string args = "--headless --max-ticks 20 --dump " + game.dir + "/dump.json";
+  SRunResult r = game.Run(args, false);
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "which"), "beside") << r.output;
+  EXPECT_NE(r.output.find("no game in the current folder"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("playing the game in the program's folder"), std::string::npos) << r.output;
+  elsewhere.Script("scx/init_system.scx", {kFirstWait, "/SET 'which' \"current\"", "/EXIT"});
+  r = game.Run(args, false);
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(Var(r, "which"), "current") << r.output;
+  EXPECT_EQ(r.output.find("program's folder"), std::string::npos) << r.output;
 }
 
 TEST(HeadlessStart, StartTimeAndTheVirtualClock) {
@@ -290,6 +342,8 @@ TEST(HeadlessCommandLine, BadInputExitsTwoNamingTheProblem) {
       {"--headless --timeout 0 " + game.dir, "", "--timeout needs a number of seconds above 0, not '0'"},
       {"--headless --timeout 2s " + game.dir, "", "--timeout needs a number of seconds above 0, not '2s'"},
       {"--headless --timeout nan " + game.dir, "", "--timeout needs a number of seconds above 0, not 'nan'"},
+      {"--headless --max-run-time -2 " + game.dir, "",
+       "--max-run-time needs a number of seconds (0 for no bound), not '-2'"},
       {"--scale 0 " + game.dir, "", "--scale needs a whole number from 1 to 16"},
       {"--headless --drive", "", "option --drive needs a value"},
       {"--headless --drive " + game.dir + "/drive.txt " + game.dir, "tick\n\nfly away\n",
@@ -310,10 +364,45 @@ TEST(HeadlessCommandLine, VersionAndHelp) {
   CFixtureGame game;
   SRunResult r = game.Run("--version", false);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.output.rfind("velmora ", 0), 0u);
+  EXPECT_EQ(r.output.rfind("velmora " VELMORA_VERSION "\nCopyright", 0), 0u) << r.output;
   r = game.Run("--help", false);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.output.find("--drive FILE"), std::string::npos);
+  EXPECT_NE(r.output.find("wait (default 60; 0 for no bound)"), std::string::npos);
+}
+
+// A script looping over a missing picture shows the same box on every round: the dump keeps its
+// first and last copy with the count, the terminal says it at every power of ten.
+TEST(HeadlessStart, ABoxRepeatedInARowIsKeptAsItsFirstAndLastCopy) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/KEYWAIT", "/READ <BG> \"bg\\a.bmp\"", "/READ <BG> \"bg\\a.bmp\"",
+                                      "#L", "/READ <BG> \"bg\\missing.bmp\"", "/JUMP @L"});
+  const SRunResult r = game.RunDriven("answer RETRY\nclick 1 1\n", "--max-commands 2402");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.dump["stop"].text, "commands");
+  const SJson& boxes = r.dump["messageBoxes"];
+  ASSERT_EQ(boxes.items.size(), 5u) << r.output;
+  // The first picture: retried once, then given up, twice; two copies in a row are no row to cut.
+  const char* answers[] = {"RETRY", "CANCEL", "CANCEL"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(boxes[i]["text"].text, "bg\\a.bmp") << i;
+    EXPECT_EQ(boxes[i]["answer"].text, answers[i]) << i;
+    EXPECT_FALSE(boxes[i].Has("repeated")) << i;
+  }
+  for (size_t i : {3u, 4u}) {
+    EXPECT_EQ(boxes[i]["caption"].text, "読み込みエラー") << i;
+    EXPECT_EQ(boxes[i]["text"].text, "bg\\missing.bmp") << i;
+    EXPECT_EQ(boxes[i]["buttons"].text, "RETRYCANCEL") << i;
+    EXPECT_EQ(boxes[i]["answer"].text, "CANCEL") << i;
+  }
+  EXPECT_FALSE(boxes[3].Has("repeated"));
+  EXPECT_EQ(boxes[4]["repeated"].Int(), 1200);
+  size_t lines = 0;
+  for (size_t at = 0; (at = r.output.find("bg\\missing.bmp (RETRYCANCEL -> CANCEL)", at)) != std::string::npos; ++at)
+    ++lines;
+  EXPECT_EQ(lines, 5u) << r.output;  // the first two copies, the 10th, the 100th, the 1000th
+  EXPECT_NE(r.output.find("bg\\missing.bmp (RETRYCANCEL -> CANCEL) (shown 1000 times in a row)\n"),
+            std::string::npos);
 }
 
 TEST(HeadlessSound, AudioOutputAdvancesOncePerTickAndTheDumpShowsTheChannels) {
@@ -347,4 +436,67 @@ TEST(HeadlessCommandLine, LintReportsProblemsWithoutRunning) {
   game.Script("scx/init_system.scx", {"/WAIT", "/EXIT"});
   r = game.Run("--lint " + game.dir, false);
   EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// A save or settings write that fails is told to the player once in a box (the terminal line
+// stays for each): the folder "adir" takes the place of every file.
+TEST(HeadlessSave, FailedWritesAreToldInABoxOnce) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/READSYSDAT \"adir\"", "/SYSSET 'speed' [30]", kFirstWait,
+                                      "/SAVEDATA \"adir\"", "/SAVEDATA [0]", "/SAVEDATA (1,1) [0] 'x'", "/SAVEDATA \"adir\"",
+                                      "/SYSSET 'speed' [40]", "/EXIT"});
+  std::filesystem::create_directories(game.dir + "/adir");
+  std::filesystem::create_directories(game.dir + "/save11.dat");
+  const SRunResult r = game.RunDriven("tick 5\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  int told = 0;
+  for (const SJson& box : r.dump["messageBoxes"].items) {
+    if (box["caption"].text != "セーブエラー") continue;
+    ++told;
+    EXPECT_NE(box["text"].text.find("adir"), std::string::npos) << box["text"].text;
+    EXPECT_NE(box["text"].text.find("--save-dir"), std::string::npos) << box["text"].text;
+  }
+  EXPECT_EQ(told, 1) << r.output;
+  EXPECT_NE(r.output.find("the game could not be saved to save11.dat"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the settings could not be written to adir"), std::string::npos) << r.output;
+}
+
+// --speak (or V) records what would be read aloud under "spoken": each line's speaker, then its
+// text, the options of a choice; V switches it off again. Runs that do not speak have no
+// "spoken" at all, so their dumps stay as they were.
+TEST(HeadlessSpeech, TheDumpListsWhatWasReadAloud) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx",
+              {kFirstWait, "/SYSSET 'speed' [100]", "/CREATEMESWIN <MESWIN>", "/SETTEXTAREA <MESWIN> {40,36,760,190}",
+               "/MES [1] '柚葉' 行くよ、湊。", "/MESWAIT", "/MES [2] 風が吹いた。", "/MESWAIT",
+               "/CREATEBUTTON <SEL_1> {0,0,560,48} (120,0)", "右の道", "/CREATEBUTTON <SEL_2> {0,0,560,48} (120,0)",
+               "左の道", "/QUESTION [2]", "/MES [3] もう聞こえない。", "/MESWAIT", "/EXIT"});
+  const std::string drive = "tick 5\nclick 400 300\ntick 5\nclick 400 300\ntick 30\nkey V\nclick 400 220\ntick 5\n"
+                            "click 400 300\ntick 5\n";
+  const SRunResult spoken = game.RunDriven(drive, "--speak");
+  ASSERT_TRUE(spoken.dumpRead) << spoken.output;
+  std::vector<std::string> said;
+  for (const SJson& s : spoken.dump["spoken"].items) said.push_back(s.text);
+  EXPECT_EQ(said, (std::vector<std::string>{"柚葉", "行くよ、湊。", "風が吹いた。", "右の道", "左の道"}));
+  EXPECT_EQ(Var(spoken, "answer"), "0");
+  // Without --speak and V nothing is read and the dump has no "spoken"; V alone starts it.
+  const std::string withoutV = "tick 5\nclick 400 300\ntick 5\nclick 400 300\ntick 30\nclick 400 220\ntick 5\n"
+                               "click 400 300\ntick 5\n";
+  const SRunResult quiet = game.RunDriven(withoutV);
+  ASSERT_TRUE(quiet.dumpRead) << quiet.output;
+  EXPECT_FALSE(quiet.dump.Has("spoken"));
+  const SRunResult late = game.RunDriven("tick 5\nkey V\nclick 400 300\ntick 5\n");
+  ASSERT_EQ(late.dump["spoken"].items.size(), 3u) << "V reads the line being read, then the next";
+  EXPECT_EQ(late.dump["spoken"][2].text, "風が吹いた。");
+}
+
+// F11 switches the screen mode and the game's "full" follows it, display or none.
+TEST(HeadlessScreenMode, F11KeepsTheGamesFullSettingInStep) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {"/SYSSET 'full' [0]", kFirstWait, "/SYSTEMBOOT 'screen'", "/KEYWAIT"});
+  SRunResult r = game.RunDriven("tick 2\nkey F11\ntick 1\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(SysVar(r, "full"), "1");
+  r = game.RunDriven("tick 2\nkey F11\ntick 1\nkey F11\ntick 1\n");
+  EXPECT_EQ(SysVar(r, "full"), "0");
 }

@@ -116,7 +116,9 @@ class CBackgroundRun {
 void ExpectClosedWave(const std::string& path, bool withSound) {
   const std::string bytes = ReadText(path);
   ASSERT_GE(bytes.size(), 44u) << path;
-  if (withSound) EXPECT_GT(bytes.size(), 44u) << path;
+  if (withSound) {
+    EXPECT_GT(bytes.size(), 44u) << path;
+  }
   auto le32 = [&bytes](size_t at) {
     return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
            uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
@@ -134,7 +136,8 @@ TEST(HeadlessStop, AScriptThatNeverWaitsEndsAtTheCommandBound) {
     std::string args;
     std::string message;
   } cases[] = {
-      {"the default bound", kLoop, "",
+      // Ten million commands may take longer than the default time bound in a sanitized build.
+      {"the default bound", kLoop, "--max-run-time 0",
        "velmora: scx\\init_system.scx:3: JUMP: 10000000 commands ran without a wait"},
       {"a bound of its own", {"/WAIT", "/SET 'a' \"1\"", "#L", "/JUMP @L"}, "--max-commands 5000",
        "velmora: scx\\init_system.scx:4: JUMP: 5000 commands ran without a wait"},
@@ -152,6 +155,43 @@ TEST(HeadlessStop, AScriptThatNeverWaitsEndsAtTheCommandBound) {
     EXPECT_EQ(r.dump["exitCode"].Int(), 2) << c.name;
     EXPECT_EQ(r.dump["ticks"].Int(), 0) << c.name;
     EXPECT_NE(r.output.find(c.message + " (--max-commands)\n"), std::string::npos) << c.name << "\n" << r.output;
+  }
+}
+
+// A jump through a line of a megabyte takes milliseconds: ten million of them would take hours.
+TEST(HeadlessStop, SlowCommandsEndAtTheRunTimeBound) {
+  const std::string slowJump = "/JUMP @L ;" + std::string(1 << 20, 'x');
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string args;
+    const char* stop;
+    std::string message;
+  } cases[] = {
+      {"a slow loop", {"/WAIT", "#L", slowJump}, "--max-run-time 0.5", "runtime",
+       "velmora: scx\\init_system.scx:3: JUMP: the script ran 0.5 s without a wait (--max-run-time)\n"},
+      {"a fast loop without a command bound", {"/WAIT", "#L", "/JUMP @L"}, "--max-commands 0 --max-run-time 0.3",
+       "runtime", "velmora: scx\\init_system.scx:3: JUMP: the script ran 0.3 s without a wait (--max-run-time)\n"},
+      {"in start-up", {"#L", slowJump}, "--max-run-time 0.3", "runtime",
+       "velmora: scx\\init_system.scx:2: JUMP: the script ran 0.3 s without a wait (--max-run-time)\n"},
+      {"no bound: the timeout ends it", {"/WAIT", "#L", slowJump}, "--max-run-time 0 --timeout 1", "timeout",
+       "the time of --timeout is over"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CFixtureGame game;
+    std::string text;
+    for (const std::string& line : c.lines) text += line + "\r\n";
+    game.WriteFile("scx/init_system.scx", text);
+    const auto start = std::chrono::steady_clock::now();
+    const SRunResult r = game.RunDriven("tick 5\n", c.args);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_TRUE(r.dumpRead) << r.output;
+    EXPECT_EQ(r.dump["stop"].text, c.stop);
+    EXPECT_EQ(r.dump["ticks"].Int(), 0);
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    EXPECT_LT(took, std::chrono::seconds(30));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,7 +68,7 @@ int WaitFor(pid_t pid, int timeoutMs) {
 // Clicks at a window point until the engine ends (at most timeoutMs): on a loaded machine the first
 // click can arrive before the script has reached its click wait, and a lost click must not hang the
 // test. Returns the exit code, -1 when it did not end.
-int ClickUntilExit(const std::string& xenv, const std::string& window, int x, int y, pid_t pid,
+[[maybe_unused]] int ClickUntilExit(const std::string& xenv, const std::string& window, int x, int y, pid_t pid,
                    int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + Scaled(timeoutMs);
   for (;;) {
@@ -106,6 +107,29 @@ class CVirtualDisplay {
     if (number.empty()) return false;
     display = ":" + number;
     return true;
+  }
+  // On a display number between 200 and 999 that no X server holds yet (others on the machine
+  // hold some; a random high number keeps clear of them).
+  bool StartRandom(const std::string& logPath, const std::string& size = "1024x768x24") {
+    std::srand(unsigned(getpid()) ^ unsigned(std::time(nullptr)));
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      const std::string n = std::to_string(200 + std::rand() % 800);
+      if (access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) == 0 || access(("/tmp/.X" + n + "-lock").c_str(), F_OK) == 0)
+        continue;
+      pid = Spawn({"Xvfb", ":" + n, "-screen", "0", size, "-nolisten", "tcp"}, {}, logPath);
+      if (pid <= 0) return false;
+      for (int i = 0; i < 100 && access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) != 0; ++i) {
+        if (WaitFor(pid, 50) != -1) break;  // it could not take the number after all
+      }
+      if (access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) == 0) {
+        display = ":" + n;
+        return true;
+      }
+      kill(pid, SIGTERM);
+      WaitFor(pid, 2000);
+      pid = -1;
+    }
+    return false;
   }
   ~CVirtualDisplay() {
     if (pid > 0) {

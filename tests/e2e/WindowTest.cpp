@@ -27,7 +27,7 @@ TEST(WindowBuild, RealKeyAndClickReachTheScriptAndASecondCopyOnlyRaisesTheFirst)
   const std::string env = "DISPLAY=" + x.display;
   // Under a leak checker, the X and D-Bus libraries SDL loads keep a few allocations to the end;
   // the headless tests check the engine's own memory.
-  const std::vector<std::string> environment = {env, "SDL_AUDIODRIVER=dummy",
+  const std::vector<std::string> environment = {env, "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + game.dir + "/config",
                                                 "ASAN_OPTIONS=detect_leaks=0"};
   const std::string velmora = std::string(VELMORA_BINARY_DIR) + "/velmora";
   const std::string dump = game.dir + "/window.json";
@@ -81,6 +81,50 @@ TEST(WindowBuild, RealKeyAndClickReachTheScriptAndASecondCopyOnlyRaisesTheFirst)
   EXPECT_TRUE(state["messageBoxes"].items.empty());
 }
 
+// The single-instance lock is per game folder: another game starts beside a running one and plays.
+TEST(WindowBuild, AnotherGameStartsBesideARunningOne) {
+  for (const char* tool : {"Xvfb", "xdotool"}) {
+    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  CFixtureGame first, other;
+  first.Script("scx/init_system.scx", {"/WAIT", "/KEYWAIT", "/EXIT"});
+  other.Script("scx/init_system.scx", {"/SET 'played' \"1\"", "/WAIT [200]", "/EXIT"});
+  CVirtualDisplay x;
+  ASSERT_TRUE(x.Start(first.dir + "/xvfb.log"));
+  const std::vector<std::string> environment = {"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy",
+                                                "XDG_CONFIG_HOME=" + first.dir + "/config",
+                                                "ASAN_OPTIONS=detect_leaks=0"};
+  const std::string velmora = std::string(VELMORA_BINARY_DIR) + "/velmora";
+  const pid_t running = Spawn({velmora, first.dir}, environment, first.dir + "/first.log");
+  // The first game is ended whatever the test finds.
+  struct SEnd {
+    pid_t pid;
+    ~SEnd() {
+      kill(pid, SIGKILL);
+      WaitFor(pid, 5000);
+    }
+  } end{running};
+  ASSERT_FALSE(Capture("DISPLAY=" + x.display + " timeout 20 xdotool search --sync --name '^velmora$' 2>>'" +
+                       first.dir + "/xdotool.log' | head -1")
+                   .empty())
+      << "no window appeared";
+  const std::string dump = other.dir + "/other.json";
+  const pid_t beside = Spawn({velmora, "--dump", dump, other.dir}, environment, other.dir + "/other.log");
+  const int code = WaitFor(beside, 15000);
+  if (code == -1) kill(beside, SIGKILL);
+  EXPECT_EQ(code, 0);
+  std::ifstream log(other.dir + "/other.log");
+  const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(said.find("already running"), std::string::npos) << said;
+  std::ifstream in(dump);
+  std::stringstream text;
+  text << in.rdbuf();
+  SJson state;
+  ASSERT_TRUE(CJsonReader(text.str()).Read(state)) << said;
+  EXPECT_EQ(state["vars"]["played"].text, "1");
+  EXPECT_EQ(WaitFor(running, 100), -1) << "the first game ended";
+}
+
 // The picture is scaled to the window, aspect kept and letterboxed; pointer positions come back in
 // the 800 x 600 logical coordinates.
 TEST(WindowBuild, ScaledAndLetterboxedWindowsMapThePointerBack) {
@@ -111,7 +155,8 @@ TEST(WindowBuild, ScaledAndLetterboxedWindowsMapThePointerBack) {
     std::istringstream options(c.option);
     for (std::string word; options >> word;) args.push_back(word);
     args.push_back(game.dir);
-    const pid_t first = Spawn(args, {env, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+    const pid_t first = Spawn(args, {env, "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + game.dir + "/config",
+                                     "ASAN_OPTIONS=detect_leaks=0"},
                               game.dir + "/first.log");
     const std::string xenv = env + " ";
     const std::string window =

@@ -1,16 +1,19 @@
 // The explorer's driver on its fixture games (a fault planted behind each option of a choice;
-// ten choices in a row through a shared middle) and on the sample game.
+// ten choices in a row through a shared middle; 12 and 16 choices in a row, every answer kept)
+// and on the sample game.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -143,6 +146,37 @@ TEST(ExploreRun, TwoRunsGiveTheSameReportAndTheGraphIsDrawn) {
   fs::remove_all(dir);
 }
 
+// 迷う is taken in the scene LEFT and fails there: the graph shows the error after that option,
+// not on LEFT, whose own error (the missing picture) stays on it.
+TEST(ExploreRun, TheGraphDrawsAnErrorAfterTheOptionThatLedToIt) {
+  const SExploreReport report = Explore(kGames + "/faults");
+  const SProblem* fatal = FindProblem(report, EProblemKind::FatalError, "NOWHERE");
+  ASSERT_NE(fatal, nullptr);
+  EXPECT_EQ(fatal->option, "迷う");
+  EXPECT_EQ(fatal->scene.label, "LEFT");
+  const SProblem* picture = FindProblem(report, EProblemKind::MessageBox, "bg\\missing.bmp");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->option, "");
+
+  const std::string dot = FormatStoryGraphDot(report);
+  const size_t leftAt = dot.find("\\n#LEFT");
+  ASSERT_NE(leftAt, std::string::npos) << dot;
+  const size_t lineStart = dot.rfind("\n  n", leftAt) + 3;
+  const std::string left = dot.substr(lineStart, dot.find(' ', lineStart) - lineStart);
+  const std::string leftLine = dot.substr(lineStart, dot.find('\n', lineStart) - lineStart);
+  EXPECT_NE(leftLine.find("missing.bmp"), std::string::npos) << leftLine;
+  EXPECT_EQ(leftLine.find("NOWHERE"), std::string::npos) << leftLine;
+  const size_t edge = dot.find("  " + left + " -> e");
+  ASSERT_NE(edge, std::string::npos) << dot;
+  const std::string edgeLine = dot.substr(edge, dot.find('\n', edge) - edge);
+  EXPECT_NE(edgeLine.find("[label=\"迷う\", color=red]"), std::string::npos) << edgeLine;
+  const std::string node = edgeLine.substr(edgeLine.find("-> ") + 3, edgeLine.find(" [") - edgeLine.find("-> ") - 3);
+  const size_t nodeAt = dot.find("  " + node + " [label=\"error: ");
+  ASSERT_NE(nodeAt, std::string::npos) << dot;
+  EXPECT_NE(dot.substr(nodeAt, dot.find('\n', nodeAt) - nodeAt).find("NOWHERE"), std::string::npos) << dot;
+  EXPECT_EQ(dot.find("  " + left + " -> " + left + " [label=\"迷う\"]"), std::string::npos) << dot;
+}
+
 TEST(ExploreRun, SharedMiddleIsPlayedOnceForAThousandPaths) {
   const SExploreReport report = Explore(kGames + "/chain");
   EXPECT_FALSE(ReportHasErrors(report));
@@ -165,6 +199,65 @@ TEST(ExploreRun, MaxStatesStopsTheExplorationAndSaysSo) {
   EXPECT_NE(FormatReportSummary(report).find("--max-states 5"), std::string::npos);
 }
 
+// Depth first finds what breadth first finds, in another order: the same states, lines,
+// endings and problems.
+TEST(ExploreRun, BothOrdersFindTheSame) {
+  for (const char* game : {"/faults", "/chain", "/named"}) {
+    SExploreOptions depth;
+    depth.depthFirst = true;
+    const SExploreReport a = Explore(kGames + game), b = Explore(kGames + game, depth);
+    EXPECT_EQ(a.statesExplored, b.statesExplored) << game;
+    EXPECT_EQ(a.reached, b.reached) << game;
+    auto ends = [](const SExploreReport& r) {
+      std::set<std::pair<SScene, std::string>> out;
+      for (const SEnding& e : r.endings) out.insert({e.scene, e.how});
+      return out;
+    };
+    auto problems = [](const SExploreReport& r) {
+      std::set<std::pair<int, std::string>> out;
+      for (const SProblem& p : r.problems) out.insert({int(p.kind), p.message});
+      return out;
+    };
+    EXPECT_EQ(ends(a), ends(b)) << game;
+    EXPECT_EQ(problems(a), problems(b)) << game;
+  }
+}
+
+// Sixteen choices in a row, every answer kept, take far more than the bound of states: breadth
+// first spends it on the first choices and reaches no ending, depth first plays the first path
+// to its end at once. A tight memory bound stops breadth first and says so.
+TEST(ExploreRun, DepthFirstReachesTheEndOfADeepGameAndMemoryBoundsBreadthFirst) {
+  SExploreOptions breadth;
+  breadth.maxStates = 2000;
+  const SExploreReport wide = Explore(kGames + "/choices16", breadth);
+  EXPECT_TRUE(wide.stateLimitReached);
+  EXPECT_TRUE(wide.endings.empty());
+
+  SExploreOptions depth = breadth;
+  depth.depthFirst = true;
+  const SExploreReport deep = Explore(kGames + "/choices16", depth);
+  EXPECT_TRUE(deep.stateLimitReached);
+  ASSERT_EQ(deep.endings.size(), 1u);
+  EXPECT_EQ(deep.endings[0].how, "END");
+  ASSERT_EQ(deep.endings[0].path.size(), 16u);
+  EXPECT_EQ(deep.endings[0].path.front(), "1番目の東");  // the options in the order offered
+  EXPECT_EQ(deep.endings[0].path.back(), "16番目の東");
+
+  SExploreOptions tight;
+  tight.maxMemoryMb = 1;
+  const SExploreReport bounded = Explore(kGames + "/choices16", tight);
+  EXPECT_TRUE(bounded.memoryLimitReached);
+  EXPECT_FALSE(bounded.stateLimitReached);
+  EXPECT_GT(bounded.statesExplored, 100);
+  EXPECT_LT(bounded.statesExplored, 20000);
+  EXPECT_NE(FormatReportSummary(bounded).find("--max-memory 1 MB"), std::string::npos);
+  const std::string json = FormatReportJson(bounded);
+  EXPECT_NE(json.find("\"memoryLimitReached\": true"), std::string::npos);
+  EXPECT_NE(json.find("\"maxMemory\": 1"), std::string::npos);
+  // A report the bound did not stop says nothing of it, as reports always were.
+  EXPECT_EQ(FormatReportJson(wide).find("memoryLimitReached"), std::string::npos);
+}
+
 TEST(ExploreRun, WatchdogsStopALoopWithoutAWaitAndABranchWithoutLines) {
   SExploreOptions options;
   options.commandsWithoutWait = 50;
@@ -181,6 +274,25 @@ TEST(ExploreRun, WatchdogsStopALoopWithoutAWaitAndABranchWithoutLines) {
   ASSERT_NE(ticks, nullptr);
   EXPECT_TRUE(ticks->path.empty());
   EXPECT_EQ(stuck.problems.size(), 1u);
+}
+
+// A jump through a line of a megabyte takes milliseconds: the count of 100000 commands would
+// take minutes, the time bound ends the branch.
+TEST(ExploreRun, TheTimeBoundStopsALoopOfSlowCommands) {
+  char pattern[] = "/tmp/velmora-explore-slow-XXXXXX";
+  const fs::path dir = mkdtemp(pattern);
+  fs::create_directories(dir / "scx");
+  std::ofstream(dir / "scx" / "init_system.scx", std::ios::binary)
+      << "/WAIT\r\n#L\r\n/JUMP @L ;" << std::string(1 << 20, 'x') << "\r\n";
+  SExploreOptions options;
+  options.secondsWithoutWait = 0.3;
+  const auto start = std::chrono::steady_clock::now();
+  const SExploreReport report = Explore(dir.string(), options);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  const SProblem* stop = FindProblem(report, EProblemKind::Watchdog, "the script ran 0.3 s without a wait");
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->line, 3);
+  fs::remove_all(dir);
 }
 
 // The line that shows the text fits its window with the dialog's own text (or none typed into
@@ -247,6 +359,28 @@ TEST(ExploreRun, AClickEndsAutoReadAsAPlayersClickDoes) {
   fs::remove_all(dir);
 }
 
+// The order and the memory bound, as given on the command line and by default.
+TEST(ExploreRun, CommandLineOrderAndMemory) {
+  const struct {
+    std::vector<std::string> args;
+    bool depthFirst;
+    long long maxMemoryMb;
+  } cases[] = {
+      {{"--explore", "g"}, false, 1024},
+      {{"--explore", "g", "--explore-order", "depth", "--max-memory", "64"}, true, 64},
+      {{"--explore", "g", "--explore-order", "breadth"}, false, 1024},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("velmora")};
+    for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+    SShellOptions o;
+    std::string error;
+    ASSERT_EQ(ParseCommandLine(int(argv.size()), argv.data(), o, error), CommandLineExplore) << error;
+    EXPECT_EQ(o.exploreDepthFirst, c.depthFirst);
+    EXPECT_EQ(o.maxMemoryMb, c.maxMemoryMb);
+  }
+}
+
 TEST(ExploreRun, CommandLineOptions) {
   struct SCase {
     std::vector<std::string> args;
@@ -254,14 +388,20 @@ TEST(ExploreRun, CommandLineOptions) {
   };
   const SCase cases[] = {
       {{"--explore", "g", "--report", "r.json", "--graph", "s.svg", "--explore-name", "蒼", "--explore-ticks", "7",
-        "--max-states", "9"},
+        "--max-states", "9", "--max-run-time", "2.5"},
        CommandLineExplore},
+      {{"--explore", "g", "--max-run-time", "-1"}, CommandLineError},
+      {{"--explore", "g", "--max-run-time", "soon"}, CommandLineError},
       {{"--explore"}, CommandLineError},
       {{"--explore", "g", "--lint"}, CommandLineError},
       {{"--explore", "g", "--max-states", "0"}, CommandLineError},
       {{"--explore", "g", "--explore-ticks", "x"}, CommandLineError},
       {{"--explore", "g", "--report"}, CommandLineError},
       {{"--report", "r.json", "g"}, CommandLineError},
+      {{"--explore", "g", "--explore-order", "sideways"}, CommandLineError},
+      {{"--explore", "g", "--explore-order"}, CommandLineError},
+      {{"--explore", "g", "--max-memory", "0"}, CommandLineError},
+      {{"--explore", "g", "--max-memory", "12MB"}, CommandLineError},
   };
   for (const SCase& c : cases) {
     std::vector<char*> argv{const_cast<char*>("velmora")};
@@ -277,6 +417,7 @@ TEST(ExploreRun, CommandLineOptions) {
       EXPECT_EQ(o.exploreName, "蒼");
       EXPECT_EQ(o.exploreTicks, 7);
       EXPECT_EQ(o.maxStates, 9);
+      EXPECT_EQ(o.maxRunSeconds, 2.5);
     } else {
       EXPECT_FALSE(error.empty());
     }

@@ -106,7 +106,7 @@ SExploreReport SampleReport() {
   report.reached = {true, true, false};
   const SScene start{"scx\\a.scx", "START"}, left{"scx\\a.scx", "LEFT"}, right{"scx\\a.scx", "RIGHT"};
   report.endings.push_back({left, "END", {"左へ"}, 120});
-  report.problems.push_back({EProblemKind::MessageBox, "bg\\missing.bmp", right, 15, {"右へ"}});
+  report.problems.push_back({EProblemKind::MessageBox, "bg\\missing.bmp", right, 15, {"右へ"}, ""});
   report.missingVoices.push_back({0, {}});
   report.overflows.push_back({1, 9, {10, 20, 310, 80}, 420, 3, 2});
   report.edges = {{start, left, "左へ"}, {start, right, "右へ"}, {left, start, ""}};

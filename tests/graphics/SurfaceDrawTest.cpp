@@ -23,7 +23,7 @@ std::vector<std::string> Picture(const CSurface& s, uint32_t a, uint32_t b = 0x1
 }
 
 TEST(SurfaceDrawTest, WholeFillWritesEveryPixelOfOddSizes) {
-  const int sizes[][2] = {{1, 1}, {3, 1}, {5, 3}, {1, 7}};
+  const int sizes[][2] = {{1, 1}, {3, 1}, {5, 3}, {1, 7}, {560, 40}};
   for (const auto& size : sizes) {
     CSurface s;
     ASSERT_TRUE(s.Create(size[0], size[1]));
@@ -31,6 +31,26 @@ TEST(SurfaceDrawTest, WholeFillWritesEveryPixelOfOddSizes) {
     s.Fill(0xA1B2C3D4);
     for (size_t i = 0; i < s.PixelCount(); ++i) EXPECT_EQ(s.Pixels()[i], 0xA1B2C3D4u);
     EXPECT_EQ(s.dirty, s.Bounds());
+  }
+}
+
+// Rows of every width up to past a few vector stores, each colour with equal and with mixed
+// bytes: the rectangle holds the colour and nothing beside it changed.
+TEST(SurfaceDrawTest, RectFillOfEveryWidthTouchesOnlyTheRectangle) {
+  for (const uint32_t colour : {0x00000000u, 0xFFFFFFFFu, 0x7F7F7F7Fu, 0xFF000000u, 0x12345678u}) {
+    for (int32_t w = 1; w <= 37; ++w) {
+      CSurface s;
+      ASSERT_TRUE(s.Create(41, 3));
+      for (size_t i = 0; i < s.PixelCount(); ++i) s.Pixels()[i] = 0xA5A5A5A5u ^ uint32_t(i);
+      std::vector<uint32_t> before(s.Pixels(), s.Pixels() + s.PixelCount());
+      s.Fill(colour, Rect{2, 1, 2 + w, 2});
+      for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 41; ++x) {
+          const bool inside = y == 1 && x >= 2 && x < 2 + w;
+          const size_t at = size_t(s.PixelRow(x, y) - s.Pixels());
+          ASSERT_EQ(*s.PixelRow(x, y), inside ? colour : before[at]) << w << " at " << x << "," << y << " " << colour;
+        }
+    }
   }
 }
 

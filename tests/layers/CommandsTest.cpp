@@ -71,6 +71,23 @@ TEST_F(Commands, CreateUsesOnlyTheSize) {
   EXPECT_EQ(scene[3].surfaces[1].width, 100);
 }
 
+TEST_F(Commands, CreateWithBoxesAtTheEndsOfTheRangeMakesNoPicture) {
+  const int32_t boxes[][4] = {{INT32_MIN, 0, INT32_MAX, 10}, {INT32_MAX, 0, INT32_MIN, 10},
+                              {0, INT32_MIN, 10, INT32_MAX}, {INT32_MAX, INT32_MAX, INT32_MIN + 99, INT32_MIN + 9}};
+  for (const auto& box : boxes) {
+    SCOPED_TRACE(::testing::Message() << box[0] << " " << box[1] << " " << box[2] << " " << box[3]);
+    GivePicture(scene[3], 1, 5, 5, 0xFFFFFFFF);
+    CreateCommand(&scene[3], box, -1);
+    EXPECT_FALSE(scene[3].surfaces[0].HasPixels());
+    CreateCommand(&scene[3], box, 1);
+    EXPECT_FALSE(scene[3].surfaces[1].HasPixels());
+  }
+  const int32_t wide[4] = {-5, INT32_MIN + 1, 5, INT32_MIN + 11};
+  CreateCommand(&scene[3], wide, -1);
+  EXPECT_EQ(scene[3].surfaces[0].width, 10);
+  EXPECT_EQ(scene[3].surfaces[0].height, 10);
+}
+
 TEST_F(Commands, FillBlackWhite) {
   const int32_t box[4] = {10, 10, 20, 30};
   struct {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "LayerFixture.h"
+#include "layers/Compose.h"
 
 namespace {
 
@@ -109,6 +110,31 @@ TEST(LayerRecord, MessageWindowTakesTheAlphaSetting) {
   CLayer back(9);
   ASSERT_TRUE(back.LoadRecord(record.get(), length, 50));
   EXPECT_EQ(back.surfaces[0].alpha, (50 + 14) * 2);
+}
+
+TEST(LayerRecord, PicturesAtTheEndOfTheCoordinateRangeStayOffTheScreen) {
+  // A hand-made save may place a layer and its pictures anywhere in the 32-bit range.
+  SScene scene;
+  GivePicture(scene[1], 0, 800, 600, 0xFF204060);
+  ASSERT_TRUE(ComposeScreen(scene.screen, scene.layers));
+  CLayer layer(4);
+  GivePicture(layer, 0, 30, 10, 0xFFFF0000);
+  GivePicture(layer, 1, 30, 10, 0xFF00FF00);
+  layer.surfaces[0].x = INT32_MAX;
+  layer.surfaces[1].x = INT32_MAX - 5;
+  layer.surfaces[1].y = INT32_MAX;
+  layer.x = INT32_MAX;
+  layer.y = INT32_MIN;
+  uint32_t length = 0;
+  auto record = layer.SaveRecord(&length);
+  ASSERT_TRUE(scene[4].LoadRecord(record.get(), length, 0));
+  EXPECT_EQ(scene[4].surfaces[0].x, INT32_MAX);
+  EXPECT_TRUE(scene[4].surfaces[0].PlacementRect().IsEmpty());
+  EXPECT_FALSE(scene[4].HitTest(INT32_MAX - 1, INT32_MIN + 5, -1));
+  scene[4].SetAlpha(255);
+  ComposeScreen(scene.screen, scene.layers);
+  for (int yy = 0; yy < 600; yy += 7)
+    for (int xx = 0; xx < 800; xx += 7) ASSERT_EQ(PixelAt(scene.screen, xx, yy), 0xFF204060u) << xx << "," << yy;
 }
 
 TEST(LayerRecord, ShortRecordIsRefusedAndLeavesTheLayerCleared) {

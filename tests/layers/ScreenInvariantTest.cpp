@@ -55,7 +55,7 @@ class CRandom {
   // 0 to n - 1, the same on every platform.
   int32_t Below(uint32_t n) { return int32_t(engine() % n); }
   int32_t Between(int32_t lo, int32_t hi) { return lo + Below(uint32_t(hi - lo + 1)); }
-  bool Chance(int percent) { return Below(100) < uint32_t(percent); }
+  bool Chance(int percent) { return Below(100) < percent; }
 
  private:
   std::mt19937 engine;

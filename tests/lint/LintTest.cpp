@@ -129,6 +129,19 @@ TEST_F(LintTest, CleanGameExitsZero) {
   EXPECT_EQ(status, 0);
 }
 
+// A layer expands a picture's name, and the file lookup expands it again: a macro may name another.
+TEST_F(LintTest, PictureNamesGoThroughThePathMacrosTwice) {
+  WriteOnlyScript(dir,
+                  "/ALIASSET <0> 'bg' \"bg\"\r\n/ALIASSET <0> 'deep' \"%BG%\\sub\"\r\n"
+                  "/READ <BG> \"%DEEP%\\ok.bmp\"\r\n/READ <BG> \"%DEEP%\\none.bmp\"\r\n/END\r\n");
+  Put("bg/sub/ok.bmp");
+  int status = 0;
+  EXPECT_EQ(Lint(&status),
+            "scx\\init_system.scx:4: picture not found: %DEEP%\\none.bmp\n"
+            "1 script, 5 commands, 1 problem\n");
+  EXPECT_EQ(status, 1);
+}
+
 TEST_F(LintTest, FolderWithoutScriptsExitsTwo) {
   const std::string empty = dir + "/empty";
   fs::create_directories(empty + "/scx");

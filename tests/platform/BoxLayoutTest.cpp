@@ -39,7 +39,9 @@ TEST(BoxLayout, EachKindHasItsButtonsAndItsCancel) {
       EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= l.width && r.y + r.h <= l.height) << c.style;
       // The pointer picks the button under it, and nothing between the buttons.
       EXPECT_EQ(BoxButtonAt(l, r.x + r.w / 2, r.y + r.h / 2), int(i));
-      if (i > 0) EXPECT_EQ(BoxButtonAt(l, r.x - 1, r.y + 1), -1);
+      if (i > 0) {
+        EXPECT_EQ(BoxButtonAt(l, r.x - 1, r.y + 1), -1);
+      }
     }
     EXPECT_EQ(BoxKey(l, 0, BoxKeyEscape).answer, c.escape);
     EXPECT_EQ(BoxKey(l, l.defaultButton, BoxKeyReturn).answer, kIdOk == c.answers[0] ? kIdOk : kIdRetry);
@@ -71,7 +73,9 @@ TEST(BoxLayout, TextIsWrappedToTheBoxAndKeepsItsLines) {
   for (const std::string& line : lines) {
     EXPECT_LE(BoxTextWidth(line, 16), 300) << SjisToUtf8(line);
     // A word is never cut: every line of the second paragraph ends at a word's end.
-    if (&line != &lines[0] && &line != &lines.back()) EXPECT_NE(line.back(), ' ');
+    if (&line != &lines[0] && &line != &lines.back()) {
+      EXPECT_NE(line.back(), ' ');
+    }
     joined += SjisToUtf8(line) + (&line == &lines[0] ? "\n" : " ");
   }
   joined.pop_back();
@@ -106,6 +110,59 @@ TEST(BoxLayout, PaintingShowsTheLabelsInTheEngineGlyphs) {
   const SBoxRect& ok = l.buttons[0].rect;
   const SBoxRect& cancel = l.buttons[1].rect;
   EXPECT_NE(pixels[size_t(ok.y) * l.width + ok.x + 5], pixels[size_t(cancel.y) * l.width + cancel.x + 5]);
+}
+
+// The four icon kinds: each drawn left of the text in its own colour with a light or dark mark
+// inside, each unlike the others; a box without an icon keeps its text at the left edge.
+TEST(BoxLayout, EachIconKindIsDrawnLeftOfTheText) {
+  struct Case {
+    unsigned icon;
+    const char* name;
+    bool (*colour)(uint32_t);
+    bool darkMark;
+  } cases[] = {
+      {kMbIconError, "error", [](uint32_t p) { return (p >> 16 & 0xFF) > 0xB0 && (p >> 8 & 0xFF) < 0x70; }, false},
+      {kMbIconQuestion, "question", [](uint32_t p) { return (p & 0xFF) > 0xB0 && (p >> 16 & 0xFF) < 0x60; }, false},
+      {kMbIconWarning, "warning",
+       [](uint32_t p) { return (p >> 16 & 0xFF) > 0xD0 && (p >> 8 & 0xFF) > 0xA0 && (p & 0xFF) < 0x60; }, true},
+      {kMbIconInformation, "information", [](uint32_t p) { return (p & 0xFF) > 0xB0 && (p >> 16 & 0xFF) < 0x60; },
+       false},
+  };
+  const SBoxLayout plain = LayoutMessageBox(Box("ゲームを終了します", kMbOkCancel), 800, 600);
+  EXPECT_EQ(plain.icon, 0u);
+  EXPECT_EQ(plain.iconRect.w, 0);
+  std::vector<std::vector<uint32_t>> drawn;
+  for (const Case& c : cases) {
+    const SBoxLayout l = LayoutMessageBox(Box("ゲームを終了します", kMbOkCancel | c.icon), 800, 600);
+    ASSERT_EQ(l.icon, c.icon) << c.name;
+    const SBoxRect& r = l.iconRect;
+    ASSERT_GT(r.w, 16) << c.name;
+    EXPECT_LE(r.x + r.w, l.textX) << c.name;
+    EXPECT_GT(l.textX, plain.textX) << c.name;
+    EXPECT_LE(r.y + r.h, l.buttons[0].rect.y) << c.name;
+    EXPECT_GE(l.width, plain.width) << c.name;
+    std::vector<uint32_t> pixels;
+    PaintMessageBox(l, 0, -1, pixels);
+    std::vector<uint32_t> icon;
+    int coloured = 0, marks = 0;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        const uint32_t p = pixels[size_t(y) * size_t(l.width) + size_t(x)];
+        icon.push_back(p);
+        if (c.colour(p)) ++coloured;
+        const unsigned grey = (p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF);
+        if (c.darkMark ? grey < 3 * 0x50 : grey > 3 * 0xF8) ++marks;
+      }
+    }
+    EXPECT_GT(coloured, r.w * r.h / 4) << c.name;
+    EXPECT_GT(marks, r.w * r.h / 40) << c.name;
+    for (const std::vector<uint32_t>& other : drawn) {
+      int differ = 0;
+      for (size_t i = 0; i < icon.size(); ++i) differ += icon[i] != other[i];
+      EXPECT_GT(differ, 30) << c.name << " looks like an earlier icon";
+    }
+    drawn.push_back(icon);
+  }
 }
 
 }  // namespace

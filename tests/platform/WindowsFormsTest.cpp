@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "platform/Sjis.h"
+#include "platform/font/FontFile.h"
 #include "platform/font/FontFinder.h"
 #include "platform/windows/CommandLine.h"
 #include "platform/windows/WideText.h"
@@ -122,4 +123,48 @@ TEST(WindowsForms, FontsAreFoundByTheirJapaneseFamilyNames) {
   EXPECT_FALSE(finder->Find("No Such Family", false, false, true, false, &none));
   // A generic family takes any face that covers Japanese.
   EXPECT_TRUE(finder->Find("monospace", false, false, false, true, &generic));
+}
+
+// Font files are opened by their wide names (FreeType's narrow ones cannot name a Japanese
+// folder), and a finder reads the installed fonts once: a font added after its first lookup is
+// not seen by it, only by a finder made later (the engine makes one a run). The user's font
+// folder is a temporary one here, the font DejaVu Sans renamed in its name table to a family no
+// system has.
+TEST(WindowsForms, FontFilesOpenByWideNamesAndTheFontsAreReadOnce) {
+  const fs::path latin = "Z:/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!fs::exists(latin)) GTEST_SKIP() << "no DejaVu Sans on the host";
+  const fs::path local = TempFolder("velmora-win-fonts");
+  const std::wstring previous = _wgetenv(L"LOCALAPPDATA") ? _wgetenv(L"LOCALAPPDATA") : L"";
+  _wputenv_s(L"LOCALAPPDATA", local.wstring().c_str());
+  std::unique_ptr<CFontFinder> first = CFontFinder::Create();
+  SFoundFont found;
+  ASSERT_TRUE(first->Find("IPAGothic", false, false, true, true, &found)) << "the IPA font is not installed";
+  const fs::path folder = local / "Microsoft" / "Windows" / "Fonts";
+  fs::create_directories(folder);
+  const std::string name = "\xE5\xA4\x95\xE7\x84\xBC\xE3\x81\x91.ttf";  // 夕焼け.ttf
+  std::string bytes = ReadText(latin);
+  // The family in the name table's ASCII and UTF-16BE records, each of the same length.
+  auto rename = [&](const std::string& from, const std::string& to) {
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+      bytes.replace(at, from.size(), to);
+  };
+  rename("DejaVu", "Velmor");
+  rename(std::string("\0D\0e\0j\0a\0V\0u", 12), std::string("\0V\0e\0l\0m\0o\0r", 12));
+  std::ofstream(folder / fs::u8path(name), std::ios::binary) << bytes;
+  EXPECT_FALSE(first->Find("Velmor Sans", false, false, true, false, &found));
+  std::unique_ptr<CFontFinder> later = CFontFinder::Create();
+  ASSERT_TRUE(later->Find("Velmor Sans", false, false, true, false, &found));
+  EXPECT_NE(found.file.find(name), std::string::npos) << found.file;
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  FT_Face face = nullptr;
+  ASSERT_EQ(OpenFontFace(library, found.file, found.index, &face), 0) << found.file;
+  EXPECT_STREQ(face->family_name, "Velmor Sans");
+  CloseFontFace(face);
+  EXPECT_NE(OpenFontFace(library, (local / "missing.ttf").string(), 0, &face), 0);
+  FT_Done_FreeType(library);
+  _wputenv_s(L"LOCALAPPDATA", previous.c_str());
+  later.reset();
+  first.reset();
+  fs::remove_all(local);
 }

@@ -5,6 +5,7 @@
 #include "ArchiveFixture.h"
 #include "TempDir.h"
 #include "resources/Archive.h"
+#include "resources/ArchiveDamage.h"
 #include "resources/FileLookup.h"
 #include "resources/PathMap.h"
 
@@ -193,6 +194,45 @@ TEST_F(ArchiveTest, DamagedEntriesFillOrAreRefused) {
     Bytes out(archive.Entry(c.index).usable ? archive.Entry(c.index).size : 1);
     EXPECT_EQ(archive.ExtractEntryChecked(c.index, out.data()), c.state) << c.index;
   }
+}
+
+TEST_F(ArchiveTest, DamagedEntriesAreDamagedFilesSaidOnceAndTheDiskStandsIn) {
+  Bytes plain = Pattern(3000);
+  SFixtureEntry shortStored = StoredEntry("d\\short.txt", "abc");
+  shortStored.size = 8;
+  SFixtureEntry huge = StoredEntry("d\\huge.txt", "x");
+  huge.size = 0x7FFFFFFF;
+  SFixtureEntry cut = CompressedEntry("d\\cut.bin", plain);  // the last entry, cut below
+  Bytes image = ArchiveImage({StoredEntry("d\\good.txt", "good"), shortStored, huge, cut});
+  image.resize(image.size() - cut.data.size() / 2);
+  WriteBytes("d.arc", image);
+  WriteText("d/short.txt", "loose short");  // a loose file stands in for its damaged entry
+  ASSERT_TRUE(MountArchive("d.arc"));
+
+  ::testing::internal::CaptureStderr();
+  uint32_t length = 77;
+  auto data = LoadFile("d\\good.txt", &length);
+  EXPECT_EQ(Bytes(data.get(), data.get() + length), Text("good"));
+  data = LoadFile("d\\short.txt", &length);
+  EXPECT_EQ(Bytes(data.get(), data.get() + length), Text("loose short"));
+  for (const char* name : {"d\\huge.txt", "d\\cut.bin", "d\\cut.bin"}) {
+    length = 77;
+    EXPECT_EQ(LoadFile(name, &length), nullptr) << name;
+    EXPECT_EQ(length, 0u) << name;
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said,
+            "velmora: d.arc: d\\short.txt: damaged archive entry: its data give fewer bytes than its size\n"
+            "velmora: d.arc: d\\huge.txt: damaged archive entry: its table entry is damaged (a name without its end, "
+            "or a size larger than the archive can hold)\n"
+            "velmora: d.arc: d\\cut.bin: damaged archive entry: its data run past the end of the archive\n");
+
+  // The check of a whole archive finds the same three, in table order.
+  std::vector<std::pair<int32_t, EArcEntryState>> found;
+  CheckArchiveEntries(*MountedArchive(0), [&](int32_t i, EArcEntryState state) { found.emplace_back(i, state); });
+  const std::vector<std::pair<int32_t, EArcEntryState>> expected = {
+      {1, ArcEntryShort}, {2, ArcEntryRefused}, {3, ArcEntryTruncated}};
+  EXPECT_EQ(found, expected);
 }
 
 TEST_F(ArchiveTest, MountTableHasSixteenSlotsInLookupOrder) {

@@ -4,9 +4,17 @@
 #include "resources/SaveFolder.h"
 
 #include "TempDir.h"
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+#include "platform/Sjis.h"
 #include "resources/DiskFile.h"
 
 namespace {
+
+// A path from UTF-8 text on every platform.
+std::filesystem::path U8Path(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
 
 class SaveFolderTest : public TempDirTest {
  protected:
@@ -81,6 +89,60 @@ TEST_F(SaveFolderTest, WritesGoToTheSaveFolderAndReadsFallBackToTheGameFolder) {
   bytes = file.ReadAll(&length, 0);
   file.Close();
   EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes.get()), length), "new");
+}
+
+// Writable means a file can be made there: the check makes one and leaves nothing behind.
+TEST_F(SaveFolderTest, AFolderIsWritableWhenAFileCanBeMadeInIt) {
+  EXPECT_TRUE(FolderWritable(dir));
+  EXPECT_TRUE(FolderWritable("."));
+  EXPECT_TRUE(Listing().empty());
+  WriteText("plain", "not a folder");
+  EXPECT_FALSE(FolderWritable(dir + "/plain"));
+  EXPECT_FALSE(FolderWritable(dir + "/missing"));
+#ifndef _WIN32
+  // Without write permission (root writes anyway: read-only mounts are tried by the e2e tests).
+  std::filesystem::create_directories(dir + "/locked");
+  ::chmod((dir + "/locked").c_str(), 0555);
+  EXPECT_EQ(FolderWritable(dir + "/locked"), ::geteuid() == 0);
+  ::chmod((dir + "/locked").c_str(), 0755);
+  EXPECT_TRUE(Listing("locked").empty());
+#endif
+}
+
+// A save folder with Japanese names (き ends in 0x8D, a Shift-JIS lead byte before the separator)
+// takes the saves and gives them back, whatever the platform's narrow code page.
+TEST_F(SaveFolderTest, ASaveFolderWithJapaneseNamesKeepsItsPath) {
+  for (const char* name : {"ひろき", "スライド", "夕暮れ"}) {
+    const std::string folder = dir + "/" + name + "/saves";
+    std::filesystem::create_directories(U8Path(folder));
+    SetSaveFolder(folder);
+    EXPECT_EQ(MapSavePath("save11.dat", true), folder + "/save11.dat") << name;
+    CDiskFile file;
+    ASSERT_TRUE(file.Open("save11.dat", "w")) << name;
+    ASSERT_EQ(file.Write("s", 1, 0, false), 1u);
+    ASSERT_TRUE(file.Close());
+    EXPECT_TRUE(std::filesystem::is_regular_file(U8Path(folder + "/save11.dat"))) << name;
+    // Read back in another case (Windows keeps the case asked for, POSIX finds the disk's).
+    const std::string read = MapSavePath("SAVE11.DAT", false);
+    EXPECT_EQ(read.substr(0, folder.size() + 1), folder + "/") << name;
+    EXPECT_EQ(QueryPath(read), PathRegularFile) << read;
+  }
+}
+
+// A failed write is told to the player once a run in a box that names the file and the way out.
+TEST_F(SaveFolderTest, AFailedWriteIsToldOnceInABox) {
+  ResetWriteFailureBox();
+  ClearMessageBoxHistory();
+  TellPlayerWriteFailed("save11.dat");
+  TellPlayerWriteFailed("sysdata.dat");
+  ASSERT_EQ(MessageBoxHistory().size(), 1u);
+  const std::string text = SjisToUtf8(MessageBoxHistory()[0].text);
+  EXPECT_NE(text.find("save11.dat"), std::string::npos) << text;
+  EXPECT_NE(text.find(SaveFolderPath()), std::string::npos) << text;
+  EXPECT_NE(text.find("--save-dir"), std::string::npos) << text;
+  EXPECT_EQ(MessageBoxHistory()[0].style & kMbIconMask, unsigned(kMbIconWarning));
+  ResetWriteFailureBox();
+  ClearMessageBoxHistory();
 }
 
 }  // namespace

@@ -92,6 +92,43 @@ TEST_F(SaveLoadCommandsTest, TruncatedSaveFilesAreRefusedAndTheGameGoesOn) {
   EXPECT_EQ(Var("ret"), 99);
 }
 
+// A save that is there but cannot be loaded is not an unused slot: the load screen says it is
+// damaged, the terminal says why, and the file is kept aside, so saving into the slot loses nothing.
+TEST_F(SaveLoadCommandsTest, ADamagedSaveIsSaidAndKeptAndItsSlotShowsDamaged) {
+  RunLines({"/SAVEDATA \"whole.dat\"", "/WAIT [1000]"});
+  const std::vector<uint8_t> whole = ReadBytes("whole.dat");
+  const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(whole.size() / 2));
+  WriteBytes("save12.dat", cut);
+  testing::internal::CaptureStderr();
+  RunLines({"/LOADDATA (1,2) [3]", "/SET 'loaded' \"$ret\"", "/SCANDATA <DATA1> [3]", "/WAIT [1000]"});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var("loaded"), -1);
+  EXPECT_EQ(Var("ret"), 0);
+  EXPECT_EQ(Utf8(game->layers[32]->style.Text()), "破損データ");
+  EXPECT_EQ(ReadBytes("save12.dat.damaged"), cut);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/save12.dat"));
+  EXPECT_NE(said.find("the save file save12.dat is damaged (it is cut short or a length in it points past its end) "
+                      "and was not loaded; it was kept as save12.dat.damaged"),
+            std::string::npos)
+      << said;
+  // Now there is no file: an unused slot, as a slot never saved into.
+  RunLines({"/LOADDATA (1,2) [3]", "/SCANDATA <DATA1> [3]", "/WAIT [1000]"});
+  EXPECT_EQ(Utf8(game->layers[32]->style.Text()), "未使用");
+}
+
+// The quick save's notice needs to know: SAVEDATA (a,b) sets ret as LOADDATA (a,b) does.
+TEST_F(SaveLoadCommandsTest, SaveToAPairTellsWhetherTheFileWasWritten) {
+  std::filesystem::create_directories(dir + "/save34.dat");  // no file can be written in its place
+  testing::internal::CaptureStderr();
+  RunLines({"/SAVEDATA [0]", "/SAVEDATA (1,2) [0]", "/SET 'written' \"$ret\"", "/SAVEDATA (3,4) [0]",
+            "/SET 'refused' \"$ret\"", "/SAVEDATA (5,6) [9]", "/WAIT [1000]"});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var("written"), 12);
+  EXPECT_EQ(Var("refused"), -1);
+  EXPECT_EQ(Var("ret"), -1);  // slot 9 is empty: nothing to write
+  EXPECT_NE(said.find("the game could not be saved to save34.dat: Is a directory"), std::string::npos) << said;
+}
+
 TEST_F(SaveLoadCommandsTest, AFullLoadPutsTheScriptBackToTheWaitingCommand) {
   Script("main.scx", {"/SET 'hero' \"Aki\"", "/WAIT [100]", "/SET 'after' \"1\"", "/WAIT [5000]"});
   Script("load.scx", {"/SET 'hero' \"Ren\"", "/LOADDATA [4]", "/SET 'never' \"1\"", "/WAIT [5000]"});

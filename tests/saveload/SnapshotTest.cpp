@@ -141,6 +141,35 @@ TEST_F(SnapshotTest, FullRestoreBringsBackLayersPicturesVariablesStateAndInput) 
   EXPECT_TRUE(game->workMemory.TestFlag(77));
 }
 
+// A snapshot without thumbnail (a state only ever restored) holds the bitmap's headers alone
+// in its place and the same state after them; restoring its state alone brings every layer,
+// variable and the input back and leaves the screen as it was.
+TEST_F(SnapshotTest, WithoutThumbnailTheSameStateComesBackAndTheScreenStays) {
+  BuildScene();
+  uint32_t full = 0, bare = 0;
+  std::unique_ptr<uint8_t[]> with = TakeSnapshot(*game, &full);
+  std::unique_ptr<uint8_t[]> without = TakeSnapshot(*game, &bare, false);
+  ASSERT_TRUE(with && without);
+  const uint32_t thumbnail = ReadLe32(with.get() + 2);
+  ASSERT_EQ(ReadLe32(without.get() + 2), kBitmapFileHeaderSize);
+  ASSERT_EQ(bare, full - thumbnail + kBitmapFileHeaderSize);
+  EXPECT_EQ(std::memcmp(with.get() + thumbnail, without.get() + kBitmapFileHeaderSize, bare - kBitmapFileHeaderSize), 0);
+
+  const auto records = LayerRecords();
+  const auto work = WorkImage();
+  const auto in = InputImage();
+  Disturb();
+  game->screen.Fill(0xFF123456);
+  ASSERT_TRUE(RestoreSnapshotState(*game, without.get(), bare, true, true, true));
+  ExpectLayers(records);
+  EXPECT_EQ(WorkImage(), work);
+  EXPECT_EQ(InputImage(), in);
+  for (const int32_t y : {0, 40, 599}) EXPECT_EQ(*game->screen.PixelRow(20, y), 0xFF123456u) << y;
+  // The whole restore draws the screen from the layers again.
+  ASSERT_TRUE(RestoreSnapshot(*game, without.get(), bare, true, true, true));
+  EXPECT_NE(*game->screen.PixelRow(20, 40), 0xFF123456u);
+}
+
 TEST_F(SnapshotTest, RestoreWithoutVariablesKeepsThemAndTheScriptPosition) {
   Script("other.scx", {"/WAIT [100]", "/WAIT [100]", "/WAIT [100]"});
   BuildScene();

@@ -31,11 +31,11 @@ class SoundRestoreTest : public CSaveLoadTest {
   }
   CSoundCommands Commands() {
     CWorkMemory* work = &game->workMemory;
-    SSoundVariables v;
-    v.getWork = [work](const char* name) { return work->GetInt(name); };
-    v.setWork = [work](const char* name, int32_t value) { work->AssignInt(name, value); };
-    v.setSystem = [](const char*, int32_t) {};
-    CSoundCommands commands(v);
+    CSoundCommands commands(SSoundVariables{
+        [work](const char* name) { return work->GetInt(name); },
+        [work](const char* name, int32_t value) { work->AssignInt(name, value); },
+        [](const char*, int32_t) {},
+    });
     commands.Attach(sound);
     return commands;
   }

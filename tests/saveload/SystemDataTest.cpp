@@ -80,3 +80,33 @@ TEST_F(SystemDataTest, ANameLongerThan87BytesIsRefused) {
   ReadSystemData(*game, std::string(87, 'n').c_str());
   EXPECT_EQ(std::strlen(game->systemDataName), 87u);
 }
+
+// One byte short held every read mark and setting of the player: the file is kept aside as
+// sys.dat.damaged (an older one gives way) before SYSSET writes a fresh one, and that is said.
+TEST_F(SystemDataTest, ADamagedFileIsKeptAsNameDamagedBeforeAnythingIsWritten) {
+  WriteBytes("sys.dat.damaged", std::vector<uint8_t>(100, 0x11));
+  const std::vector<uint8_t> marks(CSystemMemory::kImageSize - 1, 0x5A);
+  WriteBytes("sys.dat", marks);
+  testing::internal::CaptureStderr();
+  RunLines({"/READSYSDAT \"sys.dat\"", "/SET 'first' \"$ret\"", "/SYSSET 'speed' \"30\"", "/WAIT [1000]"});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Var("first"), 0);
+  EXPECT_EQ(ReadBytes("sys.dat.damaged"), marks);
+  EXPECT_EQ(ReadBytes("sys.dat").size(), CSystemMemory::kImageSize);
+  EXPECT_NE(said.find("the settings file sys.dat is damaged (7167 of 7168 bytes): it was kept as sys.dat.damaged"),
+            std::string::npos)
+      << said;
+
+  // Where nothing may be changed (the explorer) the file stays, and is told of once.
+  game->keepDamagedFiles = false;
+  WriteBytes("other.dat", std::vector<uint8_t>(10, 1));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ReadSystemData(*game, "other.dat"));
+  EXPECT_FALSE(ReadSystemData(*game, "other.dat"));
+  const std::string twice = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadBytes("other.dat").size(), 10u);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/other.dat.damaged"));
+  const size_t first = twice.find("the settings file other.dat is damaged (10 of 7168 bytes)");
+  ASSERT_NE(first, std::string::npos) << twice;
+  EXPECT_EQ(twice.find("the settings file", first + 1), std::string::npos) << twice;
+}

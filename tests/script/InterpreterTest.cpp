@@ -278,7 +278,7 @@ TEST_F(InterpreterTest, SystemVariables) {
   EXPECT_FALSE(system->TestFlag(90));
   EXPECT_EQ(system->GetInt("k"), 7);
   EXPECT_TRUE(system->TestFlag(1));  // the slot index of 'k' (1) is no flag number
-  // Every SYSSET writes the system data file: it holds the memory as the last one left it.
+  // The SYSSETs of a run are written when it waits: the file holds the memory as the last one left it.
   uint8_t image[CSystemMemory::kImageSize];
   system->SaveImage(image);
   EXPECT_EQ(dir.Read("sys.dat"), std::string(reinterpret_cast<char*>(image), sizeof image));
@@ -359,18 +359,31 @@ TEST_F(InterpreterTest, LayerResolution) {
   commands.Replace(kCmdDispon, old);
 }
 
+// The run stops at the JUMP and says so; the engine above ends the process. The interpreter is
+// no longer running, and runs nothing more.
 TEST_F(InterpreterTest, UnknownLabelIsFatal) {
-  try {
-    Start(Lines({"/JUMP @nowhere"}));
-    FAIL() << "no exit";
-  } catch (const SProcessExit& exit) {
-    EXPECT_EQ(exit.code, 0);
-  }
+  Start(Lines({"/JUMP @nowhere", "/SET 'after' \"1\"", "/KEYWAIT"}));
+  EXPECT_TRUE(game->scenario->FatalError());
+  EXPECT_FALSE(game->IsRunning());
+  EXPECT_EQ(game->workMemory.GetValue("after"), nullptr);
+  game->RunScript();
+  EXPECT_EQ(game->workMemory.GetValue("after"), nullptr);
   ASSERT_EQ(MessageBoxHistory().size(), 1u);
   EXPECT_EQ(MessageBoxHistory()[0].caption, "\x93\xE4\x82\xCC\x83\x89\x83x\x83\x8B");
   EXPECT_EQ(MessageBoxHistory()[0].text,
             "main.scx \x82\xC9 \n#NOWHERE\x81@\x82\xC8\x82\xF1\x82\xC4\x82\xA2\x82\xA4\x83\x89\x83x\x83\x8B\x82\xCB\x81[\x82"
             "\xBC\xBA\xDE\xD9\xA7");
+}
+
+// A handler that throws (the explorer ends a branch so) leaves the interpreter able to run again.
+TEST_F(InterpreterTest, AThrowingHandlerLeavesTheInterpreterNotRunning) {
+  struct SThrown {};
+  CommandHandler old = commands.Replace(kCmdDispon, [](CGameSystem&) -> int { throw SThrown{}; });
+  EXPECT_THROW(Start(Lines({"/DISPON <BG>", "/SET 'after' \"1\"", "/KEYWAIT"})), SThrown);
+  EXPECT_FALSE(game->IsRunning());
+  commands.Replace(kCmdDispon, old);
+  EXPECT_EQ(game->RunScript(), kWaitClickOrTime);
+  EXPECT_EQ(Var("after"), "1");
 }
 
 TEST_F(InterpreterTest, MissingFileIsReportedAndDoesNotSpin) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <string>
 
 #include "script/CommandIds.h"
@@ -131,12 +133,9 @@ TEST_F(ParserTest, UnknownNameIsFatalAlsoForNamesOnly) {
     ClearMessageBoxHistory();
     const std::string text = "/MES<BG>\r\n";  // the name reads MESBG
     scenario.SetScriptText("scx\\bad.scx", reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    try {
-      scenario.StepCommand(+1, full);
-      FAIL() << "no exit";
-    } catch (const SProcessExit& exit) {
-      EXPECT_EQ(exit.code, 0);
-    }
+    scenario.ClearFatalError();
+    EXPECT_FALSE(scenario.StepCommand(+1, full));
+    EXPECT_TRUE(scenario.FatalError());
     ASSERT_EQ(MessageBoxHistory().size(), 1u);
     EXPECT_EQ(MessageBoxHistory()[0].caption, "\x93\xE4\x82\xCC\x83R\x83}\x83\x93\x83h");
     EXPECT_EQ(MessageBoxHistory()[0].text, "scx\\bad.scx \x82\xCC \n/MESBG \x82\xC1\x82\xC4\x82\xC8\x82\xF1\x82\xB7\x82\xA9\x81H");
@@ -181,6 +180,30 @@ TEST(KeywordTest, Tables) {
   EXPECT_EQ(LookupKeyword(LayerNames, "DATA1"), 32);
   EXPECT_EQ(LookupKeyword(PositionNames, "CENTER"), 2);
   for (int32_t id = 0; id < kCommandIdCount; id++) EXPECT_NE(CommandName(id), nullptr) << id;
+}
+
+// Every name of every table, and names one change away from one (cut, lengthened, in lower case,
+// with a byte past 0x7F), give what reading the table in order gives: the first equal entry, -1
+// without one.
+TEST(KeywordTest, EveryNameAndNearMissAsTheTableReadsInOrder) {
+  auto inOrder = [](const SKeyword* table, const std::string& name) {
+    for (; table->name; table++)
+      if (name == table->name) return table->id;
+    return table->id;
+  };
+  for (const SKeyword* table : {CommandNames, LayerNames, PositionNames}) {
+    std::vector<std::string> names = {"", "A", "_", "\x82\xA0", std::string(300, 'M')};
+    for (const SKeyword* other : {CommandNames, LayerNames, PositionNames})
+      for (const SKeyword* k = other; k->name; k++) {
+        const std::string name = k->name;
+        std::string lower = name;
+        for (char& c : lower) c = char(std::tolower(uint8_t(c)));
+        names.insert(names.end(), {name, name.substr(0, name.size() - 1), name.substr(1), name + "S", name + " ",
+                                   lower, name + "\x81"});
+      }
+    for (const std::string& name : names)
+      EXPECT_EQ(LookupKeyword(table, name.c_str()), inOrder(table, name)) << name;
+  }
 }
 
 }  // namespace

@@ -85,6 +85,23 @@ TEST_F(ShellExecTest, DocumentsGoToTheOpener) {
   EXPECT_EQ(ReadAll(dir.Path() + "/opened.txt"), "readme.txt");
 }
 
+TEST_F(ShellExecTest, TargetsThatLookLikeOptionsReachTheOpenerAsPaths) {
+  // The opener records its arguments; one that starts with '-' would have been taken as an option.
+  MakeExecutable(dir, "opener.sh", "#!/bin/sh\nprintf '%s|' \"$@\" > opened.tmp\nmv opened.tmp opened.txt\n");
+  SetDocumentOpener(dir.Path() + "/opener.sh");
+  dir.Write("-notes.txt", "hello");
+  const struct {
+    const char* target;
+    const char* opened;
+  } cases[] = {{"-notes.txt", "./-notes.txt|"}, {"--version", "./--version|"}, {"-x://host", "./-x://host|"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::filesystem::remove(dir.Path() + "/opened.txt");
+    ASSERT_TRUE(OpenTarget(c.target, {}, true));
+    EXPECT_EQ(ReadAll(dir.Path() + "/opened.txt"), c.opened);
+  }
+}
+
 TEST(ProcessTest, ExitHandlerSeesTheCode) {
   int seen = -1;
   SetExitHandler([&](int code) {

@@ -1,5 +1,6 @@
 // Message waits as the player meets them: clicks, skip with read marks, auto-read, the message
 // window with its system buttons.
+#include <climits>
 #include <cstring>
 
 #include "ServicesFixture.h"
@@ -196,7 +197,8 @@ TEST_F(MessageFlowTest, MessageWindowShowsItsButtonsByTheModes) {
     int autoRead;
     uint8_t windowAlpha;
   };
-  const SCase cases[] = {{100, false, 0, 228}, {120, true, 0, 12}, {0, false, 1, 28}};
+  const SCase cases[] = {{100, false, 0, 228},   {120, true, 0, 12},     {0, false, 1, 28},
+                         {INT_MAX, false, 0, 26}, {INT_MIN, false, 0, 28}};  // hand-edited settings
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.alpha);
     SetSystem("alpha", c.alpha);

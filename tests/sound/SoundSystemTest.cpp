@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <climits>
 #include <cstring>
 
 #include "SoundFixture.h"
@@ -87,7 +88,8 @@ TEST_F(SoundSystemTest, AttenuationIsTwentyLogTenOfTheScaledVolume) {
   };
   const Case cases[] = {{100, 75, -249}, {100, 50, -602},  {100, 25, -1204}, {100, 100, 0},
                         {0, 100, -10000}, {100, 0, -10000}, {50, 50, -1204},  {100, 1, -4000},
-                        {100, -5, -10000}, {200, 100, 0}};
+                        {100, -5, -10000}, {200, 100, 0},    {INT_MAX, 100, 0}, {INT_MIN, 100, -10000},
+                        {INT_MAX, -100, -10000}, {INT_MIN, INT_MIN, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(CSoundChannel::Attenuation(c.master, c.volume), c.hundredthsDb) << c.master << " " << c.volume;
   }
@@ -323,9 +325,13 @@ TEST(SoundSystemCreation, WithoutAnAudioDeviceEverythingIsSilentlyAccepted) {
   CSoundSystem sound;
   sound.Create(100, 100, 100);
   EXPECT_FALSE(sound.IsAvailable());
-  ASSERT_EQ(MessageBoxHistory().size(), 1u);
-  EXPECT_EQ(MessageBoxHistory()[0].text, Utf8ToSjis("初期化に失敗しました。"));
-  EXPECT_EQ(MessageBoxHistory()[0].caption, "DirectSound");
+  // The Windows build shows its sound service's box; elsewhere the front end's terminal line is all.
+  const size_t boxes = kAudioFailureShowsBox ? 1 : 0;
+  ASSERT_EQ(MessageBoxHistory().size(), boxes);
+  if (boxes) {
+    EXPECT_EQ(MessageBoxHistory()[0].text, Utf8ToSjis("初期化に失敗しました。"));
+    EXPECT_EQ(MessageBoxHistory()[0].caption, "DirectSound");
+  }
   EXPECT_FALSE(sound.Play(0, "voice\\00001.ogg", 1, 100));
   sound.Stop(0);
   sound.Pause(1, true);
@@ -336,7 +342,7 @@ TEST(SoundSystemCreation, WithoutAnAudioDeviceEverythingIsSilentlyAccepted) {
   SSoundChannelState state;
   EXPECT_FALSE(sound.GetChannelState(0, state));
   sound.Create(100, 100, 100);
-  EXPECT_EQ(MessageBoxHistory().size(), 1u) << "created once";
+  EXPECT_EQ(MessageBoxHistory().size(), boxes) << "created once";
 }
 
 TEST(SoundSystemCreation, ASecondUserOfTheDeviceIsRefused) {

@@ -9,6 +9,7 @@
 #include "SoundFixture.h"
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
+#include "platform/PcmConverter.h"
 #include "sound/WaveReader.h"
 
 namespace {
@@ -227,11 +228,25 @@ TEST_F(WaveReaderTest, OtherFormatsAreConvertedToTheChannelsFormat) {
     ASSERT_TRUE(reader.OpenWave("other.wav", c.target));
     EXPECT_TRUE(reader.IsConverted());
     const int block = c.target.BlockAlign();
-    EXPECT_NEAR(reader.file.dataLength, 44100 * block, 64 * block) << "one second at 44100 Hz";
+    // Streamed in segments, the sound is what the resampler makes of the whole file at once,
+    // played twice with a loop count of 2.
+    const SPcmFormat source{c.rate, c.channels,
+                            c.bits == 8    ? PcmSampleU8
+                            : c.bits == 24 ? PcmSampleS24
+                            : c.bits == 32 ? PcmSampleF32
+                                           : PcmSampleS16};
+    Run("sox other.wav -t raw other.raw");
+    const std::vector<uint8_t> raw = ReadBytes("other.raw");
+    std::vector<uint8_t> bytes;
+    CPcmConverter whole;
+    ASSERT_TRUE(whole.Open(source, c.target));
+    ASSERT_TRUE(whole.Convert(raw.data(), uint32_t(raw.size() / source.BlockAlign()), bytes));
+    ASSERT_TRUE(whole.Drain(bytes));
+    EXPECT_NEAR(double(bytes.size()), 44100.0 * block, 64.0 * block) << "one second at 44100 Hz";
     reader.RewindWave(0);
-    std::vector<uint8_t> bytes(static_cast<size_t>(reader.file.dataLength));
-    uint8_t loops = 1;
-    ASSERT_TRUE(reader.ReadWave(bytes.data(), static_cast<uint32_t>(bytes.size()), &loops));
+    const std::vector<uint8_t> streamed = ReadAllOf(reader, 22050, 2);
+    EXPECT_TRUE(SameBytes(streamed, Repeat(bytes, 2, streamed.size())));
+    EXPECT_LE(streamed.size() - 2 * bytes.size(), 22050u);
     std::vector<int16_t> samples = Samples16(bytes);
     std::vector<int16_t> first;
     for (size_t i = 0; i < samples.size(); i += c.target.channels) first.push_back(samples[i]);

@@ -40,16 +40,23 @@ class ArcToolTest : public TempDirTest {
 
 TEST_F(ArcToolTest, UsageErrorsExitWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"bogus"}, {"list"}, {"list", "a", "b"}, {"extract"}, {"extract", "a", "b", "c"}, {"pack"}, {"verify"}, {"diff"}, {"diff", "a"}, {"diff", "a", "b", "c"}};
+      {}, {"bogus"}, {"list"}, {"list", "a", "b"}, {"extract"}, {"extract", "a", "b", "c"}, {"pack"}, {"pack", "--follow"}, {"verify"}, {"diff"}, {"diff", "a"}, {"diff", "a", "b", "c"}};
   for (const auto& args : cases) {
     SRun run = Arc(args);
     EXPECT_EQ(run.code, 2) << (args.empty() ? "" : args[0]);
-    EXPECT_NE(run.err.find("usage: velmora-arc"), std::string::npos);
+    EXPECT_NE(run.err.find("Usage: velmora-arc"), std::string::npos);
     EXPECT_TRUE(run.out.empty());
   }
   SRun help = Arc({"--help"});
   EXPECT_EQ(help.code, 0);
-  EXPECT_NE(help.out.find("usage: velmora-arc"), std::string::npos);
+  EXPECT_NE(help.out.find("Usage: velmora-arc"), std::string::npos);
+  // The version of the build, its copyright and licence; nothing on stderr.
+  SRun version = Arc({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("velmora-arc " VELMORA_VERSION "\nCopyright", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("MIT"), std::string::npos);
+  EXPECT_TRUE(version.err.empty());
+  EXPECT_EQ(Arc({"--version", "x"}).code, 2);
 }
 
 TEST_F(ArcToolTest, PackListVerifyExtractRoundTrip) {
@@ -214,6 +221,59 @@ TEST_F(ArcToolTest, PackReportsProgressAndFailures) {
   SRun missing = Arc({"pack", "nothing"});
   EXPECT_EQ(missing.code, 1);
   EXPECT_NE(missing.err.find("not a directory"), std::string::npos);
+}
+
+// What the format cannot hold is refused, the file named, and the tool fails; a link is packed
+// as the file it names only while that file lies inside the folder, unless --follow says so.
+TEST_F(ArcToolTest, PackRefusesWhatAnArchiveCannotHoldAndLinksOutOfTheFolder) {
+  Shell("mkdir -p scx && printf 'fine' > scx/ok.txt && printf 'secret' > secret.txt && truncate -s 4G scx/big.bin && "
+        "mkfifo scx/pipe && ln -s missing.txt scx/gone.txt && ln -s ../secret.txt scx/out.txt && "
+        "ln -s ok.txt scx/same.txt");
+  struct SRefusal {
+    const char* file;
+    const char* why;
+  };
+  const SRefusal refusals[] = {
+      {"scx/big.bin", "4 GiB or more: an entry holds less than 4 GiB"},
+      {"scx/pipe", "not a regular file (a device, FIFO or socket)"},
+      {"scx/gone.txt", "a symbolic link to nothing"},
+      {"scx/out.txt", "a symbolic link out of the folder, to "},
+  };
+  SRun pack = Arc({"pack", "scx"});
+  EXPECT_EQ(pack.code, 1) << pack.err;
+  for (const SRefusal& r : refusals)
+    EXPECT_NE(pack.err.find(std::string("skipped ") + r.file + ": " + r.why), std::string::npos) << r.file << "\n" << pack.err;
+  EXPECT_NE(pack.err.find("4 files were left out of scx.arc"), std::string::npos) << pack.err;
+  CArcFile archive;
+  ASSERT_TRUE(archive.Open("scx.arc"));
+  ASSERT_EQ(archive.entryCount, 2);
+  for (int i = 0; i < archive.entryCount; ++i) EXPECT_EQ(archive.Entry(i).size, 4u) << archive.Entry(i).name;
+  EXPECT_STREQ(archive.Entry(1).name, "scx\\same.txt");
+
+  SRun follow = Arc({"pack", "--follow", "scx"});
+  EXPECT_EQ(follow.code, 1) << follow.err;
+  EXPECT_EQ(follow.err.find("scx/out.txt"), std::string::npos) << follow.err;
+  ASSERT_TRUE(archive.Open("scx.arc"));
+  ASSERT_EQ(archive.entryCount, 3);
+  EXPECT_STREQ(archive.Entry(1).name, "scx\\out.txt");
+  EXPECT_EQ(archive.Entry(1).size, 6u);
+}
+
+// Entry names come from whoever made the archive: escape sequences in them are shown, not run.
+TEST_F(ArcToolTest, ListAndExtractShowControlCharactersEscaped) {
+  const std::string hostile = "x\\\x1b]0;owned\x07\x1b[2J\tname\x7f.txt";
+  WriteBytes("e.arc", ArchiveImage({StoredEntry(hostile, "1"), StoredEntry(hostile, "2")}));
+  const std::string shown = "x\\\\x1B]0;owned\\x07\\x1B[2J\\x09name\\x7F.txt";
+  SRun list = Arc({"list", "e.arc"});
+  EXPECT_EQ(list.code, 0) << list.err;
+  EXPECT_EQ(list.out.substr(0, list.out.find('\t')), shown) << list.out;
+  SRun extract = Arc({"extract", "e.arc", "out"});
+  EXPECT_NE(extract.err.find("skipped " + shown + ": an earlier entry of the same name wins"), std::string::npos)
+      << extract.err;
+  for (const std::string& text : {list.out, list.err, extract.out, extract.err}) {
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "platform/FileSystem.h"
 #include "platform/Glyphs.h"
+#include "platform/font/FontFile.h"
 #include "platform/font/FontFinder.h"
 #include "platform/Sjis.h"
 
@@ -29,22 +29,6 @@ constexpr size_t kMaxResolvedNames = 1024;
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-// A font file in one read: where file calls are slow (a browser's worker), a face read by path
-// costs a call for every table it touches.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
-  uint64_t size = 0;
-  const int fd = OpenFileForReading(path, &size);
-  if (fd < 0) return false;
-  bool ok = size > 0 && size < (uint64_t(1) << 31);
-  if (ok) {
-    data.resize(size_t(size));
-    uint32_t got = 0;
-    ok = ReadFully(fd, data.data(), uint32_t(size), &got) && got == size;
-  }
-  CloseFile(fd);
-  return ok;
-}
-
 
 }  // namespace
 
@@ -63,7 +47,7 @@ CFontLibrary::~CFontLibrary() {
   sizedFonts.clear();
   for (auto& entry : faces) {
     if (entry.second && entry.second->face) {
-      FT_Done_Face(entry.second->face);
+      CloseFontFace(entry.second->face);
     }
   }
   faces.clear();
@@ -80,13 +64,10 @@ SFontFace* CFontLibrary::OpenFace(const std::string& file, int index) {
   }
   std::unique_ptr<SFontFace> entry;
   FT_Face face = nullptr;
-  std::vector<uint8_t> data;
-  if (library && ReadWholeFile(file, data) &&
-      FT_New_Memory_Face(library, data.data(), FT_Long(data.size()), index, &face) == 0) {
+  if (library && OpenFontFace(library, file, index, &face) == 0) {
     if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
       entry = std::make_unique<SFontFace>();
       entry->face = face;
-      entry->data = std::move(data);  // the vector's buffer stays where the face reads it
       entry->file = file;
       entry->index = index;
       entry->bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
@@ -104,7 +85,7 @@ SFontFace* CFontLibrary::OpenFace(const std::string& file, int index) {
         entry->winDescent = face->units_per_EM - entry->winAscent;
       }
     } else {
-      FT_Done_Face(face);
+      CloseFontFace(face);
     }
   }
   // Failures are remembered too, so a broken file is not opened again and again.

@@ -18,7 +18,6 @@
 // An opened face file.
 struct SFontFace {
   FT_Face face = nullptr;
-  std::vector<uint8_t> data;  // the whole font file: the face reads from memory, never by path
   std::string file;
   int index = 0;
   bool bold = false;    // the face's own style

@@ -2,11 +2,11 @@
 // uses it, with the NEC and IBM extension rows and the half-width katakana.
 
 #include "platform/Glyphs.h"
+#include "platform/Sjis.h"
 #include "platform/font/Cp932Pair.h"
 
 namespace {
 
-bool IsLead(uint32_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsTrail(uint32_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 }  // namespace
@@ -21,7 +21,7 @@ uint32_t GlyphCodeToUnicode(uint32_t code) {
   }
   uint32_t lead = code >> 8;
   uint32_t trail = code & 0xFF;
-  if (code > 0xFFFF || !IsLead(lead) || !IsTrail(trail)) {
+  if (code > 0xFFFF || !IsCp932LeadByte(lead) || !IsTrail(trail)) {
     return 0;
   }
   return Cp932PairToUnicode(lead, trail);

@@ -22,7 +22,11 @@ class CAudioVirtualOutput {
 
   // Also writes everything mixed from now on to a wave file (--audio-out).
   bool OpenWaveFile(const std::string& path);
+  // Puts the wave file in place; false when it was cut short or could not be put there.
   bool CloseWaveFile() { return writer.Close(); }
+  // Why the wave file failed, in the system's words, and how much of it was written.
+  std::string WaveFileProblem() const { return writer.Problem(); }
+  double WaveFileSeconds() const { return double(writer.DataBytes()) / (kAudioOutputRate * kAudioOutputChannels * 2); }
 
   void AdvanceFrames(int frames);
   void AdvanceTick() { AdvanceFrames(kAudioFramesPerTick); }

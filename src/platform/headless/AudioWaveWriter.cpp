@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Audio.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -17,70 +18,79 @@ void Put32(uint8_t* p, uint32_t v) {
 }
 
 constexpr uint32_t kHeaderBytes = 44;
+constexpr uint32_t kFrameBytes = kAudioOutputChannels * 2;
 // The RIFF size field is 32-bit: stop writing before it would overflow.
-constexpr uint32_t kMaxDataBytes = 0xFFFFFFFFu - kHeaderBytes;
+constexpr uint32_t kMaxDataBytes = (0xFFFFFFFFu - kHeaderBytes) / kFrameBytes * kFrameBytes;
 
 }  // namespace
 
 bool CAudioWaveWriter::Open(const std::string& path) {
   Close();
-  file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
   dataBytes = 0;
   failed = false;
-  if (!WriteHeader()) {
-    Close();
+  full = false;
+  if (!file.Open(path)) return false;
+  start = SeekFile(file.Descriptor(), 0, SEEK_CUR);
+  seekable = start >= 0;
+  if (!seekable) start = 0;
+  if (!WriteHeader(seekable ? 0 : kMaxDataBytes)) {
+    file.Discard();
     return false;
   }
   return true;
 }
 
-bool CAudioWaveWriter::WriteHeader() {
+bool CAudioWaveWriter::WriteHeader(uint32_t dataSize) {
   uint8_t h[kHeaderBytes];
-  const uint16_t blockAlign = kAudioOutputChannels * 2;
   std::copy_n("RIFF", 4, h);
-  Put32(h + 4, 36 + dataBytes);
+  Put32(h + 4, 36 + dataSize);
   std::copy_n("WAVE", 4, h + 8);
   std::copy_n("fmt ", 4, h + 12);
   Put32(h + 16, 16);
   Put16(h + 20, 1);  // PCM
   Put16(h + 22, kAudioOutputChannels);
   Put32(h + 24, kAudioOutputRate);
-  Put32(h + 28, kAudioOutputRate * blockAlign);
-  Put16(h + 32, blockAlign);
+  Put32(h + 28, kAudioOutputRate * kFrameBytes);
+  Put16(h + 32, kFrameBytes);
   Put16(h + 34, 16);
   std::copy_n("data", 4, h + 36);
-  Put32(h + 40, dataBytes);
-  return std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, file) == sizeof h;
+  Put32(h + 40, dataSize);
+  return file.Write(h, sizeof h) == sizeof h;
 }
 
 bool CAudioWaveWriter::Write(const int16_t* samples, uint32_t frames) {
-  if (!file || failed) return false;
-  const uint32_t bytes = frames * kAudioOutputChannels * 2;
+  if (!file.IsOpen() || failed) return false;
+  uint32_t bytes = frames * kFrameBytes;
   if (bytes > kMaxDataBytes - dataBytes) {
+    bytes = kMaxDataBytes - dataBytes;
+    full = true;
     failed = true;
-    return false;
   }
   std::vector<uint8_t> raw(bytes);
-  for (uint32_t i = 0; i < frames * kAudioOutputChannels; ++i) {
-    Put16(raw.data() + 2 * i, static_cast<uint16_t>(samples[i]));
-  }
-  if (std::fseek(file, 0, SEEK_END) != 0 || std::fwrite(raw.data(), 1, bytes, file) != bytes) {
-    failed = true;
-    return false;
-  }
-  dataBytes += bytes;
-  if (!WriteHeader() || std::fflush(file) != 0) {
-    failed = true;
-    return false;
-  }
-  return true;
+  for (uint32_t i = 0; i < bytes / 2; ++i) Put16(raw.data() + 2 * i, static_cast<uint16_t>(samples[i]));
+  const size_t written = file.Write(raw.data(), bytes);
+  // Only whole frames count: the header never promises half of one.
+  dataBytes += uint32_t(written) / kFrameBytes * kFrameBytes;
+  if (written < bytes) failed = true;
+  return !failed;
 }
 
 bool CAudioWaveWriter::Close() {
-  if (!file) return true;
-  const bool ok = !failed && std::fclose(file) == 0;
-  if (failed) std::fclose(file);
-  file = nullptr;
-  return ok;
+  if (!file.IsOpen()) return !failed;
+  if (seekable) {
+    // The sizes, then back to the end for whatever a shared stream writes after.
+    const int fd = file.Descriptor();
+    const int64_t end = SeekFile(fd, 0, SEEK_CUR);
+    if (SeekFile(fd, start, SEEK_SET) != start || !WriteHeader(dataBytes) || end < 0 ||
+        SeekFile(fd, end, SEEK_SET) != end)
+      failed = true;
+  }
+  if (!file.Commit()) failed = true;
+  return !failed;
+}
+
+std::string CAudioWaveWriter::Problem() const {
+  if (!failed) return {};
+  if (file.Error()) return file.ErrorText();
+  return full ? "a wave file holds no more than 4 GiB of samples" : "the file could not be completed";
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
 
@@ -132,9 +133,11 @@ bool ParseLine(std::string rest, int line, std::vector<SDirective>& out, std::st
     out.push_back(d);
     return true;
   }
-  if (name == "drop" || name == "screenshot" || name == "dump") {
-    d.kind = name == "drop" ? DirectiveDrop : name == "screenshot" ? DirectiveScreenshot
-                                                                    : DirectiveDump;
+  if (name == "drop" || name == "screenshot" || name == "dump" || name == "windowshot") {
+    d.kind = name == "drop"         ? DirectiveDrop
+             : name == "screenshot" ? DirectiveScreenshot
+             : name == "windowshot" ? DirectiveWindowShot
+                                    : DirectiveDump;
     while (!rest.empty() && IsBlank(rest.back())) rest.pop_back();
     if (rest.empty()) return fail("'" + name + "' needs a path");
     d.text = rest;
@@ -181,22 +184,28 @@ bool ParseDriveText(const std::string& text, std::vector<SDirective>& out, std::
 }
 
 bool LoadDriveFile(const std::string& path, std::vector<SDirective>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
+  // Read as a stream, so that a pipe works; each directive costs its SDirective, far more than
+  // its line, so the text is bounded whatever the file claims (a device may never end).
+  std::ifstream in(FsPath(path), std::ios::binary);
+  if (!in || QueryPath(path) == PathDirectory) {
     error = path + ": cannot read the drive file";
     return false;
   }
-  // Checked before reading: each directive costs its SDirective, far more than its line.
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > std::streamoff(kMaxDriveFileLength)) {
-    error = path + ": cannot read the drive file: longer than " + std::to_string(kMaxDriveFileLength) + " bytes";
+  std::string text;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, size_t(in.gcount()));
+    if (text.size() > size_t(kMaxDriveFileLength)) {
+      error = path + ": cannot read the drive file: longer than " + std::to_string(kMaxDriveFileLength) + " bytes";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = path + ": cannot read the drive file";
     return false;
   }
-  in.seekg(0);
-  std::ostringstream text;
-  text << in.rdbuf();
   std::string lineError;
-  if (!ParseDriveText(text.str(), out, lineError)) {
+  if (!ParseDriveText(text, out, lineError)) {
     error = path + ":" + lineError;
     return false;
   }

@@ -24,6 +24,7 @@ enum EDirectiveKind {
   DirectiveAnswer,
   DirectiveScreenshot,
   DirectiveDump,
+  DirectiveWindowShot,  // what the window shows: the screen with the developer overlay over it
 };
 
 struct SDirective {
@@ -35,7 +36,7 @@ struct SDirective {
   int wheelDelta = 0;  // +120 per notch up (away from the player), -120 down
   int key = 0;         // virtual-key code
   int answer = 0;      // message box button id
-  std::string text;    // type (UTF-8), drop, screenshot and dump paths
+  std::string text;    // type (UTF-8), drop, screenshot, windowshot and dump paths
 };
 
 // Parses the whole text; on the first bad line false with "LINE: message" in error.

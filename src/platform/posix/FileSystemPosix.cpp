@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 // In the browser, game files may still be on the server, and written files are stored by the page.
@@ -27,6 +31,24 @@ EPathKind QueryPath(const std::string& path) {
 bool PathExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string CanonicalPath(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (!resolved) return {};
+  std::string out = resolved;
+  std::free(resolved);
+  return out;
+}
+
+uint64_t RegularFileSize(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
 }
 
 int OpenFileForReading(const std::string& path, uint64_t* size) {
@@ -132,6 +154,85 @@ bool ReplaceFileAtomically(const std::string& source, const std::string& target)
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+namespace {
+
+// The descriptor a standard stream's name stands for, or -1.
+int StandardStreamNumber(const std::string& path) {
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  std::string digits;
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    const size_t n = std::strlen(prefix);
+    if (path.compare(0, n, prefix) == 0) digits = path.substr(n);
+  }
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::atoi(digits.c_str());
+}
+
+}  // namespace
+
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  // The kernel's own bound on a chain of links.
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat st;
+    // A stream's name is a link into /proc that names no file to replace.
+    if (StandardStreamNumber(current) >= 0) return current;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buffer(size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
+    if (n <= 0 || size_t(n) >= buffer.size()) return {};
+    const std::string link(buffer.data(), size_t(n));
+    if (link[0] == '/') {
+      current = link;
+    } else {
+      const size_t slash = current.rfind('/');
+      current = slash == std::string::npos ? link : current.substr(0, slash + 1) + link;
+    }
+  }
+  return {};
+}
+
+bool IsStandardStreamName(const std::string& path) { return StandardStreamNumber(path) >= 0; }
+
+int OpenStandardStream(const std::string& path) {
+  const int number = StandardStreamNumber(path);
+  if (number < 0) return -1;
+  return ::fcntl(number, F_DUPFD_CLOEXEC, 3);
+}
+
+int OpenInPlaceForWriting(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+bool CopyPermissions(const std::string& model, int fd) {
+  struct stat st;
+  return ::stat(model.c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) == 0;
+}
+
+uint32_t WriteToStream(int fd, const uint8_t* data, uint32_t length) {
+  // SIGPIPE is held back while writing, and taken away again if this write raised it, so that a
+  // reader that went away is a failed write that can be reported.
+  sigset_t pipeOnly, previous, pending;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
+  const uint32_t done = WriteFully(fd, data, length);
+  const int failure = errno;
+  if (done < length && failure == EPIPE && !alreadyPending) {
+    const timespec none = {0, 0};
+    while (sigtimedwait(&pipeOnly, nullptr, &none) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = failure;
+  return done;
+}
+
+std::string SystemErrorText(int error) { return std::strerror(error); }
+
 bool ListDirectory(const std::string& path, std::vector<SDirectoryEntry>* entries) {
   DIR* d = ::opendir(path.empty() ? "." : path.c_str());
   if (!d) return false;
@@ -159,3 +260,9 @@ bool IsProcessAlive(unsigned long number) {
   // EPERM: it exists but belongs to someone else.
   return ::kill(pid_t(number), 0) == 0 || errno == EPERM;
 }
+
+std::FILE* OpenStream(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+std::filesystem::path FsPath(const std::string& path) { return std::filesystem::path(path); }
+
+std::string DiskPathOf(const std::filesystem::path& path) { return path.string(); }

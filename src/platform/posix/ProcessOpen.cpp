@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -20,6 +21,7 @@ std::string g_opener = "xdg-open";
 bool IsUrl(const std::string& target) {
   size_t colon = target.find("://");
   if (colon == std::string::npos || colon == 0) return target.rfind("mailto:", 0) == 0;
+  if (!std::isalpha(static_cast<unsigned char>(target[0]))) return false;  // a scheme starts with a letter
   for (size_t i = 0; i < colon; i++) {
     char c = target[i];
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-' || c == '.')) return false;
@@ -88,7 +90,8 @@ bool OpenTarget(const std::string& target, const std::vector<std::string>& args,
     argv.insert(argv.end(), args.begin(), args.end());
   } else {
     argv.push_back(opener);
-    argv.push_back(target);
+    // The opener takes options: a name that starts with '-' goes as a path of the current folder.
+    argv.push_back(target[0] == '-' ? "./" + target : target);
   }
   return Spawn(argv, wait);
 }

@@ -6,12 +6,35 @@
 
 namespace {
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// The two converters, opened once per thread that converts (iconv_open costs more than most
+// conversions) and closed with it; each conversion starts from the initial shift state.
+class CConverters {
+ public:
+  ~CConverters() {
+    for (iconv_t cd : {toUtf8, toSjis})
+      if (cd != kNoConverter) iconv_close(cd);
+  }
+  iconv_t Get(bool towardsUtf8) {
+    iconv_t& cd = towardsUtf8 ? toUtf8 : toSjis;
+    if (cd == kNoConverter) cd = towardsUtf8 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8");
+    if (cd != kNoConverter) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return cd;
+  }
+
+ private:
+  iconv_t toUtf8 = kNoConverter;
+  iconv_t toSjis = kNoConverter;
+};
+
+thread_local CConverters tConverters;
+
 // One conversion with iconv. In strict mode any invalid or unconvertible input fails;
 // otherwise the offending byte is replaced and the conversion goes on.
-bool Convert(const char* to, const char* from, std::string_view in, std::string& out,
-             bool strict, std::string_view replacement) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+bool Convert(bool towardsUtf8, std::string_view in, std::string& out, bool strict, std::string_view replacement) {
+  iconv_t cd = tConverters.Get(towardsUtf8);
+  if (cd == kNoConverter) {
     return false;
   }
   std::string result;
@@ -51,7 +74,6 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
       break;
     }
   }
-  iconv_close(cd);
   if (ok) {
     out = std::move(result);
   }
@@ -61,21 +83,21 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string&
 }  // namespace
 
 bool TrySjisToUtf8(std::string_view sjis, std::string& out) {
-  return Convert("UTF-8", "CP932", sjis, out, true, "");
+  return Convert(true, sjis, out, true, "");
 }
 
 bool TryUtf8ToSjis(std::string_view utf8, std::string& out) {
-  return Convert("CP932", "UTF-8", utf8, out, true, "");
+  return Convert(false, utf8, out, true, "");
 }
 
 std::string SjisToUtf8(std::string_view sjis) {
   std::string out;
-  Convert("UTF-8", "CP932", sjis, out, false, "\xEF\xBF\xBD");
+  Convert(true, sjis, out, false, "\xEF\xBF\xBD");
   return out;
 }
 
 std::string Utf8ToSjis(std::string_view utf8) {
   std::string out;
-  Convert("CP932", "UTF-8", utf8, out, false, "?");
+  Convert(false, utf8, out, false, "?");
   return out;
 }

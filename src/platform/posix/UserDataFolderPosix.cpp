@@ -17,23 +17,33 @@ bool MakeFolders(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-}  // namespace
-
-bool UserDataFolder(const std::string& gameId, std::string* out) {
+// The game's folder under the base directory named by the variable, or under home's fallback.
+bool FolderUnder(const char* variable, const char* homeFallback, const std::string& gameId, bool make,
+                 std::string* out) {
   if (!IsPlainGameId(gameId)) return false;
   std::string base;
-  const char* data = std::getenv("XDG_DATA_HOME");
+  const char* chosen = std::getenv(variable);
   const char* home = std::getenv("HOME");
-  // Only an absolute XDG_DATA_HOME counts, as the base directory rules say.
-  if (data && data[0] == '/') {
-    base = data;
+  // Only an absolute base directory counts, as the base directory rules say.
+  if (chosen && chosen[0] == '/') {
+    base = chosen;
   } else if (home && home[0] == '/') {
-    base = std::string(home) + "/.local/share";
+    base = std::string(home) + homeFallback;
   } else {
     return false;
   }
   std::string path = base + "/velmora/" + gameId;
-  if (!MakeFolders(path)) return false;
+  if (make && !MakeFolders(path)) return false;
   *out = path;
   return true;
+}
+
+}  // namespace
+
+bool UserDataFolder(const std::string& gameId, std::string* out) {
+  return FolderUnder("XDG_DATA_HOME", "/.local/share", gameId, true, out);
+}
+
+bool PlayerSettingsFolder(const std::string& gameId, bool make, std::string* out) {
+  return FolderUnder("XDG_CONFIG_HOME", "/.config", gameId, make, out);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/threading.h>
@@ -37,7 +38,30 @@ class CQuietStderr {
 #endif
 };
 
+// Closing SDL's audio waits for its device watcher (ALSA's looks every tenth of a second). After
+// a failed open nothing of the audio is in use, so it closes on a thread of its own while the game
+// starts; the thread is waited for before the audio opens again and before SDL stops.
+struct SAudioCloser {
+  std::thread thread;
+  ~SAudioCloser() { Finish(); }
+  void Start() {
+    Finish();
+#ifdef __EMSCRIPTEN__
+    // The browser's audio has no watcher to wait for, and it belongs to the page's thread.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+#else
+    thread = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+#endif
+  }
+  void Finish() {
+    if (thread.joinable()) thread.join();
+  }
+};
+SAudioCloser g_closer;
+
 }  // namespace
+
+void FinishAudioClose() { g_closer.Finish(); }
 
 #ifdef __EMSCRIPTEN__
 bool CSdlAudio::Open() {
@@ -57,6 +81,7 @@ void CSdlAudio::Close() { CloseHere(); }
 
 bool CSdlAudio::OpenHere() {
   if (deviceId != 0) return true;
+  g_closer.Finish();
   CQuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   subsystemStarted = true;
@@ -71,7 +96,8 @@ bool CSdlAudio::OpenHere() {
   // No changes allowed: SDL converts if the hardware wants another format.
   deviceId = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (deviceId == 0) {
-    Close();
+    subsystemStarted = false;
+    g_closer.Start();
     return false;
   }
   SetAudioDevice(&device);

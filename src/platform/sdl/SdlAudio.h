@@ -29,3 +29,6 @@ class CSdlAudio {
   uint32_t deviceId = 0;
   bool subsystemStarted = false;
 };
+
+// Waits until the audio that a failed Open left closing is closed (before SDL stops).
+void FinishAudioClose();

@@ -17,20 +17,17 @@
 namespace {
 
 struct SBoxSurface {
+  // Over the main window's picture, or in a small window of its own while that is not shown.
   SDL_Window* ownWindow = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  SDL_Rect where{};  // the box in the renderer's logical coordinates
+  SDL_Rect where{};  // the box in the picture's pixels (or its own window's)
 
   ~SBoxSurface() {
-    if (texture) {
-      if (!ownWindow) SdlShowOverlay(nullptr, where);
-      SDL_DestroyTexture(texture);
-    }
-    if (ownWindow) {
-      SDL_DestroyRenderer(renderer);
-      SDL_DestroyWindow(ownWindow);
-    }
+    if (!ownWindow) SdlShowOverlay(nullptr, 0, 0, 0, 0);
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (ownWindow) SDL_DestroyWindow(ownWindow);
   }
 };
 
@@ -39,18 +36,17 @@ bool Open(SBoxSurface& s, const SMessageBoxRecord& box, const char* captionUtf8,
     int w = 800, h = 600;
     SdlLogicalSize(w, h);
     layout = LayoutMessageBox(box, w - 40, h - 40);
-    s.renderer = SdlMainRenderer();
     s.where = {(w - layout.width) / 2, (h - layout.height) / 2, layout.width, layout.height};
-  } else {
-    layout = LayoutMessageBox(box, 760, 560);
-    s.ownWindow = SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   layout.width, layout.height, 0);
-    if (!s.ownWindow) return false;
-    s.renderer = SDL_CreateRenderer(s.ownWindow, -1, 0);
-    if (!s.renderer) return false;
-    SDL_RenderSetLogicalSize(s.renderer, layout.width, layout.height);
-    s.where = {0, 0, layout.width, layout.height};
+    return true;
   }
+  layout = LayoutMessageBox(box, 760, 560);
+  s.ownWindow = SDL_CreateWindow(captionUtf8, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 layout.width, layout.height, 0);
+  if (!s.ownWindow) return false;
+  s.renderer = SDL_CreateRenderer(s.ownWindow, -1, 0);
+  if (!s.renderer) return false;
+  SDL_RenderSetLogicalSize(s.renderer, layout.width, layout.height);
+  s.where = {0, 0, layout.width, layout.height};
   s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 layout.width, layout.height);
   return s.texture != nullptr;
@@ -59,13 +55,35 @@ bool Open(SBoxSurface& s, const SMessageBoxRecord& box, const char* captionUtf8,
 void Draw(SBoxSurface& s, const SBoxLayout& layout, int focus, int pressed) {
   std::vector<uint32_t> pixels;
   PaintMessageBox(layout, focus, pressed, pixels);
-  SDL_UpdateTexture(s.texture, nullptr, pixels.data(), layout.width * 4);
   if (s.ownWindow) {
+    SDL_UpdateTexture(s.texture, nullptr, pixels.data(), layout.width * 4);
     SDL_RenderClear(s.renderer);
     SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
     SDL_RenderPresent(s.renderer);
   } else {
-    SdlShowOverlay(s.texture, s.where);
+    SdlShowOverlay(&pixels, s.where.x, s.where.y, s.where.w, s.where.h);
+  }
+}
+
+// A pointer position of the event in the box's window: the main window's are mapped to the
+// picture's pixels, whatever the window's size.
+void PointerOf(const SBoxSurface& s, int x, int y, int& outX, int& outY) {
+  outX = x;
+  outY = y;
+  if (!s.ownWindow) SdlWindowToPicture(x, y, outX, outY);
+}
+
+// A game pad answers the box too: A is Return, B and Start Escape, the D-pad moves the mark.
+bool PadKeyOf(Uint8 button, EBoxKey& key) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: key = BoxKeyLeft; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = BoxKeyRight; return true;
+    case SDL_CONTROLLER_BUTTON_A: key = BoxKeyReturn; return true;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START: key = BoxKeyEscape; return true;
+    default: return false;
   }
 }
 
@@ -109,8 +127,9 @@ int ShowSdlBox(const SMessageBoxRecord& box) {
     ProcessPageCalls();
 #endif
     if (!SDL_WaitEventTimeout(&e, 50)) continue;
-    const int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
-    const int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+    int x = 0, y = 0;
+    PointerOf(surface, e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x,
+              e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y, x, y);
     switch (e.type) {
       case SDL_QUIT:
         return cancel;
@@ -119,11 +138,14 @@ int ShowSdlBox(const SMessageBoxRecord& box) {
             e.window.windowID == SDL_GetWindowID(surface.ownWindow)) {
           return cancel;
         }
+        // The main window shown again, resized or exposed is drawn again under the box.
+        if (!surface.ownWindow) HandleMainWindowEvent(e.window);
         dirty = true;  // exposed, resized, full screen: draw again
         break;
-      case SDL_KEYDOWN: {
+      case SDL_KEYDOWN:
+      case SDL_CONTROLLERBUTTONDOWN: {
         EBoxKey key;
-        if (!KeyOf(e.key.keysym.sym, key)) break;
+        if (e.type == SDL_KEYDOWN ? !KeyOf(e.key.keysym.sym, key) : !PadKeyOf(e.cbutton.button, key)) break;
         const SBoxKeyResult r = BoxKey(layout, focus, key);
         if (r.answered) return r.answer;
         dirty = r.focus != focus;

@@ -17,11 +17,14 @@ bool OpenAudio() {
   return false;
 }
 
-void CloseAudio() { g_audio.reset(); }
+void CloseAudio() {
+  g_audio.reset();
+  FinishAudioClose();
+}
 
 }  // namespace
 
 const SPlatformDriver kSdlDriver = {
     "sdl", StartSdl, StopSdl, &kSdlWindowBackEnd, ShowSdlBox, OpenAudio, CloseAudio,
-    /*manualTimer=*/false, AcquireInstanceLock,
+    /*manualTimer=*/false, AcquireInstanceLock, &kSystemSpeech,
 };

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/FileSystem.h"
 #include "platform/windows/WideText.h"
@@ -23,6 +25,26 @@ EPathKind QueryPath(const std::string& path) {
 
 bool PathExists(const std::string& path) {
   return GetFileAttributesW(WidenPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsSymbolicLink(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(WidenPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+std::string CanonicalPath(const std::string& path) {
+  if (!PathExists(path)) return {};
+  wchar_t* full = _wfullpath(nullptr, WidenPath(path).c_str(), 0);
+  if (!full) return {};
+  std::string out = NarrowToUtf8(full);
+  std::free(full);
+  return out;
+}
+
+uint64_t RegularFileSize(const std::string& path) {
+  struct _stat64 st;
+  if (_wstat64(WidenPath(path).c_str(), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) return 0;
+  return uint64_t(st.st_size);
 }
 
 int OpenFileForReading(const std::string& path, uint64_t* size) {
@@ -103,11 +125,45 @@ bool SyncAndCloseFile(int fd) {
 void CloseFile(int fd) { _close(fd); }
 
 bool ReplaceFileAtomically(const std::string& source, const std::string& target) {
-  return MoveFileExW(WidenPath(source).c_str(), WidenPath(target).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (MoveFileExW(WidenPath(source).c_str(), WidenPath(target).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+    return true;
+  // The callers report errno's words.
+  switch (GetLastError()) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      errno = EACCES;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      errno = ENOSPC;
+      break;
+    default:
+      errno = EIO;
+      break;
+  }
+  return false;
 }
 
 bool RemoveFile(const std::string& path) { return DeleteFileW(WidenPath(path).c_str()) != 0; }
+
+// Links are replaced as they are: Windows programs rarely meet them.
+std::string FollowLinks(const std::string& path) { return path; }
+
+bool IsStandardStreamName(const std::string&) { return false; }
+
+int OpenStandardStream(const std::string&) { return -1; }
+
+int OpenInPlaceForWriting(const std::string& path) {
+  return _wopen(WidenPath(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+// A file's one permission, read-only, keeps a replacement from being made at all.
+bool CopyPermissions(const std::string&, int) { return true; }
+
+uint32_t WriteToStream(int fd, const uint8_t* data, uint32_t length) { return WriteFully(fd, data, length); }
+
+std::string SystemErrorText(int error) { return std::strerror(error); }
 
 bool ListDirectory(const std::string& path, std::vector<SDirectoryEntry>* entries) {
   std::wstring pattern = WidenPath(path.empty() ? "." : path);
@@ -144,3 +200,13 @@ bool IsProcessAlive(unsigned long number) {
   CloseHandle(process);
   return running;
 }
+
+std::FILE* OpenStream(const std::string& path, const char* mode) {
+  // N: not inherited by the programs SHELLEXEC starts, as the other files.
+  const std::wstring wideMode = std::wstring(mode, mode + std::char_traits<char>::length(mode)) + L"N";
+  return _wfopen(WidenPath(path).c_str(), wideMode.c_str());
+}
+
+std::filesystem::path FsPath(const std::string& path) { return std::filesystem::path(WidenPath(path)); }
+
+std::string DiskPathOf(const std::filesystem::path& path) { return NarrowToUtf8(path.native()); }

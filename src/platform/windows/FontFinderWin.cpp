@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/font/FontFile.h"
 #include "platform/font/FontFinder.h"
 #include "platform/windows/WideText.h"
 
@@ -35,27 +36,6 @@ bool IsFontFile(const std::wstring& name) {
   std::wstring ext = name.substr(dot);
   return _wcsicmp(ext.c_str(), L".ttf") == 0 || _wcsicmp(ext.c_str(), L".ttc") == 0 ||
          _wcsicmp(ext.c_str(), L".otf") == 0 || _wcsicmp(ext.c_str(), L".otc") == 0;
-}
-
-// FreeType opens files by narrow name through the C runtime: an ASCII path as it is, otherwise
-// the short form of the path where the volume has one, else the ANSI code page form.
-std::string PathForFreeType(const std::wstring& path) {
-  auto ascii = [](const std::wstring& s) {
-    for (wchar_t c : s) {
-      if (c >= 0x80) return false;
-    }
-    return true;
-  };
-  std::wstring use = path;
-  if (!ascii(use)) {
-    wchar_t shortPath[MAX_PATH * 2];
-    DWORD n = GetShortPathNameW(path.c_str(), shortPath, DWORD(std::size(shortPath)));
-    if (n > 0 && n < std::size(shortPath) && ascii(shortPath)) use = shortPath;
-  }
-  int n = WideCharToMultiByte(CP_ACP, 0, use.c_str(), int(use.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(size_t(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, use.c_str(), int(use.size()), out.data(), n, nullptr, nullptr);
-  return out;
 }
 
 std::wstring ProgramFolder() {
@@ -180,17 +160,17 @@ class CWindowsFontFinder : public CFontFinder {
       std::wstring lower = files[i];
       for (wchar_t& c : lower) c = towlower(c);
       if (!seen.insert(lower).second) continue;
-      IndexFile(PathForFreeType(files[i]), i >= installed);
+      IndexFile(NarrowToUtf8(files[i]), i >= installed);
     }
   }
 
   void IndexFile(const std::string& file, bool shipped) {
     FT_Face face = nullptr;
-    if (file.empty() || FT_New_Face(library, file.c_str(), -1, &face) != 0) return;
+    if (file.empty() || OpenFontFace(library, file, -1, &face) != 0) return;
     FT_Long count = face->num_faces;
-    FT_Done_Face(face);
+    CloseFontFace(face);
     for (FT_Long i = 0; i < count && i < 64; ++i) {
-      if (FT_New_Face(library, file.c_str(), i, &face) != 0) continue;
+      if (OpenFontFace(library, file, i, &face) != 0) continue;
       if (FT_IS_SCALABLE(face)) {
         SIndexedFace item;
         item.file = file;
@@ -204,7 +184,7 @@ class CWindowsFontFinder : public CFontFinder {
         item.shipped = shipped;
         faces.push_back(std::move(item));
       }
-      FT_Done_Face(face);
+      CloseFontFace(face);
     }
   }
 

@@ -39,6 +39,22 @@ std::string CurrentDirectory() {
   return NarrowToUtf8(path);
 }
 
+std::string ExecutableFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    if (path.size() >= 32768) return {};
+    path.resize(path.size() * 2);
+  }
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::string() : NarrowToUtf8(path.substr(0, slash));
+}
+
 bool ChangeDirectory(const std::string& path) { return SetCurrentDirectoryW(WidenPath(path).c_str()) != 0; }
 
 bool IsAbsolutePath(const std::string& path) {

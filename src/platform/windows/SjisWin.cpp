@@ -53,7 +53,7 @@ bool Convert(UINT from, UINT to, std::string_view in, std::string& out, bool str
 // half-width katakana, two for a lead byte of code page 932 (one when it is the last byte).
 size_t SjisCharLength(std::string_view text) {
   unsigned char c = text[0];
-  bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+  bool lead = IsCp932LeadByte(c);
   return lead && text.size() > 1 ? 2 : 1;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +75,70 @@ TEST(SaveLoadE2e, ASaveOfOneRunLoadsInTheNextWithItsSettingsAndReadMarks) {
   EXPECT_EQ(d["vars"]["count"].text, "1");
   EXPECT_EQ(d["vars"]["never"].text, "");
   EXPECT_EQ(d["slots"].Ints(), std::vector<long long>({0, 5}));
+}
+
+// Picture names go through the path macros as a layer loads them, then once more as the file is
+// looked up, so a macro may name another; the layer keeps the name as the first expansion left
+// it, and a saved game brings back the pictures it showed whatever the macros say when it loads.
+TEST(SaveLoadE2e, PicturesKeepTheirExpandedNamesAndComeBackAsSaved) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the pictures are made by ImageMagick, a tool of the native side";
+#endif
+  CFixtureGame game;
+  for (const char* picture : {"data/bg/a.bmp 40x30", "data/bg/sub/b.bmp 24x16", "other/a.bmp 20x10"}) {
+    const std::string spec(picture), path = spec.substr(0, spec.find(' ')), size = spec.substr(spec.find(' ') + 1);
+    std::filesystem::create_directories(std::filesystem::path(game.dir + "/" + path).parent_path());
+    ASSERT_EQ(std::system(("convert -size " + size + " xc:'#808000' -type TrueColor BMP3:'" + game.dir + "/" +
+                           path + "'")
+                              .c_str()),
+              0);
+  }
+  game.Script("scx/init_system.scx", {
+      "/READSYSDAT \"sys.dat\"",
+      "/SYSGET 'setup'",
+      "/JUMP @LOAD [$ret==1]",
+      "/SYSSET 'setup' [1]",
+      "/WAIT",
+      "/ALIASSET <0> 'bg' \"data\\bg\"",
+      "/ALIASSET <0> 'deep' \"%BG%\\sub\"",
+      "/READ <BG> \"%BG%\\a.bmp\"",
+      "/READ <CHR_1> \"%DEEP%\\b.bmp\"",
+      "/DISPON <BG>",
+      "/SAVEDATA [0]",
+      "/KEYWAIT",
+      "/SAVEDATA (1,2) [0]",
+      "/END",
+      "#LOAD",
+      "/WAIT",
+      "/ALIASSET <0> 'bg' \"other\"",
+      "/LOADDATA (1,2) [5]",
+      "/LOADDATA [5]",
+      "/SET 'never' \"1\"",
+      "/END",
+  });
+  auto image = [](const SJson& dump, int layer) -> const SJson& {
+    static const SJson none;
+    for (const SJson& l : dump["layers"].items)
+      if (l["id"].Int() == layer) return l["images"][0];
+    return none;
+  };
+  const SRunResult first = game.RunDriven("answer OK\ntick 5\nclick 400 300\ntick 5\n", "--max-ticks 200");
+  ASSERT_TRUE(first.dumpRead) << first.output;
+  EXPECT_TRUE(first.dump["messageBoxes"].items.size() == 1 &&
+              first.dump["messageBoxes"][0]["caption"].text != "読み込みエラー")
+      << first.output;  // only the question of END
+  EXPECT_EQ(image(first.dump, 1)["file"].text, "data\\bg\\a.bmp");
+  EXPECT_EQ(image(first.dump, 2)["file"].text, "%BG%\\sub\\b.bmp");
+  EXPECT_EQ(image(first.dump, 2)["w"].Int(), 24);
+  ASSERT_TRUE(std::filesystem::exists(game.dir + "/save12.dat"));
+
+  const SRunResult second = game.RunDriven("answer OK\ntick 5\n", "--max-ticks 200");
+  ASSERT_TRUE(second.dumpRead) << second.output;
+  EXPECT_EQ(second.dump["vars"]["never"].text, "");
+  const SJson& background = image(second.dump, 1);
+  EXPECT_EQ(background["file"].text, "data\\bg\\a.bmp");
+  EXPECT_EQ(background["w"].Int(), 40) << "the picture the game showed, not other\\a.bmp";
+  EXPECT_EQ(background["h"].Int(), 30);
 }
 
 #ifndef _WIN32  // the process that is gone is a forked child

@@ -1,4 +1,4 @@
-#include "movie/MovieFileInput.h"
+#include "movie/codecs/MovieFileInput.h"
 
 #include <cstdio>
 
@@ -7,8 +7,6 @@ extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/mem.h>
 }
-
-#include "platform/FileSystem.h"
 
 namespace {
 
@@ -21,11 +19,12 @@ CMovieFileInput::~CMovieFileInput() {
     av_freep(&context->buffer);
     avio_context_free(&context);
   }
-  if (fd >= 0) CloseFile(fd);
+  if (fd >= 0) files->close(fd);
 }
 
-AVIOContext* CMovieFileInput::Open(const std::string& path) {
-  fd = OpenFileForReading(path, &size);
+AVIOContext* CMovieFileInput::Open(const SMovieFiles& fileServices, const std::string& path) {
+  files = &fileServices;
+  fd = files->open(path.c_str(), &size);
   if (fd < 0) return nullptr;
   auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
   if (!buffer) return nullptr;
@@ -37,7 +36,7 @@ AVIOContext* CMovieFileInput::Open(const std::string& path) {
 int CMovieFileInput::Read(void* opaque, uint8_t* buffer, int length) {
   auto* self = static_cast<CMovieFileInput*>(opaque);
   if (length <= 0) return 0;
-  const uint32_t got = ReadAt(self->fd, buffer, uint32_t(length), self->position);
+  const uint32_t got = self->files->readAt(self->fd, buffer, uint32_t(length), self->position);
   if (got == 0) return AVERROR_EOF;
   self->position += got;
   return int(got);

@@ -1,11 +1,11 @@
 #pragma once
 // One stream of a movie file on its way through FFmpeg: the container, the decoder of its best
 // stream of one kind, and the packets fed between them. The picture and the sound decoders
-// each hold one; only the movie folder's sources see FFmpeg.
+// each hold one; only the movie codecs' sources see FFmpeg.
 
 #include <memory>
 
-#include "movie/MovieFileInput.h"
+#include "movie/codecs/MovieFileInput.h"
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -21,7 +21,7 @@ class CMovieStream {
 
   // Opens the file's best stream of the kind (an AVMediaType value) with its decoder; false
   // when there is none that can be decoded.
-  bool Open(const char* path, int mediaType);
+  bool Open(const SMovieFiles* files, const char* path, int mediaType);
   void Close();
   bool IsOpen() const { return format != nullptr; }
   // Back to the start of the stream; false when the input cannot seek.

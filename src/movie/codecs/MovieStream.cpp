@@ -1,4 +1,4 @@
-#include "movie/MovieStream.h"
+#include "movie/codecs/MovieStream.h"
 
 #include <string>
 
@@ -9,14 +9,14 @@ extern "C" {
 
 CMovieStream::~CMovieStream() { Close(); }
 
-bool CMovieStream::Open(const char* path, int mediaType) {
+bool CMovieStream::Open(const SMovieFiles* files, const char* path, int mediaType) {
   Close();
-  if (!path) return false;
+  if (!files || !path) return false;
   // A movie is a file of the game, read through the platform's files, and nothing else: the name
   // a script gives selects no protocol ("http:", "pipe:", "concat:"), nor may a playlist inside
   // the file reach one.
   input = std::make_unique<CMovieFileInput>();
-  AVIOContext* io = input->Open(path);
+  AVIOContext* io = input->Open(*files, path);
   format = io ? avformat_alloc_context() : nullptr;
   if (!format) {
     input.reset();
