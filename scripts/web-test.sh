@@ -35,16 +35,27 @@ if [ "$what" != page ]; then
   tests='^(HeadlessExit|HeadlessInput|HeadlessStart|HeadlessCommandLine|HeadlessSound|HeadlessDrive|HeadlessButtons'
   tests+='|SampleGame|E2eLayers[A-Za-z]*|Cases/E2e[A-Za-z]*|ServicesE2e|Sound(Level|End|Ogg|Format|Voice|Pause|Fade|Master|BadInput)'
   tests+='|SaveLoadE2e|TextEntryE2e|MovieSoundRun|MovieRun)\.'
-  # It kills a real process in the middle of a save: the browser's run is another process.
-  export VELMORA_RECORD_EXCLUDE='SaveLoadE2e\.TheNextStartRemovesTheLeftoversOfKilledSavesOnly'
+  # One kills a real process in the middle of a save (the browser's run is another process); one
+  # copies the program beside a game (the browser has no program folder, and the recording's
+  # program is a wrapper that finds the real one beside itself).
+  export VELMORA_RECORD_EXCLUDE='SaveLoadE2e\.TheNextStartRemovesTheLeftoversOfKilledSavesOnly|HeadlessStart\.AGameBesideTheProgramPlaysFromAnyFolder'
   rm -rf "$out/native" "$out/web"
   mkdir -p "$out"
   say "recording the native runs"
   VELMORA_JOBS=${VELMORA_JOBS:-4} VELMORA_RECORD_AUDIO=1 VELMORA_RECORD_TESTS=$tests \
     "$root/scripts/record-runs.sh" "$native" "$out/native" || failed=1
   say "recording the same runs through the web build"
-  VELMORA_RECORD_AUDIO=1 VELMORA_RECORD_TESTS=$tests VELMORA_RECORD_PROGRAM="$root/scripts/web-run.sh" VELMORA_WEB_SITE="$site" \
+  # One Chromium for all of them, a new empty context a run, instead of a browser started for each.
+  coproc browser_server { exec node "$root/web/harness/browser-server.mjs"; }
+  browser_pid=$browser_server_PID
+  trap 'kill "$browser_pid" 2>/dev/null || true' EXIT
+  read -r -t 60 browser_address <&"${browser_server[0]}" || { say "the shared Chromium did not start"; exit 1; }
+  VELMORA_WEB_BROWSER=$browser_address VELMORA_RECORD_AUDIO=1 VELMORA_RECORD_TESTS=$tests \
+    VELMORA_RECORD_PROGRAM="$root/scripts/web-run.sh" VELMORA_WEB_SITE="$site" \
     VELMORA_JOBS=${VELMORA_WEB_JOBS:-3} "$root/scripts/record-runs.sh" "$native" "$out/web" || failed=1
+  kill "$browser_pid" 2>/dev/null || true
+  wait "$browser_pid" 2>/dev/null || true
+  trap - EXIT
   python3 "$root/web/compare-runs.py" "$out/native" "$out/web" || failed=1
 fi
 

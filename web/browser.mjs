@@ -20,20 +20,46 @@ export function findChromium() {
   throw new Error('no chromium on PATH (apt-get install chromium)');
 }
 
-// A new empty profile in its own temporary folder, removed by close().
-export async function launchChromium(extraArgs = []) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required', ...extraArgs];
+const kChromiumArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                       '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
+const kContextOptions = {viewport: {width: 900, height: 700}, hasTouch: true};
+
+function chromiumArgs(extraArgs) {
+  const args = [...kChromiumArgs, ...extraArgs];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+// A new empty profile: in its own temporary folder (removed by close()), or, when
+// VELMORA_WEB_BROWSER names a shared browser (startChromiumServer), a new context of that
+// browser, as empty, that close() ends while the browser goes on.
+export async function launchChromium(extraArgs = []) {
+  const shared = process.env.VELMORA_WEB_BROWSER;
+  if (shared && extraArgs.length === 0) {
+    const browser = await chromium.connect(shared);
+    const context = await browser.newContext(kContextOptions);
+    const close = async () => {
+      await context.close().catch(() => {});
+      await browser.close().catch(() => {});  // only the connection
+    };
+    return {context, close};
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: true, args, viewport: {width: 900, height: 700}, hasTouch: true,
+    executablePath: findChromium(), headless: true, args: chromiumArgs(extraArgs), ...kContextOptions,
   });
   const close = async () => {
     await context.close().catch(() => {});
     fs.rmSync(profile, {recursive: true, force: true});
   };
   return {context, close};
+}
+
+// One Chromium for many runs (web/harness/browser-server.mjs): its address for
+// VELMORA_WEB_BROWSER, and close().
+export async function startChromiumServer() {
+  const server = await chromium.launchServer({executablePath: findChromium(), headless: true, args: chromiumArgs([])});
+  return {address: server.wsEndpoint(), close: () => server.close()};
 }
 
 // Serves root on 127.0.0.1 (a free port); routes maps a path to a function(req, res) for what

@@ -5,9 +5,10 @@ pixel for pixel; the mixed sound is compared sample by sample, and where it diff
 
     compare-runs.py NATIVE_DIR WEB_DIR
 
-A picture of which at most a thousandth of the colour values differ (a few glyph edges) is said,
-not failed.
+A picture whose differences are a few glyph-sized spots (the edges of a few glyphs: at most 12
+spots of at most 4 x 4 squares of 16 pixels) is said, not failed.
 """
+import multiprocessing
 import os
 import re
 import sys
@@ -55,6 +56,27 @@ def png_rows(path):
     return width, height, rows
 
 
+def spots_of(tiles):
+    """The heights and widths (in squares) of the groups of touching squares."""
+    seen, spots = set(), []
+    for first in tiles:
+        if first in seen:
+            continue
+        seen.add(first)
+        stack, group = [first], []
+        while stack:
+            row, col = stack.pop()
+            group.append((row, col))
+            for near in ((row + dy, col + dx) for dy in (-1, 0, 1) for dx in (-1, 0, 1)):
+                if near in tiles and near not in seen:
+                    seen.add(near)
+                    stack.append(near)
+        rows = [r for r, _ in group]
+        cols = [c for _, c in group]
+        spots.append((max(rows) - min(rows) + 1, max(cols) - min(cols) + 1))
+    return spots
+
+
 def compare_pictures(a, b):
     """None when the pictures are equal pixel for pixel (their files may still differ), else what differs."""
     wa, ha, ra = png_rows(a)
@@ -62,18 +84,26 @@ def compare_pictures(a, b):
     if (wa, ha) != (wb, hb):
         return f'different sizes ({wa}x{ha} and {wb}x{hb})', False
     differing = largest = 0
-    for x, y in zip(ra, rb):
+    tiles = set()  # the 16 x 16 pixel squares with a differing pixel
+    channels = max(1, len(ra[0]) // wa)
+    for row, (x, y) in enumerate(zip(ra, rb)):
         if x != y:
-            for p, q in zip(x, y):
+            for i, (p, q) in enumerate(zip(x, y)):
                 if p != q:
                     differing += 1
                     largest = max(largest, abs(p - q))
+                    tiles.add((row // 16, i // channels // 16))
     if differing == 0:
         return None, True
     # A few pixels at the edges of a few glyphs: FreeType's light auto-hinting places some stems a
-    # little differently in a 32-bit program (the browser's) than in a 64-bit one.
-    near = differing <= len(ra[0]) * len(ra) // 1000
-    return f'{differing} of {len(ra[0]) * len(ra)} colour values differ, by {largest} at most', near
+    # little differently in a 32-bit program (the browser's) than in a 64-bit one. They make a few
+    # spots of a glyph or two (at most 4 x 4 squares each); anything else (a layer, a line of text,
+    # a shifted picture) makes a larger one or many.
+    spots = spots_of(tiles)
+    all_tiles = ((ha + 15) // 16) * ((wa + 15) // 16)
+    near = len(spots) <= 12 and all(h <= 4 and w <= 4 for h, w in spots)
+    return (f'{differing} of {len(ra[0]) * len(ra)} colour values differ, by {largest} at most, '
+            f'in {len(spots)} spots, {len(tiles)} of {all_tiles} squares of 16 pixels'), near
 
 
 def samples(path):
@@ -103,6 +133,53 @@ def compare_audio(a, b):
     return f'{differing} of {count} samples differ, by {largest} at most, the first at {first / 44100:.3f} s'
 
 
+def compare_run(dirs_and_key):
+    """What one run's files show: the lines to print, the failures, the notes and the equal files."""
+    native, web, key = dirs_and_key
+    lines, sound_notes, picture_notes = [], [], []
+    failures = equal_files = 0
+    names = sorted(set(os.listdir(os.path.join(native, key))) | set(os.listdir(os.path.join(web, key))))
+    for name in names:
+        a, b = os.path.join(native, key, name), os.path.join(web, key, name)
+        if not os.path.exists(a) or not os.path.exists(b):
+            lines.append(f'{key}/{name}: only in the {"web" if os.path.exists(b) else "native"} run')
+            failures += 1
+            continue
+        if name in ('audio.sha256', 'input.txt'):
+            continue
+        if name == 'audio.wav':
+            note = compare_audio(a, b)
+            if note:
+                sound_notes.append(f'{key}: {note}')
+            else:
+                equal_files += 1
+            continue
+        if name.endswith('.png'):
+            with open(a, 'rb') as fa, open(b, 'rb') as fb:
+                if fa.read() == fb.read():
+                    equal_files += 1
+                    continue
+            note, near = compare_pictures(a, b)
+            if note is None:
+                equal_files += 1
+            elif near:
+                picture_notes.append(f'{key}/{name}: {note}')
+            else:
+                lines.append(f'{key}/{name}: {note}')
+                failures += 1
+            continue
+        with open(a, 'rb') as fa, open(b, 'rb') as fb:
+            da, db = fa.read(), fb.read()
+            if name.endswith(('.json', '.txt')):
+                da, db = TEMPORARY.sub(b'TMP', da), TEMPORARY.sub(b'TMP', db)
+            if da != db:
+                lines.append(f'{key}/{name}: differs')
+                failures += 1
+            else:
+                equal_files += 1
+    return lines, failures, sound_notes, picture_notes, equal_files
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -114,46 +191,16 @@ def main():
     sound_notes = []
     picture_notes = []
     equal_files = 0
-    for key in both:
-        names = sorted(set(os.listdir(os.path.join(native, key))) | set(os.listdir(os.path.join(web, key))))
-        for name in names:
-            a, b = os.path.join(native, key, name), os.path.join(web, key, name)
-            if not os.path.exists(a) or not os.path.exists(b):
-                print(f'{key}/{name}: only in the {"web" if os.path.exists(b) else "native"} run')
-                failures += 1
-                continue
-            if name in ('audio.sha256', 'input.txt'):
-                continue
-            if name == 'audio.wav':
-                note = compare_audio(a, b)
-                if note:
-                    sound_notes.append(f'{key}: {note}')
-                else:
-                    equal_files += 1
-                continue
-            if name.endswith('.png'):
-                with open(a, 'rb') as fa, open(b, 'rb') as fb:
-                    if fa.read() == fb.read():
-                        equal_files += 1
-                        continue
-                note, near = compare_pictures(a, b)
-                if note is None:
-                    equal_files += 1
-                elif near:
-                    picture_notes.append(f'{key}/{name}: {note}')
-                else:
-                    print(f'{key}/{name}: {note}')
-                    failures += 1
-                continue
-            with open(a, 'rb') as fa, open(b, 'rb') as fb:
-                da, db = fa.read(), fb.read()
-                if name.endswith(('.json', '.txt')):
-                    da, db = TEMPORARY.sub(b'TMP', da), TEMPORARY.sub(b'TMP', db)
-                if da != db:
-                    print(f'{key}/{name}: differs')
-                    failures += 1
-                else:
-                    equal_files += 1
+    # The runs side by side on every core: decoding the pictures is most of the time.
+    with multiprocessing.Pool() as pool:
+        results = pool.map(compare_run, [(native, web, key) for key in both])
+    for lines, run_failures, run_sounds, run_pictures, run_equal in results:
+        for line in lines:
+            print(line)
+        failures += run_failures
+        sound_notes += run_sounds
+        picture_notes += run_pictures
+        equal_files += run_equal
     for note in sound_notes:
         print(f'sound {note}')
     for note in picture_notes:

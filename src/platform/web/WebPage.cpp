@@ -3,8 +3,6 @@
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
-#include <cstdlib>
-#include <cstring>
 
 extern "C" void velmora_keep_audio_helpers();  // web/library.js
 
@@ -15,21 +13,18 @@ void ProcessPageCalls() {
   emscripten_current_thread_process_queued_calls();
 }
 
+// Both wait for the page's thread to read the text: freeing a copy there would take the C
+// library's allocator lock on the page's thread, which must never wait for the engine.
 void TellPageFileWritten(const std::string& path) {
-  // The page's copy of the text: the call runs after this one has returned.
-  char* text = strdup(path.c_str());
-  MAIN_THREAD_ASYNC_EM_ASM({
+  MAIN_THREAD_EM_ASM({
     var path = UTF8ToString($0);
-    _free($0);
     if (Module.onFileWritten) Module.onFileWritten(path);
-  }, text);
+  }, path.c_str());
 }
 
 void TellPageFetchFailed(const std::string& url) {
-  char* text = strdup(url.c_str());
-  MAIN_THREAD_ASYNC_EM_ASM({
+  MAIN_THREAD_EM_ASM({
     var url = UTF8ToString($0);
-    _free($0);
     if (Module.onFetchFailed) Module.onFetchFailed(url);
-  }, text);
+  }, url.c_str());
 }
