@@ -75,6 +75,13 @@ int ComposeThreadCount(const char* setting) {
 }
 
 CBandWorkers& ComposeWorkers() {
+#ifdef __EMSCRIPTEN__
+  // The browser runs the program's exit on the page's thread, which must never wait: the pool is
+  // left for the end of the page's runtime, which ends its threads, instead of being joined there.
+  static CBandWorkers* const workers = new CBandWorkers(ComposeThreadCount(std::getenv("VELMORA_THREADS")));
+  return *workers;
+#else
   static CBandWorkers workers(ComposeThreadCount(std::getenv("VELMORA_THREADS")));
   return workers;
+#endif
 }

@@ -9,6 +9,7 @@
 
 #include "layers/ScreenSlots.h"
 #include "platform/Messages.h"
+#include "platform/ReadOn.h"
 #include "platform/Sjis.h"
 #include "resources/FileLookup.h"
 #include "script/ByteFields.h"
@@ -104,6 +105,7 @@ void CGameSystem::EndInputWait() {
   input.Reset();
   waitCounter = 0;
   waitingForInput = 0;
+  TellStoryReadOn();
 }
 
 void CGameSystem::SetCommentText(const char* comment) {

@@ -280,15 +280,6 @@ function installKeys() {
       e.stopImmediatePropagation();
     }
   }, true);
-  // Progress the player has not saved: a line read on since the last save (a left click or tap,
-  // Return, Space, Page Down, the wheel towards the player). A right click or Escape only leaves a
-  // menu or hides the window, and counts for nothing.
-  const progress = () => { if (engineRunning) unsavedProgress = true; };
-  stage.addEventListener('mousedown', (e) => { if (e.button === 0) progress(); }, true);
-  stage.addEventListener('wheel', (e) => { if (e.deltaY > 0) progress(); }, true);
-  window.addEventListener('keydown', (e) => {
-    if (['Enter', ' ', 'PageDown'].includes(e.key)) progress();
-  }, true);
   canvas.focus();
 }
 
@@ -354,6 +345,9 @@ async function start() {
       if (/\/save[^/]*\.dat$/i.test(path)) unsavedProgress = false;
       storeSaves();
     },
+    // Progress the player has not saved: the engine says when the story moves on past a wait (a
+    // line read on, a choice made, however the player did it), until the next save.
+    onReadOn: () => { if (engineRunning) unsavedProgress = true; },
     onFetchFailed: (url) => showMessage(
       `サーバーに接続できないため、ゲームのファイルを読めません:\n${url}\n\nセーブはブラウザーに保存されています。サーバーが戻ったらページを再読み込みしてください。`),
     onExit: (code) => {

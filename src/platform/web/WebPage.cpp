@@ -22,6 +22,12 @@ void TellPageFileWritten(const std::string& path) {
   }, path.c_str());
 }
 
+void TellPageReadOn() {
+  MAIN_THREAD_ASYNC_EM_ASM({
+    if (Module.onReadOn) Module.onReadOn();
+  });
+}
+
 void TellPageFetchFailed(const std::string& url) {
   MAIN_THREAD_EM_ASM({
     var url = UTF8ToString($0);

@@ -8,5 +8,7 @@ void ProcessPageCalls();
 // A file was written in one step (a save, the system data file, a screenshot): the page stores
 // its persistent folders.
 void TellPageFileWritten(const std::string& path);
+// The story moved on past a wait: progress the page counts as unsaved until the next save.
+void TellPageReadOn();
 // A block of a game file could not be fetched: the page says that the server cannot be reached.
 void TellPageFetchFailed(const std::string& url);
