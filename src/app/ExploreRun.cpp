@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/Commands.h"
@@ -116,7 +117,7 @@ class CExplorer : public CStepHost {
   void CommandStarting(CGameSystem& g);
   void MessageLine(CGameSystem& g);
   void SoundFile(const CommandParams& p);
-  SScene CurrentScene() const;
+  const SScene& CurrentScene();
   std::string FileName(const char* sjis) const;
 
   // Runs fn with the interpreter's stops caught; false when the branch ended there.
@@ -170,6 +171,11 @@ class CExplorer : public CStepHost {
   uint64_t lastKey = 0;
   bool ranSinceKey = true;
   bool deepened = false;  // breadth first, turned to the newest branches as a bound neared
+  struct {
+    bool valid = false;
+    std::string file, label;  // the script's own names (Shift-JIS)
+    SScene scene;             // and the scene they name
+  } sceneCache;
   std::chrono::steady_clock::time_point lastProgress;
 };
 
@@ -221,20 +227,30 @@ std::string CExplorer::FileName(const char* sjis) const {
   return it == scriptNames.end() ? utf8 : it->second;
 }
 
-// The script file and the label last passed in it (the label before the current command).
-SScene CExplorer::CurrentScene() const {
+// The script file and the label last passed in it (the label before the current command). Every
+// command asks: the names are converted only when the file or the label is another.
+const SScene& CExplorer::CurrentScene() {
   const CScenario& s = *game->scenario;
   const ScriptFrame& frame = s.CurrentFrame();
-  SScene scene;
-  scene.file = FileName(frame.fileName);
   int32_t best = -1;
+  const LabelEntry* last = nullptr;
   for (int i = 0; i < CScenario::kLabelCount; i++) {
     const LabelEntry& label = s.Label(i);
     if (label.command < 0 || label.command > frame.command || label.command <= best) continue;
     best = label.command;
-    scene.label = SjisToUtf8(std::string(label.name, strnlen(label.name, sizeof label.name)));
+    last = &label;
   }
-  return scene;
+  const std::string_view file(frame.fileName, strnlen(frame.fileName, sizeof frame.fileName));
+  const std::string_view label = last ? std::string_view(last->name, strnlen(last->name, sizeof last->name))
+                                      : std::string_view();
+  if (!sceneCache.valid || file != sceneCache.file || label != sceneCache.label) {
+    sceneCache.file = file;
+    sceneCache.label = label;
+    sceneCache.scene.file = FileName(sceneCache.file.c_str());
+    sceneCache.scene.label = SjisToUtf8(sceneCache.label);
+    sceneCache.valid = true;
+  }
+  return sceneCache.scene;
 }
 
 void CExplorer::CommandStarting(CGameSystem& g) {
@@ -254,7 +270,7 @@ void CExplorer::CommandStarting(CGameSystem& g) {
   // The explorer never writes the game's system data file: the name READSYSDAT gave is
   // forgotten before the next command could write it.
   g.systemDataName[0] = 0;
-  const SScene scene = CurrentScene();
+  const SScene& scene = CurrentScene();
   if (!(scene == branch.scene)) {
     recorder.Passage(branch.scene, scene, branch.option);
     branch.option.clear();

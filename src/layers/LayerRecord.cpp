@@ -114,7 +114,8 @@ bool CLayer::LoadRecordImages(const uint8_t* record, uint32_t length, CSurface* 
   if (!record || !ReadLayout(record, length, layout)) return true;  // the layer will be cleared
   for (int i = 0; i < kLayerImageCount; ++i) {
     if (layout.imageLength[i] == 0) continue;
-    images[i].LoadRecord(record + layout.imageOffset[i], layout.imageLength[i]);
+    // LoadRecord draws the plain, text and frame images again once they are moved in.
+    images[i].LoadRecordRedrawn(record + layout.imageOffset[i], layout.imageLength[i]);
     *pixels += int64_t(images[i].PixelCount());
     if (*pixels > limit) return false;
   }
