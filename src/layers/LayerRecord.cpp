@@ -180,11 +180,10 @@ void CLayer::RebuildImages(int index) {
       DrawText(*image, style, px, py, 0, kLayerTextLimit);
     }
   } else if (image->kind >= KindFrame && image->kind <= KindFrame + 3) {
-    // The panel is drawn again as it was made, but whether it shows stays as it was saved: a
-    // button's lit panel, hidden while the button was at rest, would otherwise show over its
-    // normal one until the pointer moved.
+    // The panel is drawn again as it was made (MakeFramePanel clears it first), but whether it
+    // shows stays as it was saved: a button's lit panel, hidden while the button was at rest,
+    // would otherwise show over its normal one until the pointer moved.
     const bool visible = image->IsVisible();
-    image->Fill(0);
     image->x = 0;
     image->y = 0;
     MakeFramePanel(*this, index, nullptr, int(image->kind - KindFrame));
