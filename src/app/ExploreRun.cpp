@@ -205,7 +205,7 @@ SEngineServices CExplorer::Services() {
   s.startMovie = [](const char*) {};  // the movie is over at once
   s.directXMajor = [] { return int32_t(9); };
   s.tickCount = [this] { return clockMs; };
-  s.localTime = [this] { return LocalTimeOf(options.startTime); };
+  s.localTime = [this] { return options.startTime; };
   s.commandStarting = [this](CGameSystem& g) { CommandStarting(g); };
   return s;
 }
