@@ -242,8 +242,8 @@ const SScene& CExplorer::CurrentScene() {
     last = &label;
   }
   const std::string_view file(frame.fileName, strnlen(frame.fileName, sizeof frame.fileName));
-  const std::string_view label = last ? std::string_view(last->name, strnlen(last->name, sizeof last->name))
-                                      : std::string_view();
+  const std::string_view label =
+      last ? std::string_view(last->name, strnlen(last->name, sizeof last->name)) : std::string_view();
   if (!sceneCache.valid || file != sceneCache.file || label != sceneCache.label) {
     sceneCache.file = file;
     sceneCache.label = label;
