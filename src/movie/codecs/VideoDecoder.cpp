@@ -54,9 +54,6 @@ bool CVideoDecoder::Rewind() {
   return Open(files, copy, outWidth, outHeight);
 }
 
-int CVideoDecoder::SourceWidth() const { return stream.codec ? stream.codec->width : 0; }
-int CVideoDecoder::SourceHeight() const { return stream.codec ? stream.codec->height : 0; }
-
 bool CVideoDecoder::Convert(uint32_t* pixels) {
   AVFrame* frame = stream.frame;
   // Exact rounding, the same with and without the processor's SIMD kernels: a movie looks the

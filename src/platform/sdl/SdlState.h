@@ -10,6 +10,7 @@
 
 #include "platform/PictureScaler.h"
 #include "platform/Platform.h"
+#include "platform/ScreenSize.h"
 #include "platform/Window.h"
 
 // What is drawn over the picture in the window only (never into the screen, saves or screenshots).
@@ -24,8 +25,8 @@ struct SSdlOverlay {
 struct SSdlState {
   SPlatformOptions options;
   SDL_Window* window = nullptr;
-  int clientWidth = 800;   // the game's client size at scale 1
-  int clientHeight = 600;
+  int clientWidth = kScreenWidth;  // the game's client size at scale 1
+  int clientHeight = kScreenHeight;
   int scale = 1;
   bool fullScreen = false;
   bool coveringDisplay = false;  // full screen made by the window itself (no window manager)
