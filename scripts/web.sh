@@ -98,13 +98,18 @@ libs_started=$SECONDS
 # build. Each file is compiled by emscripten's clang with the flags emcc would give it (the same
 # objects, without emcc's start for every file), by ninja.
 emflags=$(emcc --cflags | sed 's/-fno-threadsafe-statics//')
+# The clang emcc itself runs.
+printf 'int probe;\n' >"$cache/tools/probe.c"
+emclang=$(emcc -v -c "$cache/tools/probe.c" -o "$cache/tools/probe.o" 2>&1 |
+  sed -n 's/^ *"\([^"]*clang[^"]*\)" -target wasm32.*/\1/p' | head -n 1)
+[ -x "$emclang" ] || { say "cannot tell which clang emcc runs"; exit 1; }
 # For FFmpeg's configure and make: emcc where it links, emscripten's clang where it only compiles
 # or preprocesses (most of configure's tests and every object).
 fastcc=$cache/tools/emcc-fast
 cat >"$fastcc" <<EOF
 #!/bin/sh
 for arg in "\$@"; do
-  case \$arg in -c|-E|-S) exec clang-14 $emflags "\$@" ;; esac
+  case \$arg in -c|-E|-S) exec "$emclang" $emflags "\$@" ;; esac
 done
 exec emcc "\$@"
 EOF
@@ -118,10 +123,10 @@ compile_static() {
   mkdir -p "$dir"
   {
     echo "rule cc"
-    echo "  command = clang-14 $emflags $flags -MD -MF \$out.d -c \$in -o \$out"
+    echo "  command = $emclang $emflags $flags -MD -MF \$out.d -c \$in -o \$out"
     echo "  depfile = \$out.d"
     echo "rule ar"
-    echo "  command = rm -f \$out && llvm-ar-14 crs \$out \$in"
+    echo "  command = rm -f \$out && emar crs \$out \$in"
     for src in "$@"; do
       obj=$dir/$(echo "${src%.c}" | tr / _).o
       objs+=("$obj")
