@@ -7,7 +7,7 @@
 
 #include "app/Run.h"
 #include "app/StartFolder.h"
-#include "platform/Glyphs.h"
+#include "graphics/text/Glyphs.h"
 #include "platform/ProcessStart.h"
 #include "platform/UserDataFolder.h"
 #include "platform/VersionNotice.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/BoxLayout.h"
+#include "ui/BoxLayout.h"
 #include "platform/QuitSignal.h"
 #include "platform/Sjis.h"
 #include "platform/sdl/SdlBackEnd.h"

@@ -3,7 +3,7 @@
 // on, and a short notice in the top left for two seconds (a screenshot taken).
 #include <SDL.h>
 
-#include "platform/BoxLayout.h"
+#include "ui/BoxLayout.h"
 #include "platform/Sjis.h"
 #include "platform/sdl/SdlBackEnd.h"
 #include "platform/sdl/SdlState.h"

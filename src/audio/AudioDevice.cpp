@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 
 namespace {
 
