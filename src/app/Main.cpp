@@ -8,6 +8,7 @@
 #include "app/Run.h"
 #include "app/StartFolder.h"
 #include "graphics/text/Glyphs.h"
+#include "platform/PlatformState.h"
 #include "platform/ProcessStart.h"
 #include "platform/UserDataFolder.h"
 #include "platform/VersionNotice.h"
@@ -76,6 +77,8 @@ bool UseSaveFolder(const std::string& saveDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The run's one platform: its clock, queue, boxes, window and processes live as long as main.
+  CPlatform platform;
   AttachParentConsole();
   WriteConsoleAsText();
   std::vector<std::string> arguments = Utf8Arguments(argc, argv);

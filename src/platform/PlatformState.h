@@ -1,0 +1,104 @@
+#pragma once
+// The platform's own state, owned by one object: the clock, the timer source, the message queue,
+// the message boxes, the main window and what was dropped on it, the audio device in use and the
+// process table. main makes one for the run and a test makes one for its engine; the platform's
+// free functions (Clock.h, MessageQueue.h, MessageBox.h, Window.h, Process.h ...) reach the one
+// made last that still lives. The state types are the platform's own: only its files touch their
+// fields.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/MessageBox.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+
+class CAudioDevice;
+struct SPlatformDriver;
+
+class CPlatform {
+ public:
+  // Becomes the platform the free functions reach until it is destroyed; the one made before it
+  // is reached again then.
+  CPlatform();
+  ~CPlatform();
+  CPlatform(const CPlatform&) = delete;
+  CPlatform& operator=(const CPlatform&) = delete;
+
+  struct SClockState {
+    std::mutex lock;
+    bool virtualClock = false;
+    uint64_t virtualMs = 0;
+    int64_t startDays = 0;     // days since 1970-01-01 of the virtual start
+    int64_t startMsOfDay = 0;  // time of day of the virtual start
+  };
+  struct STimerState {
+    std::atomic<bool> manualEvents{false};
+    std::atomic<uint32_t> nextEventId{1};
+  };
+  struct SQueueState {
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<SMessage> messages;
+    std::atomic<void (*)()> waker{nullptr};
+  };
+  struct SMessageBoxState {
+    std::mutex lock;
+    MessageBoxBackEnd backEnd;
+    std::deque<int> answers;
+    std::vector<SMessageBoxRecord> history;
+    long long inARow = 0;  // copies of the last box shown in a row
+  };
+  struct SWindowState {
+    SWindowBackEnd backEnd;
+    bool exists = false;
+    bool fullScreen = false;
+    bool captured = false;
+    bool acceptFiles = false;
+    int clientWidth = 0;
+    int clientHeight = 0;
+    uint64_t presents = 0;
+    WindowProcedure procedure = nullptr;
+    PresentOverlay overlay;
+  };
+  // Drops come from the back end's event pump (engine thread) but are guarded anyway.
+  struct SDropState {
+    std::mutex lock;
+    uintptr_t nextId = 1;
+    std::map<uintptr_t, std::vector<std::string>> drops;
+    TypedTextSink sink = nullptr;
+  };
+  struct SProcessState {
+    std::mutex lock;
+    std::function<void(int&)> exitHandler;
+    std::string opener;  // the document opener SetDocumentOpener chose; empty: the default
+  };
+
+  SClockState clock;
+  STimerState timer;
+  SQueueState queue;
+  SMessageBoxState boxes;
+  SWindowState window;
+  SDropState drops;
+  SProcessState process;
+  std::atomic<CAudioDevice*> audioDevice{nullptr};  // the open output's mixer (audio/), or null
+  const SPlatformDriver* started = nullptr;         // the driver StartPlatform started
+
+ private:
+  struct SBuiltIn {};
+  explicit CPlatform(SBuiltIn);
+  friend CPlatform& CurrentPlatform();
+  CPlatform* previous = nullptr;
+  bool current = false;
+};
+
+// The platform made last that still lives; before main made one (and in a test that made none),
+// the built-in one the process starts with.
+CPlatform& CurrentPlatform();
