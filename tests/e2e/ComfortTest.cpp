@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 #include "Desktop.h"
 
@@ -55,7 +56,11 @@ int FramesSent(pid_t pid, int ms, const std::string& dir) {
   bool attached = false;
   for (std::string line; std::getline(in, line);) {
     attached = true;
-    if (line.rfind(std::to_string(pid) + " writev(", 0) == 0) ++writes;
+    // strace pads the thread id to a column ("812   writev(" as well as "31250 writev(").
+    std::istringstream fields(line);
+    long tid = 0;
+    std::string call;
+    if (fields >> tid >> call && tid == pid && call.rfind("writev(", 0) == 0) ++writes;
   }
   return attached ? writes : -1;
 }

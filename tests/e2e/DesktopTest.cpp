@@ -195,7 +195,7 @@ TEST(Desktop, FullScreenAndBackUnderRealWindowManagersAndWithoutOne) {
     // --fullscreen: full screen from the start; the window manager's Alt+F4 asks over it.
     pid = desk.Run(game, {"--fullscreen"}, game.dir + "/full.log");
     window = desk.Window();
-    ASSERT_FALSE(window.empty());
+    ASSERT_FALSE(window.empty()) << (kill(pid, 0) == 0 ? "still running, " : "ended, ") << ReadText(game.dir + "/full.log");
     EXPECT_EQ(WaitForSize(desk.xenv, window, 1280, 800).width, 1280);
     Pause(500);
     desk.Keys(window, "alt+F4");
