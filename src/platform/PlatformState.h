@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@
 
 class CAudioDevice;
 struct SPlatformDriver;
+
+// What a back end keeps while it runs (the SDL window, its picture, its audio output ...), held
+// by the platform so that it lives and dies with it.
+class CPlatformDriverState {
+ public:
+  virtual ~CPlatformDriverState() = default;
+};
 
 class CPlatform {
  public:
@@ -90,6 +98,7 @@ class CPlatform {
   SProcessState process;
   std::atomic<CAudioDevice*> audioDevice{nullptr};  // the open output's mixer (audio/), or null
   const SPlatformDriver* started = nullptr;         // the driver StartPlatform started
+  std::unique_ptr<CPlatformDriverState> driverState;  // the back end's own, made by the back end
 
  private:
   struct SBuiltIn {};
