@@ -1,0 +1,37 @@
+#pragma once
+// What the game's files are looked up through, owned by one object: the path-macro hook, the
+// archives mounted in the table, the save folder and whether a failed write there was told.
+// main makes one for the run, beside its platform; the lookup's free functions (FileLookup.h,
+// Archive.h, SaveFolder.h) reach the one made last that still lives.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "resources/Archive.h"
+
+class CGameFiles {
+ public:
+  // Becomes the one the free functions reach until it is destroyed; the one made before it is
+  // reached again then.
+  CGameFiles();
+  ~CGameFiles();
+  CGameFiles(const CGameFiles&) = delete;
+  CGameFiles& operator=(const CGameFiles&) = delete;
+
+  std::function<std::string(const char*)> macroHook;
+  std::unique_ptr<CArcFile> mounts[kArcMountSlots];
+  std::string saveFolder;
+  bool writeFailureTold = false;
+
+ private:
+  struct SBuiltIn {};
+  explicit CGameFiles(SBuiltIn) {}
+  friend CGameFiles& CurrentGameFiles();
+  CGameFiles* previous = nullptr;
+  bool current = false;
+};
+
+// The one made last that still lives; before main made one (and in a test that made none), the
+// built-in one the process starts with.
+CGameFiles& CurrentGameFiles();
