@@ -13,6 +13,7 @@ CPlatform::CPlatform() : previous(g_current.exchange(this)), current(true) {}
 CPlatform::CPlatform(SBuiltIn) {}
 
 CPlatform::~CPlatform() {
+  if (instance.release) instance.release();
   if (current) g_current.store(previous);
 }
 

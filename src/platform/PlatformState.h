@@ -83,6 +83,12 @@ class CPlatform {
     std::map<uintptr_t, std::vector<std::string>> drops;
     TypedTextSink sink = nullptr;
   };
+  // The single-instance lock this run holds (Instance.h) and the raise requests of the copies
+  // started after it; release lets the lock go and ends the thread that serves them.
+  struct SInstanceState {
+    std::atomic<bool> raiseRequested{false};
+    std::function<void()> release;
+  };
   struct SProcessState {
     std::mutex lock;
     std::function<void(int&)> exitHandler;
@@ -96,6 +102,7 @@ class CPlatform {
   SWindowState window;
   SDropState drops;
   SProcessState process;
+  SInstanceState instance;
   std::atomic<CAudioDevice*> audioDevice{nullptr};  // the open output's mixer (audio/), or null
   const SPlatformDriver* started = nullptr;         // the driver StartPlatform started
   std::unique_ptr<CPlatformDriverState> driverState;  // the back end's own, made by the back end
