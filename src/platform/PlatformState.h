@@ -23,6 +23,7 @@
 
 class CAudioDevice;
 struct SPlatformDriver;
+struct SSpeechState;
 
 // What a back end keeps while it runs (the SDL window, its picture, its audio output ...), held
 // by the platform so that it lives and dies with it.
@@ -103,6 +104,7 @@ class CPlatform {
   SDropState drops;
   SProcessState process;
   SInstanceState instance;
+  std::shared_ptr<SSpeechState> speech;  // the speech service's (Speech.cpp), made when first used
   std::atomic<CAudioDevice*> audioDevice{nullptr};  // the open output's mixer (audio/), or null
   const SPlatformDriver* started = nullptr;         // the driver StartPlatform started
   std::unique_ptr<CPlatformDriverState> driverState;  // the back end's own, made by the back end
