@@ -8,12 +8,13 @@
 # subsections), so relocated constant tables (.data.rel.ro) do not, nor do thread-locals (one a
 # thread, not one a process). Left out as well: what the compiler makes (guard variables,
 # vtables, typeinfo, the personality reference) and the k-named constants the code initialises
-# once at start-up (a clock's start, a table built by a constructor). OBJDUMP picks the objdump
-# (x86_64-w64-mingw32-objdump for the Windows build).
-objdump=${OBJDUMP:-objdump}
-"$objdump" -t -C "$@" 2>/dev/null |
+# once at start-up (a clock's start, a table built by a constructor). An object every file that
+# uses it may define (a template's static member, an inline function's static: one for the
+# program) is listed once. For ELF objects (the Linux build).
+objdump -t -C "$@" 2>/dev/null |
   awk '/file format/ { object = $1; sub(/:$/, "", object) }
        $0 ~ / O \.(data|bss)/ && $0 !~ / O \.data\.rel\.ro/ {
-         sub(/^.* O [^ \t]+[ \t]+[0-9a-f]+[ \t]+/, ""); sub(/^\.hidden /, ""); print object ": " $0 }' |
+         where = ($2 == "u" || $2 == "w") ? "(one for the program)" : object
+         sub(/^.* O [^ \t]+[ \t]+[0-9a-f]+[ \t]+/, ""); sub(/^\.hidden /, ""); print where ": " $0 }' |
   grep -v -E ": (guard variable|vtable|typeinfo|construction vtable|VTT) |DW\.ref\.__gxx_personality" |
   grep -v -E "(^|::)k[A-Z][A-Za-z0-9_]*$" | LC_ALL=C sort -u

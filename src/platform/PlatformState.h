@@ -20,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "util/CurrentObject.h"
 
 class CAudioDevice;
 struct SPlatformDriver;
@@ -32,14 +33,13 @@ class CPlatformDriverState {
   virtual ~CPlatformDriverState() = default;
 };
 
-class CPlatform {
+class CPlatform : public TCurrentObject<CPlatform> {
  public:
   // Becomes the platform the free functions reach until it is destroyed; the one made before it
   // is reached again then.
-  CPlatform();
+  CPlatform() { MakeCurrent(); }
+  explicit CPlatform(BuiltIn) {}
   ~CPlatform();
-  CPlatform(const CPlatform&) = delete;
-  CPlatform& operator=(const CPlatform&) = delete;
 
   struct SClockState {
     std::mutex lock;
@@ -108,15 +108,8 @@ class CPlatform {
   std::atomic<CAudioDevice*> audioDevice{nullptr};  // the open output's mixer (audio/), or null
   const SPlatformDriver* started = nullptr;         // the driver StartPlatform started
   std::unique_ptr<CPlatformDriverState> driverState;  // the back end's own, made by the back end
-
- private:
-  struct SBuiltIn {};
-  explicit CPlatform(SBuiltIn);
-  friend CPlatform& CurrentPlatform();
-  CPlatform* previous = nullptr;
-  bool current = false;
 };
 
 // The platform made last that still lives; before main made one (and in a test that made none),
 // the built-in one the process starts with.
-CPlatform& CurrentPlatform();
+inline CPlatform& CurrentPlatform() { return CPlatform::Current(); }

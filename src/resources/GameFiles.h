@@ -9,29 +9,22 @@
 #include <string>
 
 #include "resources/Archive.h"
+#include "util/CurrentObject.h"
 
-class CGameFiles {
+class CGameFiles : public TCurrentObject<CGameFiles> {
  public:
   // Becomes the one the free functions reach until it is destroyed; the one made before it is
   // reached again then.
-  CGameFiles();
-  ~CGameFiles();
-  CGameFiles(const CGameFiles&) = delete;
-  CGameFiles& operator=(const CGameFiles&) = delete;
+  CGameFiles() { MakeCurrent(); }
+  explicit CGameFiles(BuiltIn) {}
+  ~CGameFiles() { LetGo(); }
 
   std::function<std::string(const char*)> macroHook;
   std::unique_ptr<CArcFile> mounts[kArcMountSlots];
   std::string saveFolder;
   bool writeFailureTold = false;
-
- private:
-  struct SBuiltIn {};
-  explicit CGameFiles(SBuiltIn) {}
-  friend CGameFiles& CurrentGameFiles();
-  CGameFiles* previous = nullptr;
-  bool current = false;
 };
 
 // The one made last that still lives; before main made one (and in a test that made none), the
 // built-in one the process starts with.
-CGameFiles& CurrentGameFiles();
+inline CGameFiles& CurrentGameFiles() { return CGameFiles::Current(); }
