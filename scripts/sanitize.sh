@@ -16,7 +16,8 @@ run() {  # run NAME SANITIZERS
     return
   fi
   echo "== $2: running the tests"
-  if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$PWD/scripts/sanitize-leaks.supp \
+     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
      ctest --test-dir "$dir" -j "$jobs" --output-on-failure >"$dir/sanitize.log" 2>&1; then
     echo "== $2: $(grep -E 'tests passed' "$dir/sanitize.log")"

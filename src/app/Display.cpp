@@ -50,8 +50,8 @@ void CDisplay::OnDisplayChange() {
 }
 
 void ClientSizeFromSettings(int winx, int winy, int& width, int& height) {
-  width = winx == 0 ? CDisplay::kLogicalWidth : winx;
-  height = winy == 0 ? CDisplay::kLogicalHeight : winy;
+  width = winx == 0 ? kScreenWidth : winx;
+  height = winy == 0 ? kScreenHeight : winy;
 }
 
 int ScreenModeCommand(CDisplay& display, int n) {

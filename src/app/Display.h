@@ -3,11 +3,10 @@
 // desktop-sized borderless window with the logical picture scaled to fit, aspect kept,
 // letterboxed; the desktop's own display mode is never changed.
 
+#include "platform/ScreenSize.h"
+
 class CDisplay {
  public:
-  static constexpr int kLogicalWidth = 800;
-  static constexpr int kLogicalHeight = 600;
-
   // Stores the fields and puts the window into the requested mode.
   bool Create(int width, int height, bool full);
   ~CDisplay();
@@ -18,8 +17,8 @@ class CDisplay {
   void OnDisplayChange();
 
   int fullScreen = 0;
-  int width = kLogicalWidth;
-  int height = kLogicalHeight;
+  int width = kScreenWidth;
+  int height = kScreenHeight;
 };
 
 // The client size of the settings "winx" and "winy": 0 stands for 800 and 600.

@@ -42,23 +42,13 @@ std::atomic<CEngine*> g_running{nullptr};
 // "Window生成に失敗" (window creation failed)
 const char kTextWindowFailed[] = "Window\x90\xb6\x90\xac\x82\xc9\x8e\xb8\x94\x73";
 
-SLocalTime LocalTimeNow() {
+SDateTime LocalTimeNow() {
   SDateTime now;
   GetLocalTime(now);
-  return LocalTimeOf(now);
+  return now;
 }
 
 }  // namespace
-
-SLocalTime LocalTimeOf(const SDateTime& t) {
-  SLocalTime out;
-  out.year = t.year;
-  out.month = t.month;
-  out.day = t.day;
-  out.hour = t.hour;
-  out.minute = t.minute;
-  return out;
-}
 
 CEngine* RunningEngine() { return g_running; }
 

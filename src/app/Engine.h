@@ -154,8 +154,5 @@ bool BootGame(CGameSystem& game, bool sayMissing = false);
 // name dialog and empty snapshot slots (the explorer starts its own games with it too).
 void StartGameServices(CGameSystem& game);
 
-// The platform's date and time as the engine keeps it.
-SLocalTime LocalTimeOf(const SDateTime& t);
-
 // The engine of the process, for the platform's callbacks; null while none runs.
 CEngine* RunningEngine();

@@ -36,6 +36,7 @@
 #include "resources/FileLookup.h"
 #include "script/Backlog.h"
 #include "script/CommandIds.h"
+#include "script/CommandInfo.h"
 #include "script/CommandsTextEntry.h"
 #include "script/GameScripts.h"
 #include "script/GameSystem.h"
@@ -115,7 +116,7 @@ class CExplorer : public CStepHost {
   SEngineServices Services();
   void CommandStarting(CGameSystem& g);
   void MessageLine(CGameSystem& g);
-  void SoundFile(const CommandParams& p);
+  void SoundFile(const SCommandInfo& info, const CommandParams& p);
   SScene CurrentScene() const;
   std::string FileName(const char* sjis) const;
 
@@ -171,8 +172,8 @@ CExplorer::CExplorer(const SExploreOptions& explore, SExploreReport& out)
     : options(explore), report(out), recorder(out), lastProgress(std::chrono::steady_clock::now()) {
   for (const std::string& name : report.catalogue.scripts) scriptNames[CGameScripts::Key(name)] = name;
   RegisterEngineCommands(commands);
-  commands.Replace(kCmdSavedata, CommandNothing);
-  commands.Replace(kCmdShellexec, CommandNothing);
+  for (int32_t id = 0; id < kCommandIdCount; id++)
+    if (FindCommandInfo(id)->explore == kExploreSkipped) commands.Replace(id, CommandNothing);
   SPlatformOptions platform;
   platform.startTime = options.startTime;
   StartPlatform(kHeadlessDriver, platform);
@@ -204,7 +205,7 @@ SEngineServices CExplorer::Services() {
   s.startMovie = [](const char*) {};  // the movie is over at once
   s.directXMajor = [] { return int32_t(9); };
   s.tickCount = [this] { return clockMs; };
-  s.localTime = [this] { return LocalTimeOf(options.startTime); };
+  s.localTime = [this] { return options.startTime; };
   s.commandStarting = [this](CGameSystem& g) { CommandStarting(g); };
   return s;
 }
@@ -254,25 +255,25 @@ void CExplorer::CommandStarting(CGameSystem& g) {
     branch.option.clear();
     branch.scene = scene;
   }
-  const int32_t id = g.Params().commandId;
-  if (id == kCmdExit) exitRequested = true;
-  if (id == kCmdMes) MessageLine(g);
-  if (id >= kCmdSoundplay && id <= kCmdSeloop) SoundFile(g.Params());
+  const SCommandInfo* info = FindCommandInfo(g.Params().commandId);
+  if (!info) return;
+  if (info->explore == kExploreEnds) exitRequested = true;
+  if (info->explore == kExploreLine) MessageLine(g);
+  SoundFile(*info, g.Params());
 }
 
 // The file a sound command starts, looked up as the sound commands look it up: they play
 // nothing, and say nothing, when it is not there.
-void CExplorer::SoundFile(const CommandParams& p) {
+void CExplorer::SoundFile(const SCommandInfo& info, const CommandParams& p) {
+  if (info.string == kFileChannelSound) {
+    if (p.string[0] && !FileExists(p.string)) Problem(EProblemKind::MissingSound, SjisToUtf8(p.string));
+    return;
+  }
   int channel = -1;
-  switch (p.commandId) {
-    case kCmdSoundplay:
-    case kCmdSoundfadein: channel = p.target1; break;
-    case kCmdBgmplay: channel = kChannelMusic; break;
-    case kCmdSeplay:
-    case kCmdSeloop: channel = kChannelEffects; break;
-    case kCmdFileplay:
-      if (p.string[0] && !FileExists(p.string)) Problem(EProblemKind::MissingSound, SjisToUtf8(p.string));
-      return;
+  switch (info.bracket) {
+    case kFileChannelNumbered: channel = p.target1; break;
+    case kFileMusicNumbered: channel = kChannelMusic; break;
+    case kFileEffectNumbered: channel = kChannelEffects; break;
     default: return;
   }
   if (channel < 0 || channel >= kSoundChannels || p.number < 0) return;

@@ -16,6 +16,7 @@
 #include "platform/ProcessStart.h"
 #include "platform/Speech.h"
 #include "platform/QuitSignal.h"
+#include "platform/StopSignals.h"
 #include "platform/Window.h"
 
 namespace {
@@ -101,7 +102,8 @@ int RunWindowed(const SShellOptions& options) {
   SetExitHandler([&options](int& code) {
     if (!DumpAtEnd(options, code)) code = 2;
   });
-  InstallQuitSignals();
+  // After the back end started: its own handlers (SDL's) come back when the run ends.
+  CStopSignals quitSignals(MarkQuitSignalled);
   CEngine engine;
   engine.watchQuitDuringRun = true;
   if (options.fullScreen) engine.playerScreenMode = 1;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graphics/Surface.h"
+#include "platform/ScreenSize.h"
 #include "platform/Window.h"
 
 class CGameSystem;
@@ -41,8 +42,8 @@ struct SDevStatus {
 class CDevOverlay {
  public:
   static constexpr int kPages = 2;
-  static constexpr int kWidth = 800;
-  static constexpr int kHeight = 600;
+  static constexpr int kWidth = kScreenWidth;
+  static constexpr int kHeight = kScreenHeight;
 
   bool Shown() const { return shown; }
   void Toggle() { shown = !shown; }

@@ -2,7 +2,7 @@
 
 #include "platform/Sjis.h"
 #include "resources/FileLookup.h"
-#include "script/CommandIds.h"
+#include "script/CommandInfo.h"
 #include "script/GameScripts.h"
 #include "script/LineIndex.h"
 #include "script/LintFiles.h"
@@ -46,7 +46,8 @@ bool BuildMessageCatalogue(const char* gameDir, CMessageCatalogue* out, std::str
       const int32_t offset = scenario.CommandOffset(i);
       scenario.ParseCommand(offset, true);
       const CommandParams& p = scenario.params;
-      if (p.commandId != kCmdMes) continue;
+      const SCommandInfo* info = FindCommandInfo(p.commandId);
+      if (!info || info->explore != kExploreLine) continue;
       SMessageLine line;
       line.file = file;
       line.line = lineIndex.LineOf(offset);

@@ -73,12 +73,8 @@ void CTextStyle::SetText(std::string_view s) { text.emplace(s.substr(0, s.find('
 void CTextStyle::SetFaceName(const char* name) {
   std::memset(faceName, 0, sizeof faceName);
   if (!name) return;
-  size_t length = 0;
-  while (name[length] != 0) {
-    size_t step = (IsCp932LeadByte(uint8_t(name[length])) && name[length + 1] != 0) ? 2 : 1;
-    if (length + step > kFaceNameSize - 1) break;
-    length += step;
-  }
+  // Face names follow the code page's own lead bytes.
+  const size_t length = CharSafeLength(name, kFaceNameSize - 1, [](unsigned char b) { return IsCp932LeadByte(b); });
   std::memcpy(faceName, name, length);
 }
 

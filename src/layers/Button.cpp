@@ -161,12 +161,7 @@ void ChangeButton(CLayer& layer, int32_t n, int32_t pointerX, int32_t pointerY) 
 
 void BindButton(CLayer& layer, const char* file) {
   const char* name = file ? file : "";
-  size_t n = 0;
-  while (name[n] != 0) {
-    const size_t step = IsSjisLeadByte(static_cast<unsigned char>(name[n])) && name[n + 1] != 0 ? 2 : 1;
-    if (n + step > size_t(kBindNameLength)) break;
-    n += step;
-  }
+  const size_t n = CharSafeLength(name, size_t(kBindNameLength));
   std::memcpy(layer.bindName, name, n);
   layer.bindName[n] = 0;
 }

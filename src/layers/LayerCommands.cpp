@@ -8,11 +8,12 @@
 #include "layers/Compose.h"
 #include "layers/Layer.h"
 #include "layers/ScreenSlots.h"
+#include "platform/ScreenSize.h"
 
 namespace {
 
 // Layer positions of LEFT, CENTER and RIGHT: a quarter of the screen width apart.
-constexpr int32_t kStageStep = 800 / 4;
+constexpr int32_t kStageStep = kScreenWidth / 4;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 // "bg\black.bmp", "bg\white.bmp"

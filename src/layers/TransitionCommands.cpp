@@ -9,11 +9,11 @@
 #include "layers/LayerCommands.h"
 #include "layers/MaskWipe.h"
 #include "layers/Transitions.h"
+#include "platform/ScreenSize.h"
 
 namespace {
 
 // Stage positions LEFT, CENTER and RIGHT lie a quarter of the screen width apart.
-constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kStageStep = kScreenWidth / 4;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kWhite = 0xFFFFFFFF;

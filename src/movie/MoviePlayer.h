@@ -12,15 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/ScreenSize.h"
+
 class CAudioDevice;
 class CMovieDecoder;
 class CMovieSound;
 
 class CMoviePlayer {
  public:
-  static constexpr int kScreenWidth = 800;
-  static constexpr int kScreenHeight = 600;
-
   CMoviePlayer();
   ~CMoviePlayer();
   CMoviePlayer(const CMoviePlayer&) = delete;
@@ -46,7 +45,7 @@ class CMoviePlayer {
   // Placement of the picture in the owner's client area.
   int left = 0;
   int top = -4;
-  int width = 800;
+  int width = kScreenWidth;
   int height = 608;
   uint32_t notifyMessage = 0;
   bool playing = false;

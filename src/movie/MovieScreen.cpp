@@ -5,12 +5,13 @@
 
 #include "graphics/Surface.h"
 #include "movie/MoviePlayer.h"
+#include "platform/ScreenSize.h"
 
 bool MovieScreenPicture(const CMoviePlayer& player, CSurface& out) {
   const std::vector<uint32_t>& frame = player.Frame();
   if (!player.playing || player.framesPresented == 0) return false;
-  const int w = CMoviePlayer::kScreenWidth;
-  const int h = CMoviePlayer::kScreenHeight;
+  const int w = kScreenWidth;
+  const int h = kScreenHeight;
   // Bottom-up rows, as Present shows them: the screen's bottom row lies (height - 600 + top)
   // rows into the frame, and its left column -left pixels in.
   const int skipRows = player.height - h + player.top;

@@ -4,16 +4,7 @@
 
 #include <cstdint>
 
-struct SDateTime {
-  int year = 2000;
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int milliseconds = 0;
-  int dayOfWeek = 6;  // 0 = Sunday; 2000-01-01 was a Saturday
-};
+#include "platform/DateTime.h"
 
 // Milliseconds since the clock started (wraps after 49.7 days, as the engine expects).
 uint32_t GetTickCount();

@@ -7,13 +7,8 @@ namespace {
 // Written by the signal handler, read by the engine thread: a lock-free atomic is all a handler may touch.
 volatile std::sig_atomic_t g_signalled = 0;
 
-extern "C" void OnQuitSignal(int) { g_signalled = 1; }
-
 }  // namespace
 
-void InstallQuitSignals() {
-  std::signal(SIGINT, OnQuitSignal);
-  std::signal(SIGTERM, OnQuitSignal);
-}
+void MarkQuitSignalled() { g_signalled = 1; }
 
 bool QuitSignalled() { return g_signalled != 0; }

@@ -86,7 +86,7 @@ int CommandGetSysText(CGameSystem& game) {
     else
       game.AppendText(date ? "----/--/-- --:--" : kTextUnused);
   } else if (EqualsWord(word, "nowtime")) {
-    SLocalTime t = game.LocalTime();
+    SDateTime t = game.LocalTime();
     char text[64];
     std::snprintf(text, sizeof(text), "%4d/%2d/%2d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
     game.AppendText(text);

@@ -1,5 +1,6 @@
 // Waits: WAIT KEYWAIT AUTOPILOT AUTOWAIT.
 
+#include "platform/ScreenSize.h"
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
 #include "script/GameSystem.h"
@@ -19,7 +20,7 @@ int CommandWait(CGameSystem& game) {
 
 int CommandKeywait(CGameSystem& game) {
   // A click anywhere on the screen ends the wait.
-  game.input.SetRegion(1, SRegionRect{0, 0, 800, 600}, 1);
+  game.input.SetRegion(1, SRegionRect{0, 0, kScreenWidth, kScreenHeight}, 1);
   game.waitCounter = game.Params().number;  // -1 when absent: no time limit
   return kWaitClickOrTime;
 }

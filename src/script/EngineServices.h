@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <functional>
 
-class CGameSystem;
+#include "platform/DateTime.h"
 
-struct SLocalTime {
-  int year = 2000, month = 1, day = 1, hour = 0, minute = 0;
-};
+class CGameSystem;
 
 struct SEngineServices {
   // The timer's message while commands run (0) and after (WM_TIMER).
@@ -29,7 +27,7 @@ struct SEngineServices {
   std::function<int32_t()> windowsVersionCode;  // 0 when not known
   std::function<int32_t()> directXMajor;        // 0 when not present
   std::function<uint32_t()> tickCount;          // milliseconds; a steady clock when empty
-  std::function<SLocalTime()> localTime;        // the machine's local time when empty
+  std::function<SDateTime()> localTime;        // the machine's local time when empty
   // Told of every command about to run, its parameters parsed (the explorer follows the story
   // through it); it may throw to stop the run.
   std::function<void(CGameSystem& game)> commandStarting;

@@ -9,6 +9,7 @@
 
 #include "layers/ScreenSlots.h"
 #include "platform/Messages.h"
+#include "platform/ScreenSize.h"
 #include "platform/Sjis.h"
 #include "resources/FileLookup.h"
 #include "script/ByteFields.h"
@@ -22,7 +23,7 @@ CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engi
   workMemory.Clear();
   scenario = std::make_unique<CScenario>();
   screen.Init();
-  screen.Create(800, 600);
+  screen.Create(kScreenWidth, kScreenHeight);
   screen.alpha = 255;
   screen.SetAlphaChannel(false);
   for (int slot = 1; slot < kLayerSlots; ++slot) {
@@ -63,12 +64,12 @@ uint32_t CGameSystem::TickCount() const {
   return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-SLocalTime CGameSystem::LocalTime() const {
+SDateTime CGameSystem::LocalTime() const {
   if (services.localTime) return services.localTime();
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
-  SLocalTime t;
+  SDateTime t;
   t.year = tm.tm_year + 1900;
   t.month = tm.tm_mon + 1;
   t.day = tm.tm_mday;
@@ -108,19 +109,13 @@ void CGameSystem::EndInputWait() {
 
 void CGameSystem::SetCommentText(const char* comment) {
   const size_t limit = sizeof commentText - 1;
-  size_t n = 0;
-  // Cut at the limit, but never between the two bytes of a character.
-  while (comment && comment[n]) {
-    const size_t step = IsSjisLeadByte(static_cast<unsigned char>(comment[n])) && comment[n + 1] ? 2 : 1;
-    if (n + step > limit) break;
-    n += step;
-  }
+  const size_t n = CharSafeLength(comment, limit);
   std::memset(commentText, 0, sizeof commentText);
   if (n) std::memcpy(commentText, comment, n);
 }
 
 void CGameSystem::RefreshDateText() {
-  const SLocalTime t = LocalTime();
+  const SDateTime t = LocalTime();
   char text[64];
   std::snprintf(text, sizeof text, "%4d/%2d/%2d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
   std::memset(dateText, 0, sizeof dateText);

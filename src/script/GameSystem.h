@@ -108,7 +108,7 @@ class CGameSystem {
 
   // The clock and local time of the services, or the machine's own without them.
   uint32_t TickCount() const;
-  SLocalTime LocalTime() const;
+  SDateTime LocalTime() const;
 
   // SYSTEMBOOT 'sound': the sound system with the master volumes of "mvv", "mvb" and "mvs".
   void StartSound();

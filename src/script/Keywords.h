@@ -11,7 +11,7 @@ struct SKeyword {
 
 extern const SKeyword LayerNames[];     // 59 names of layers, sound channels and event codes
 extern const SKeyword PositionNames[];  // LEFT 1, CENTER 2, RIGHT 3
-extern const SKeyword CommandNames[];   // 155 command names
+extern const SKeyword CommandNames[];   // the command names, made from the command rows
 
 // Byte-for-byte comparison in table order: the first equal name wins; -1 when none.
 int32_t LookupKeyword(const SKeyword* table, const char* name);

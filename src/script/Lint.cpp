@@ -8,7 +8,7 @@
 #include "platform/ProcessStart.h"
 #include "platform/Sjis.h"
 #include "resources/FileLookup.h"
-#include "script/CommandIds.h"
+#include "script/CommandInfo.h"
 #include "script/GameScripts.h"
 #include "script/LineIndex.h"
 #include "script/LintFiles.h"
@@ -69,7 +69,8 @@ class CLinter {
           Report(script.name, line, "unknown command /" + SjisToUtf8(s.LastCommandName()));
           continue;
         }
-        if (p.commandId == kCmdJump || p.commandId == kCmdCall) CheckTarget(script, line, p.string, p.label);
+        const SCommandInfo* info = FindCommandInfo(p.commandId);
+        if (info && info->string == kFileScriptOfLabel) CheckTarget(script, line, p.string, p.label);
         // A command cut short by a '/' in its form names no file as written.
         if (!slashes.count(i + 1))
           CheckNamedFiles(p, s.lastBracket, scripts.Aliases(),

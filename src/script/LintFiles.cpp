@@ -7,7 +7,7 @@
 #include "platform/Sjis.h"
 #include "resources/FileLookup.h"
 #include "resources/PathMap.h"
-#include "script/CommandIds.h"
+#include "script/CommandInfo.h"
 #include "script/ParseDecimal.h"
 #include "script/StringMap.h"
 #include "sound/SoundCommands.h"
@@ -74,6 +74,31 @@ void CheckMaskSet(const std::string& bracket, const Report& report) {
     report("mask set " + std::to_string(set) + " has no masks: " + first + " not found");
 }
 
+// A file the "..." or '...' string of the command names, by what its row says the string names.
+void CheckNamedString(EFileKind kind, const char* name, const CommandParams& p, const CStringMap& aliases,
+                      const Report& report) {
+  switch (kind) {
+    case kFilePicture: CheckLoaded(aliases, name, "picture", report, 2); break;
+    case kFilePictureIfTwoLayers:
+      // With a second layer the name is its picture; without, a filter.
+      if (p.target2 != -1) CheckLoaded(aliases, name, "picture", report, 2);
+      break;
+    case kFileVoice:
+      if (name[0] && !FromVariable(name)) CheckSound(kChannelVoice, name, report);
+      break;
+    case kFileChannelSound:
+      if (name[0] && !FromVariable(name) && p.target1 >= kChannelVoice && p.target1 <= kChannelAmbience)
+        CheckSound(p.target1, name, report);
+      break;
+    case kFileMovie:
+      if (name[0] && !FromVariable(name) && !LooseFileExists(name))
+        report("movie not found: " + SjisToUtf8(name) + " (movies play from loose files)");
+      break;
+    case kFileScript: CheckLoaded(aliases, name, "script file", report); break;
+    default: break;  // a jump's file and label are checked with the labels
+  }
+}
+
 }  // namespace
 
 bool LiteralNumber(const std::string& bracket, int32_t* value) {
@@ -87,67 +112,15 @@ bool LiteralNumber(const std::string& bracket, int32_t* value) {
 
 void CheckNamedFiles(const CommandParams& p, const std::string& bracket, const CStringMap& aliases,
                      const Report& report) {
-  switch (p.commandId) {
-    case kCmdRead:
-    case kCmdZoomread:
-    case kCmdCopy:
-    case kCmdFill:
-    case kCmdBlack:
-    case kCmdWhite:
-    case kCmdFadeout:
-    case kCmdFadein:
-    case kCmdFadewait:
-    case kCmdBlackfadein:
-    case kCmdBlackfadeout:
-    case kCmdWhitefadein:
-    case kCmdWhitefadeout:
-    case kCmdChange:
-    case kCmdDisolve:
-    case kCmdCross:
-    case kCmdBlur:
-    case kCmdCreatebutton:
-    case kCmdSetbutton:
-    case kCmdCreatemeswin:
-      CheckLoaded(aliases, p.string, "picture", report, 2);
-      break;
-    case kCmdChrin:
-      CheckLoaded(aliases, p.string, "picture", report, 2);
-      // With a second layer the single-quoted name is its picture; without, a filter.
-      if (p.target2 != -1) CheckLoaded(aliases, p.string2, "picture", report, 2);
-      break;
-    case kCmdExfadeout:
-      CheckLoaded(aliases, p.string, "picture", report, 2);
-      CheckMaskSet(bracket, report);
-      break;
-    case kCmdExfade:
-      CheckMaskSet(bracket, report);
-      break;
-    case kCmdMes:
-      if (p.string[0] && !FromVariable(p.string)) CheckSound(kChannelVoice, p.string, report);
-      break;
-    case kCmdFileplay:
-      if (p.string[0] && !FromVariable(p.string) && p.target1 >= kChannelVoice && p.target1 <= kChannelAmbience)
-        CheckSound(p.target1, p.string, report);
-      break;
-    case kCmdSoundplay:
-    case kCmdSoundfadein:
-      CheckNumberedSound(p.target1, bracket, report);
-      break;
-    case kCmdBgmplay:
-      CheckNumberedSound(kChannelMusic, bracket, report);
-      break;
-    case kCmdSeplay:
-    case kCmdSeloop:
-      CheckNumberedSound(kChannelEffects, bracket, report);
-      break;
-    case kCmdMovie:
-      if (p.string[0] && !FromVariable(p.string) && !LooseFileExists(p.string))
-        report("movie not found: " + SjisToUtf8(p.string) + " (movies play from loose files)");
-      break;
-    case kCmdBind:
-      CheckLoaded(aliases, p.string, "script file", report);
-      break;
-    default:
-      break;
+  const SCommandInfo* info = FindCommandInfo(p.commandId);
+  if (!info) return;
+  CheckNamedString(info->string, p.string, p, aliases, report);
+  CheckNamedString(info->string2, p.string2, p, aliases, report);
+  switch (info->bracket) {
+    case kFileMaskSet: CheckMaskSet(bracket, report); break;
+    case kFileChannelNumbered: CheckNumberedSound(p.target1, bracket, report); break;
+    case kFileMusicNumbered: CheckNumberedSound(kChannelMusic, bracket, report); break;
+    case kFileEffectNumbered: CheckNumberedSound(kChannelEffects, bracket, report); break;
+    default: break;
   }
 }

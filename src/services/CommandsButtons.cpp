@@ -8,10 +8,11 @@
 #include "layers/ButtonFrame.h"
 #include "layers/Layer.h"
 #include "layers/Question.h"
-#include "script/InputState.h"
+#include "platform/ScreenSize.h"
 #include "script/CommandIds.h"
 #include "script/Dispatcher.h"
 #include "script/GameSystem.h"
+#include "script/InputState.h"
 #include "services/SelfVoicing.h"
 #include "services/SystemModes.h"
 
@@ -97,7 +98,7 @@ int CommandQuestion(CGameSystem& game) {
   if (n < 1) return kWaitRun;
   SpeakChoices(game, n);
   {
-    game.input.SetRegion(1, SRegionRect{0, 0, 800, 600}, 1);
+    game.input.SetRegion(1, SRegionRect{0, 0, kScreenWidth, kScreenHeight}, 1);
   }
   return kWaitChoice;
 }

@@ -4,10 +4,11 @@
 
 #include "layers/Layer.h"
 #include "layers/MessageWindow.h"
-#include "script/InputState.h"
-#include "script/GameSystem.h"
-#include "script/SystemMemory.h"
+#include "platform/ScreenSize.h"
 #include "script/Backlog.h"
+#include "script/GameSystem.h"
+#include "script/InputState.h"
+#include "script/SystemMemory.h"
 #include "services/SelfVoicing.h"
 #include "services/SystemModes.h"
 
@@ -57,7 +58,7 @@ void MesCommand(CGameSystem& game, int32_t number, const char* voice, const char
 
 int MesWaitCommand(CGameSystem& game, int32_t ms) {
   // A click anywhere on the screen counts.
-  game.input.SetRegion(1, SRegionRect{0, 0, 800, 600}, 1);
+  game.input.SetRegion(1, SRegionRect{0, 0, kScreenWidth, kScreenHeight}, 1);
   if (game.workMemory.GetInt("mode") != 0) {
     game.waitCounter = -1;
     return kWaitClickOrTime;

@@ -19,15 +19,16 @@
 #include "graphics/Surface.h"
 #include "graphics/TextStyle.h"
 #include "layers/Layer.h"
-#include "script/InputState.h"
+#include "platform/ScreenSize.h"
 #include "script/GameSystem.h"
+#include "script/InputState.h"
 #include "script/Scenario.h"
 #include "script/WorkMemory.h"
 #include "services/SaveLoad.h"
 
 // MakeBitmap cuts each reduced side to a multiple of 4.
-constexpr uint32_t kSaveThumbnailWidth = 800 / kThumbnailFactor / 4 * 4;   // 112
-constexpr uint32_t kSaveThumbnailHeight = 600 / kThumbnailFactor / 4 * 4;  // 84
+constexpr uint32_t kSaveThumbnailWidth = kScreenWidth / kThumbnailFactor / 4 * 4;   // 112
+constexpr uint32_t kSaveThumbnailHeight = kScreenHeight / kThumbnailFactor / 4 * 4;  // 84
 constexpr uint32_t kMaxSaveThumbnailLength = kBitmapFileHeaderSize + kSaveThumbnailWidth * kSaveThumbnailHeight * 3;
 static_assert(kMaxSaveThumbnailLength == 28278);
 

@@ -9,7 +9,7 @@
 void CSaveLoadTest::SetUp() {
   CServicesTest::SetUp();
   game->services.localTime = [] {
-    SLocalTime t;
+    SDateTime t;
     t.year = 2026;
     t.month = 3;
     t.day = 7;

@@ -324,7 +324,7 @@ TEST_F(InterpreterTest, SystemTexts) {
   std::memcpy(block + 78, "2024/05/06 07:08", 16);
   std::memcpy(block + 110, "Chapter 2", 9);
   game->slots.Set(3, std::move(bytes), 10 + 144, 10);
-  game->services.localTime = [] { return SLocalTime{2001, 2, 3, 4, 5}; };
+  game->services.localTime = [] { return SDateTime{2001, 2, 3, 4, 5}; };
   game->services.windowsVersionCode = [] { return 10; };
   game->services.directXMajor = [] { return 9; };
   Start(Lines({"/GETSYSTEXT 'coment' [5]", "/GETSYSTEXT 'savetime' [5]", "/GETSYSTEXT 'SAVETIME' [3]",

@@ -16,8 +16,8 @@
 
 namespace {
 
-SLocalTime TestTime() {
-  SLocalTime t;
+SDateTime TestTime() {
+  SDateTime t;
   t.year = 2027;
   t.month = 4;
   t.day = 9;
@@ -27,7 +27,7 @@ SLocalTime TestTime() {
 }
 
 // The local time in the saved-game date form.
-std::string DateOf(const SLocalTime& t) {
+std::string DateOf(const SDateTime& t) {
   char text[64];
   std::snprintf(text, sizeof text, "%4d/%2d/%2d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
   return text;

@@ -53,9 +53,6 @@ bool CVideoDecoder::Rewind() {
   return Open(copy, outWidth, outHeight);
 }
 
-int CVideoDecoder::SourceWidth() const { return stream.codec ? stream.codec->width : 0; }
-int CVideoDecoder::SourceHeight() const { return stream.codec ? stream.codec->height : 0; }
-
 bool CVideoDecoder::Convert(uint32_t* pixels) {
   AVFrame* frame = stream.frame;
   scaler = sws_getCachedContext(scaler, frame->width, frame->height,

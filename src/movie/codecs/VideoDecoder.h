@@ -24,9 +24,6 @@ class CVideoDecoder {
   // apart) with its start and length in milliseconds; false at the end or on a decoding error.
   bool NextFrame(uint32_t* pixels, int64_t& startMs, int64_t& lengthMs);
 
-  int SourceWidth() const;
-  int SourceHeight() const;
-
  private:
   bool Convert(uint32_t* pixels);
 

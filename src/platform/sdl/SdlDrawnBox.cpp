@@ -8,6 +8,7 @@
 
 #include "ui/BoxLayout.h"
 #include "platform/QuitSignal.h"
+#include "platform/ScreenSize.h"
 #include "platform/Sjis.h"
 #include "platform/sdl/SdlBackEnd.h"
 
@@ -30,7 +31,7 @@ struct SBoxSurface {
 
 bool Open(SBoxSurface& s, const SMessageBoxRecord& box, const char* captionUtf8, SBoxLayout& layout) {
   if (SdlMainWindowShown()) {
-    int w = 800, h = 600;
+    int w = kScreenWidth, h = kScreenHeight;
     SdlLogicalSize(w, h);
     layout = LayoutMessageBox(box, w - 40, h - 40);
     s.where = {(w - layout.width) / 2, (h - layout.height) / 2, layout.width, layout.height};

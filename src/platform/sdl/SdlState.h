@@ -13,6 +13,7 @@
 #include "platform/PictureScaler.h"
 #include "platform/Platform.h"
 #include "platform/PlatformState.h"
+#include "platform/ScreenSize.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlAudio.h"
 
@@ -46,8 +47,8 @@ struct SSdlState : CPlatformDriverState {
 
   SPlatformOptions options;
   SDL_Window* window = nullptr;
-  int clientWidth = 800;   // the game's client size at scale 1
-  int clientHeight = 600;
+  int clientWidth = kScreenWidth;  // the game's client size at scale 1
+  int clientHeight = kScreenHeight;
   int scale = 1;
   bool fullScreen = false;
   bool coveringDisplay = false;  // full screen made by the window itself (no window manager)

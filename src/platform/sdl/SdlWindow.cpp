@@ -10,6 +10,7 @@
 
 #include "platform/Instance.h"
 #include "platform/MessageQueue.h"
+#include "platform/ScreenSize.h"
 #include "platform/VirtualKeys.h"
 #include "platform/Window.h"
 #include "platform/sdl/SdlAudio.h"
@@ -40,7 +41,7 @@ bool NonEmpty(const char* value) { return value && *value; }
 constexpr Uint32 kPlaceAgainMs = 250;
 constexpr int kHiDpiLines = 1080;  // desktop lines per step of the default scale
 constexpr int kSmallestWidth = 200, kSmallestHeight = 150;
-constexpr int kStartWidth = 800, kStartHeight = 600;
+constexpr int kStartWidth = kScreenWidth, kStartHeight = kScreenHeight;
 
 // The window's scale: the one asked for, or from the desktop's DPI (a HiDPI desktop gets 2 or
 // more), clamped to what fits the usable desktop; a clamp is said once.
@@ -291,8 +292,8 @@ void StopSdl() {
 bool SdlMainWindowShown() { return Sdl().window && (SDL_GetWindowFlags(Sdl().window) & SDL_WINDOW_SHOWN); }
 
 void SdlLogicalSize(int& width, int& height) {
-  width = Sdl().pictureWidth > 0 ? Sdl().pictureWidth : 800;
-  height = Sdl().pictureHeight > 0 ? Sdl().pictureHeight : 600;
+  width = Sdl().pictureWidth > 0 ? Sdl().pictureWidth : kScreenWidth;
+  height = Sdl().pictureHeight > 0 ? Sdl().pictureHeight : kScreenHeight;
 }
 
 void SdlShowOverlay(const std::vector<uint32_t>* pixels, int x, int y, int width, int height) {

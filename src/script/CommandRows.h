@@ -1,0 +1,169 @@
+#pragma once
+// The script commands, one row each, in the order of the keyword table (the first of a name that
+// stands twice wins). A new command is one row here and one handler registered in its subsystem.
+//
+// ROW(id, enum name, script name, forms, "..." names, '...' names, [...] names, explorer)
+//   id        the number saved games and scripts rely on (kCmd<enum name>)
+//   forms     the forms the command reads, written as their openers: < a target (<< a second
+//             one too), [ the bracket, @ a label, " and ' the quoted strings, ( the pair,
+//             { the box, _ the body text
+//   names     what file the "..." string, the '...' string and the bracket name (CommandInfo.h)
+//   explorer  how --explore treats the command
+// AGAIN(id, script name): a name that stands in the keyword table a second time.
+
+#define VELMORA_COMMAND_ROWS(ROW, AGAIN) \
+  ROW(0, If, "IF", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                                \
+  ROW(1, Else, "ELSE", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                              \
+  ROW(2, Endif, "ENDIF", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                            \
+  ROW(3, String, "STRING", "<(_", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(4, Mes, "MES", "[\"'_", kFileVoice, kFileNone, kFileNone, kExploreLine)                          \
+  ROW(5, Meswait, "MESWAIT", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(6, Mescls, "MESCLS", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                         \
+  ROW(8, Coment, "COMENT", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                          \
+  ROW(9, Keywait, "KEYWAIT", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(10, Create, "CREATE", "<[{", kFileNone, kFileNone, kFileNone, kExploreRuns)                      \
+  ROW(11, Shadow, "SHADOW", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(21, Systemmode, "SYSTEMMODE", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                \
+  ROW(7, Bind, "BIND", "<\"", kFileScript, kFileNone, kFileNone, kExploreRuns)                         \
+  ROW(37, Backlog, "BACKLOG", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(38, Initlog, "INITLOG", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(12, Init, "INIT", "<<", kFileNone, kFileNone, kFileNone, kExploreRuns)                           \
+  ROW(13, Initall, "INITALL", "<<", kFileNone, kFileNone, kFileNone, kExploreRuns)                     \
+  ROW(14, Default, "DEFAULT", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)                      \
+  ROW(15, Createmeswin, "CREATEMESWIN", "<\"", kFilePicture, kFileNone, kFileNone, kExploreRuns)       \
+  ROW(23, Settextarea, "SETTEXTAREA", "<{", kFileNone, kFileNone, kFileNone, kExploreRuns)             \
+  ROW(25, Settextalign, "SETTEXTALIGN", "<(", kFileNone, kFileNone, kFileNone, kExploreRuns)           \
+  ROW(72, Setquestion, "SETQUESTION", "<_", kFileNone, kFileNone, kFileNone, kExploreRuns)             \
+  ROW(26, Setfont, "SETFONT", "<['(", kFileNone, kFileNone, kFileNone, kExploreRuns)                   \
+  ROW(28, Settextcolor, "SETTEXTCOLOR", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)           \
+  ROW(27, Settextedge, "SETTEXTEDGE", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)             \
+  ROW(73, Question, "QUESTION", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                    \
+  ROW(31, Dispon, "DISPON", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)                        \
+  ROW(32, Dispoff, "DISPOFF", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)                      \
+  ROW(33, Alpha, "ALPHA", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                         \
+  ROW(34, Wait, "WAIT", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                            \
+  ROW(35, Autopilot, "AUTOPILOT", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(36, Autowait, "AUTOWAIT", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                    \
+  ROW(66, End, "END", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                              \
+  ROW(43, Read, "READ", "<[\"", kFilePicture, kFileNone, kFileNone, kExploreRuns)                      \
+  ROW(44, Zoomread, "ZOOMREAD", "<[\"", kFilePicture, kFileNone, kFileNone, kExploreRuns)              \
+  ROW(45, Initfilter, "INITFILTER", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                 \
+  ROW(46, Filter, "FILTER", "<['{", kFileNone, kFileNone, kFileNone, kExploreRuns)                     \
+  ROW(47, Addfilter, "ADDFILTER", "['{", kFileNone, kFileNone, kFileNone, kExploreRuns)                \
+  ROW(48, Samnail, "SAMNAIL", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                     \
+  ROW(115, Change, "CHANGE", "<[\"'(", kFilePicture, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(116, Disolve, "DISOLVE", "<[\"'(", kFilePicture, kFileNone, kFileNone, kExploreRuns)             \
+  ROW(117, Cross, "CROSS", "<[\"'(", kFilePicture, kFileNone, kFileNone, kExploreRuns)                 \
+  ROW(118, Chrin, "CHRIN", "<<\"'({", kFilePicture, kFilePictureIfTwoLayers, kFileNone, kExploreRuns)  \
+  ROW(119, Chrout, "CHROUT", "<<", kFileNone, kFileNone, kFileNone, kExploreRuns)                      \
+  ROW(49, Copy, "COPY", "<<[\"'(", kFilePicture, kFileNone, kFileNone, kExploreRuns)                   \
+  ROW(50, Combine, "COMBINE", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)                      \
+  AGAIN(33, "ALPHA")                                                                                   \
+  ROW(51, Fill, "FILL", "<[\"'{", kFilePicture, kFileNone, kFileNone, kExploreRuns)                    \
+  ROW(52, Clear, "CLEAR", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)                          \
+  ROW(53, Black, "BLACK", "<\"'{", kFilePicture, kFileNone, kFileNone, kExploreRuns)                   \
+  ROW(54, White, "WHITE", "<\"'{", kFilePicture, kFileNone, kFileNone, kExploreRuns)                   \
+  ROW(55, Bglock, "BGLOCK", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(56, Savescreen, "SAVESCREEN", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(57, Loadscreen, "LOADSCREEN", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(58, Fadeout, "FADEOUT", "<[\"'(", kFilePicture, kFileNone, kFileNone, kExploreRuns)              \
+  ROW(59, Fadein, "FADEIN", "<[\"'(", kFilePicture, kFileNone, kFileNone, kExploreRuns)                \
+  ROW(60, Fadewait, "FADEWAIT", "<[\"'(", kFilePicture, kFileNone, kFileNone, kExploreRuns)            \
+  ROW(61, Animation, "ANIMATION", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(62, Roll, "ROLL", "<[({", kFileNone, kFileNone, kFileNone, kExploreRuns)                         \
+  ROW(63, Setpos, "SETPOS", "<[(", kFileNone, kFileNone, kFileNone, kExploreRuns)                      \
+  ROW(64, Movepos, "MOVEPOS", "<[(", kFileNone, kFileNone, kFileNone, kExploreRuns)                    \
+  ROW(65, Automove, "AUTOMOVE", "<(", kFileNone, kFileNone, kFileNone, kExploreRuns)                   \
+  ROW(67, Call, "CALL", "<[@\"", kFileScriptOfLabel, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(68, Jump, "JUMP", "<[@\"", kFileScriptOfLabel, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(69, Return, "RETURN", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                         \
+  ROW(70, Setflag, "SETFLAG", "[(", kFileNone, kFileNone, kFileNone, kExploreRuns)                     \
+  ROW(71, Resetflag, "RESETFLAG", "[(", kFileNone, kFileNone, kFileNone, kExploreRuns)                 \
+  ROW(16, Createbutton, "CREATEBUTTON", "<[\"({_", kFilePicture, kFileNone, kFileNone, kExploreRuns)   \
+  ROW(18, Createbar, "CREATEBAR", "<{", kFileNone, kFileNone, kFileNone, kExploreRuns)                 \
+  ROW(19, Setbar, "SETBAR", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(20, Getbar, "GETBAR", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(24, Setbutton, "SETBUTTON", "<[\"", kFilePicture, kFileNone, kFileNone, kExploreRuns)            \
+  ROW(30, Focusbutton, "FOCUSBUTTON", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)              \
+  ROW(29, Changebutton, "CHANGEBUTTON", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)           \
+  ROW(17, Buttonrange, "BUTTONRANGE", "<<", kFileNone, kFileNone, kFileNone, kExploreRuns)             \
+  ROW(97, Blackfadein, "BLACKFADEIN", "<[\"'(", kFilePicture, kFileNone, kFileNone, kExploreRuns)      \
+  ROW(98, Blackfadeout, "BLACKFADEOUT", "<[\"'(", kFilePicture, kFileNone, kFileNone, kExploreRuns)    \
+  ROW(99, Whitefadein, "WHITEFADEIN", "<[\"'(", kFilePicture, kFileNone, kFileNone, kExploreRuns)      \
+  ROW(100, Whitefadeout, "WHITEFADEOUT", "<[\"'(", kFilePicture, kFileNone, kFileNone, kExploreRuns)   \
+  ROW(106, Blur, "BLUR", "<[\"", kFilePicture, kFileNone, kFileNone, kExploreRuns)                     \
+  ROW(107, Stop, "STOP", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)                           \
+  ROW(103, Allfadeout, "ALLFADEOUT", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(104, Exfadeout, "EXFADEOUT", "<[\"'", kFilePicture, kFileNone, kFileMaskSet, kExploreRuns)       \
+  ROW(105, Exfade, "EXFADE", "<<[", kFileNone, kFileNone, kFileMaskSet, kExploreRuns)                  \
+  ROW(101, Shake, "SHAKE", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                        \
+  ROW(102, Tateyure, "TATEYURE", "(", kFileNone, kFileNone, kFileNone, kExploreRuns)                   \
+  ROW(78, Soundplay, "SOUNDPLAY", "<[", kFileNone, kFileNone, kFileChannelNumbered, kExploreRuns)      \
+  ROW(79, Soundpause, "SOUNDPAUSE", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(80, Soundstop, "SOUNDSTOP", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(82, Soundfadeout, "SOUNDFADEOUT", "<[(", kFileNone, kFileNone, kFileNone, kExploreRuns)          \
+  ROW(81, Soundfadein, "SOUNDFADEIN", "<[(", kFileNone, kFileNone, kFileChannelNumbered, kExploreRuns) \
+  ROW(83, Soundvolume, "SOUNDVOLUME", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)             \
+  ROW(84, Mastervolume, "MASTERVOLUME", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)           \
+  ROW(85, Fileplay, "FILEPLAY", "<\"", kFileChannelSound, kFileNone, kFileNone, kExploreRuns)          \
+  ROW(86, Bgmplay, "BGMPLAY", "[", kFileNone, kFileNone, kFileMusicNumbered, kExploreRuns)             \
+  ROW(87, Bgmstop, "BGMSTOP", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(88, Bgmfade, "BGMFADE", "[(", kFileNone, kFileNone, kFileNone, kExploreRuns)                     \
+  ROW(89, Bgmvolume, "BGMVOLUME", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(90, Seplay, "SEPLAY", "[", kFileNone, kFileNone, kFileEffectNumbered, kExploreRuns)              \
+  ROW(91, Sefadein, "SEFADEIN", "[(", kFileNone, kFileNone, kFileNone, kExploreRuns)                   \
+  ROW(92, Seloop, "SELOOP", "[", kFileNone, kFileNone, kFileEffectNumbered, kExploreRuns)              \
+  ROW(93, Sestop, "SESTOP", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                         \
+  ROW(94, Sefade, "SEFADE", "[(", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(95, Sevolume, "SEVOLUME", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                    \
+  ROW(96, Voicevolume, "VOICEVOLUME", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)              \
+  ROW(74, Calc, "CALC", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                            \
+  ROW(75, Add, "ADD", "['", kFileNone, kFileNone, kFileNone, kExploreRuns)                             \
+  ROW(76, Sub, "SUB", "['", kFileNone, kFileNone, kFileNone, kExploreRuns)                             \
+  ROW(77, Set, "SET", "\"'", kFileNone, kFileNone, kFileNone, kExploreRuns)                            \
+  ROW(120, Windows, "WINDOWS", "<[{", kFileNone, kFileNone, kFileNone, kExploreRuns)                   \
+  ROW(121, Windowl, "WINDOWL", "<[{", kFileNone, kFileNone, kFileNone, kExploreRuns)                   \
+  ROW(122, Windowsx, "WINDOWSX", "<[{", kFileNone, kFileNone, kFileNone, kExploreRuns)                 \
+  ROW(123, Windowlx, "WINDOWLX", "<[{", kFileNone, kFileNone, kFileNone, kExploreRuns)                 \
+  ROW(22, Dialog, "DIALOG", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                         \
+  ROW(124, Savedata, "SAVEDATA", "['(", kFileNone, kFileNone, kFileNone, kExploreSkipped)              \
+  ROW(125, Loaddata, "LOADDATA", "[(", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(126, Scandata, "SCANDATA", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(127, Drawlog, "DRAWLOG", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                    \
+  ROW(39, Getlog, "GETLOG", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(40, Getlogname, "GETLOGNAME", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(41, Logvoice, "LOGVOICE", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                    \
+  ROW(42, Initlog2, "INITLOG", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                      \
+  ROW(129, Restore, "RESTORE", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                     \
+  ROW(130, Rebuild, "REBUILD", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                    \
+  ROW(128, Screenmode, "SCREENMODE", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(131, Messkip, "MESSKIP", "[", kFileNone, kFileNone, kFileNone, kExploreRuns)                     \
+  ROW(132, Autoread, "AUTOREAD", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                    \
+  ROW(137, Movie, "MOVIE", "\"", kFileMovie, kFileNone, kFileNone, kExploreRuns)                       \
+  ROW(138, Entry, "ENTRY", "(", kFileNone, kFileNone, kFileNone, kExploreRuns)                         \
+  ROW(108, Editopen, "EDITOPEN", "<['{", kFileNone, kFileNone, kFileNone, kExploreRuns)                \
+  ROW(109, Editfont, "EDITFONT", "['(", kFileNone, kFileNone, kFileNone, kExploreRuns)                 \
+  ROW(110, Editclose, "EDITCLOSE", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(111, Editattach, "EDITATTACH", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(112, Atccoment, "ATCCOMENT", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                \
+  ROW(113, Atcdate, "ATCDATE", "<[", kFileNone, kFileNone, kFileNone, kExploreRuns)                    \
+  ROW(139, Resettext, "RESETTEXT", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(140, Addtext, "ADDTEXT", "_", kFileNone, kFileNone, kFileNone, kExploreRuns)                     \
+  ROW(141, Puttext, "PUTTEXT", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)                     \
+  ROW(142, Gettext, "GETTEXT", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)                     \
+  ROW(143, Extext, "EXTEXT", "<['({_", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(114, Editget, "EDITGET", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                      \
+  ROW(134, Sysset, "SYSSET", "['", kFileNone, kFileNone, kFileNone, kExploreRuns)                      \
+  ROW(135, Sysreset, "SYSRESET", "['", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(136, Sysget, "SYSGET", "['", kFileNone, kFileNone, kFileNone, kExploreRuns)                      \
+  ROW(133, Exit, "EXIT", "", kFileNone, kFileNone, kFileNone, kExploreEnds)                            \
+  ROW(144, Archive, "ARCHIVE", "\"", kFileNone, kFileNone, kFileNone, kExploreRuns)                    \
+  ROW(145, Openarchive, "OPENARCHIVE", "\"", kFileNone, kFileNone, kFileNone, kExploreRuns)            \
+  ROW(146, Getsystext, "GETSYSTEXT", "<['", kFileNone, kFileNone, kFileNone, kExploreRuns)             \
+  ROW(147, Systemboot, "SYSTEMBOOT", "'", kFileNone, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(148, Aliasinit, "ALIASINIT", "<", kFileNone, kFileNone, kFileNone, kExploreRuns)                 \
+  ROW(149, Aliasset, "ALIASSET", "<[\"'", kFileNone, kFileNone, kFileNone, kExploreRuns)               \
+  ROW(150, Aliasget, "ALIASGET", "<'", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(151, Shellexec, "SHELLEXEC", "[\"'", kFileNone, kFileNone, kFileNone, kExploreSkipped)           \
+  ROW(152, Alphadisc, "ALPHADISC", "", kFileNone, kFileNone, kFileNone, kExploreRuns)                  \
+  ROW(153, Readsysdat, "READSYSDAT", "\"", kFileNone, kFileNone, kFileNone, kExploreRuns)
