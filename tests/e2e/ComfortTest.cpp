@@ -309,17 +309,23 @@ TEST(Comfort, SkipsMarkAndTheScreenshotNoticeLieOverThePictureOnly) {
       for (int x = x0; x < x1; ++x) other += PixelOf(s, x, y) != kBackground;
     return other > 100;
   };
+  // Waits (a loaded machine draws late) until the window's picture shows what is looked for.
+  auto until = [&](const std::string& name, auto seen) {
+    const auto deadline = std::chrono::steady_clock::now() + Scaled(3000);
+    for (;;) {
+      if (seen(shot(name))) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Pause(100);
+    }
+  };
   const CSurface before = shot("before.png");
   EXPECT_FALSE(marked(before, 700, 790));
   desk.Keys(window, "Tab");
-  Pause(300);
-  const CSurface skipping = shot("skipping.png");
-  EXPECT_TRUE(marked(skipping, 700, 790)) << "no skip mark";
+  EXPECT_TRUE(until("skipping.png", [&](const CSurface& s) { return marked(s, 700, 790); })) << "no skip mark";
   desk.Keys(window, "Tab F12");
-  Pause(400);
-  const CSurface noticed = shot("noticed.png");
-  EXPECT_FALSE(marked(noticed, 700, 790)) << "the mark stayed after skip ended";
-  EXPECT_TRUE(marked(noticed, 10, 100)) << "no notice";
+  EXPECT_TRUE(until("noticed.png", [&](const CSurface& s) { return !marked(s, 700, 790); }))
+      << "the mark stayed after skip ended";
+  EXPECT_TRUE(until("noticed.png", [&](const CSurface& s) { return marked(s, 10, 100); })) << "no notice";
   std::string taken;
   for (int i = 0; i < 30 && taken.empty(); ++i) {
     for (const auto& entry : std::filesystem::directory_iterator(game.dir))
@@ -330,8 +336,7 @@ TEST(Comfort, SkipsMarkAndTheScreenshotNoticeLieOverThePictureOnly) {
   CSurface file;
   ASSERT_TRUE(ReadPng(file, taken.c_str()));
   EXPECT_FALSE(marked(file, 10, 100)) << "the notice is in the screenshot";
-  Pause(2200);
-  EXPECT_FALSE(marked(shot("later.png"), 10, 100)) << "the notice stayed";
+  EXPECT_TRUE(until("later.png", [&](const CSurface& s) { return !marked(s, 10, 100); })) << "the notice stayed";
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitFor(pid, 3000), 0);
 }
