@@ -7,10 +7,12 @@
 
 #include "app/Run.h"
 #include "app/StartFolder.h"
-#include "platform/Glyphs.h"
+#include "graphics/text/Glyphs.h"
+#include "platform/PlatformState.h"
 #include "platform/ProcessStart.h"
 #include "platform/UserDataFolder.h"
 #include "platform/VersionNotice.h"
+#include "resources/GameFiles.h"
 #include "resources/SaveFolder.h"
 #include "script/Lint.h"
 
@@ -76,6 +78,10 @@ bool UseSaveFolder(const std::string& saveDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The run's one platform (its clock, queue, boxes, window and processes) and what its game's
+  // files are looked up through live as long as main.
+  CPlatform platform;
+  CGameFiles gameFiles;
   AttachParentConsole();
   WriteConsoleAsText();
   std::vector<std::string> arguments = Utf8Arguments(argc, argv);
