@@ -19,8 +19,13 @@
 #include "script/SystemDataFile.h"
 
 CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engineServices)
-    : commands(commandTable), services(std::move(engineServices)), soundCommands(SoundVariables()) {
+    : commands(commandTable),
+      services(std::move(engineServices)),
+      report(services.report ? services.report : &ownReport),
+      soundCommands(SoundVariables()) {
   workMemory.Clear();
+  workMemory.report = report;
+  systemMemory.report = report;
   scenario = std::make_unique<CScenario>();
   screen.Init();
   screen.Create(kScreenWidth, kScreenHeight);
@@ -38,6 +43,7 @@ CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engi
   SetWaitKind(kWaitRun);
   defaultLayer = kNoDefaultLayer;
   scenario->workMemory = &workMemory;
+  scenario->report = report;
   focusRank = 255;
   autopilot = false;
   autopilotStart = 0;

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "graphics/Surface.h"
+#include "platform/Report.h"
 #include "layers/Layer.h"
 #include "layers/MaskWipe.h"
 #include "layers/MouseCapture.h"
@@ -138,6 +139,8 @@ class CGameSystem {
   const CCommandTable* const commands;
   SEngineServices services;
   SBounds bounds;
+  CReport ownReport;  // when the services name no sink
+  CReport* const report;  // the sink every part of the game tells through
 
   // In this order (the order of construction).
   CSystemMemory systemMemory;  // the settings and read marks that outlive one game
