@@ -9,6 +9,7 @@
 #include "app/StartFolder.h"
 #include "platform/Glyphs.h"
 #include "platform/ProcessStart.h"
+#include "platform/Report.h"
 #include "platform/UserDataFolder.h"
 #include "platform/VersionNotice.h"
 #include "resources/SaveFolder.h"
@@ -53,7 +54,7 @@ const char kUsage[] =
     "  --version, --help\n";
 
 // Saves go beside the game when it may be written, else to the player's own folder (said once).
-bool UseSaveFolder(const std::string& saveDir) {
+bool UseSaveFolder(const std::string& saveDir, CReport& report) {
   const std::string gameDir = CurrentDirectory();
   const bool writable = FolderWritable(gameDir);
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -64,11 +65,11 @@ bool UseSaveFolder(const std::string& saveDir) {
     UserDataFolder(SaveFolderGameId(gameDir), &userFolder);
   const SSaveFolderChoice choice = ChooseSaveFolder(gameDir, writable, saveDir, xdg, home, userFolder);
   if (!choice.error.empty()) {
-    std::fprintf(stderr, "velmora: %s\n", choice.error.c_str());
+    report.Warning("%s", choice.error.c_str());
     // Only a folder asked for is a reason to stop; without one, writes fail and are reported.
     return saveDir.empty();
   }
-  if (!choice.note.empty()) std::fprintf(stderr, "velmora: %s\n", choice.note.c_str());
+  if (!choice.note.empty()) report.Notice("%s", choice.note.c_str());
   SetSaveFolder(choice.folder);
   return true;
 }
@@ -77,6 +78,7 @@ bool UseSaveFolder(const std::string& saveDir) {
 
 int main(int argc, char** argv) {
   AttachParentConsole();
+  CReport report;  // the process's sink: every run's engine tells through it
   WriteConsoleAsText();
   std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   std::vector<char*> utf8Argv;
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     case CommandLineError:
-      std::fprintf(stderr, "velmora: %s\n", error.c_str());
+      report.Warning("%s", error.c_str());
       std::fputs(kUsage, stderr);
       return 2;
     default:
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
   if (options.gameDir.empty()) {
     std::string note;
     options.gameDir = DefaultGameFolder(options.startDir, ExecutableFolder(), &note);
-    if (!note.empty()) std::fprintf(stderr, "velmora: %s\n", note.c_str());
+    if (!note.empty()) report.Notice("%s", note.c_str());
   }
   options.driveFile = FromStartFolder(options.driveFile, options.startDir);
   options.dumpFile = FromStartFolder(options.dumpFile, options.startDir);
@@ -115,16 +117,16 @@ int main(int argc, char** argv) {
   options.saveDir = FromStartFolder(options.saveDir, options.startDir);
   options.traceFile = FromStartFolder(options.traceFile, options.startDir);
   // The explorer enters the game folder itself.
-  if (what == CommandLineExplore) return RunExplore(options);
+  if (what == CommandLineExplore) return RunExplore(options, report);
   if (!options.gameDir.empty() && !ChangeDirectory(options.gameDir)) {
-    std::fprintf(stderr, "velmora: cannot enter the game directory %s\n", options.gameDir.c_str());
+    report.Warning("cannot enter the game directory %s", options.gameDir.c_str());
     return 2;
   }
   if (what == CommandLineLint) return LintGame(".", stdout);
-  if (!UseSaveFolder(options.saveDir)) return 2;
+  if (!UseSaveFolder(options.saveDir, report)) return 2;
   if (!options.fontFile.empty() && !SetFontOverride(options.fontFile.c_str())) {
-    std::fprintf(stderr, "velmora: %s holds no usable font\n", options.fontFile.c_str());
+    report.Warning("%s holds no usable font", options.fontFile.c_str());
     return 2;
   }
-  return options.headless ? RunHeadless(options) : RunWindowed(options);
+  return options.headless ? RunHeadless(options, report) : RunWindowed(options, report);
 }

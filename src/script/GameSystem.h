@@ -16,11 +16,11 @@
 #include <string>
 
 #include "graphics/Surface.h"
-#include "platform/Report.h"
 #include "layers/Layer.h"
 #include "layers/MaskWipe.h"
 #include "layers/MouseCapture.h"
 #include "layers/ScreenSlots.h"
+#include "platform/Report.h"
 #include "script/Backlog.h"
 #include "script/EngineServices.h"
 #include "script/InputState.h"
@@ -139,7 +139,7 @@ class CGameSystem {
   const CCommandTable* const commands;
   SEngineServices services;
   SBounds bounds;
-  CReport ownReport;  // when the services name no sink
+  CReport ownReport;      // when the services name no sink
   CReport* const report;  // the sink every part of the game tells through
 
   // In this order (the order of construction).

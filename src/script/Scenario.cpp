@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/MessageBox.h"
-#include "platform/Report.h"
 #include "platform/Process.h"
+#include "platform/Report.h"
 #include "resources/FileLookup.h"
 #include "script/ByteFields.h"
 #include "script/CharClass.h"

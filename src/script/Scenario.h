@@ -121,7 +121,7 @@ class CScenario {
   int32_t LineOfOffset(int32_t offset) const;
 
   CWorkMemory* workMemory = nullptr;  // set by the engine; used for $ and brackets
-  CReport* report = nullptr;  // set by the engine: its boxes (none: the terminal and the platform's box)
+  CReport* report = nullptr;          // set by the engine: its boxes (none: the terminal and the platform's box)
   CommandParams params;
   SScenarioHooks hooks;
   // Lint: an unknown command name only leaves commandId -1 (no fatal error), brackets are not

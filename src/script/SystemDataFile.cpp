@@ -21,12 +21,13 @@ void TellDamaged(CGameSystem& game, const std::string& why) {
   if (!keptAside && !game.damagedFilesTold.insert(game.systemDataName).second) return;
   const std::string shown = SjisToUtf8(game.systemDataName);
   if (keptAside) {
-    game.report->Warning("the settings file %s is damaged (%s): it was kept as %s; the settings and read marks start afresh",
-                         shown.c_str(), why.c_str(), kept.keptAs.c_str());
+    game.report->Warning(
+        "the settings file %s is damaged (%s): it was kept as %s; the settings and read marks start afresh",
+        shown.c_str(), why.c_str(), kept.keptAs.c_str());
   } else {
     game.report->Warning("the settings file %s is damaged (%s); the settings and read marks start afresh%s%s",
-                         shown.c_str(), why.c_str(), kept.problem.empty() ? "" : "; it could not be kept aside: ",
-                         kept.problem.c_str());
+                         shown.c_str(), why.c_str(),
+                         kept.problem.empty() ? "" : "; it could not be kept aside: ", kept.problem.c_str());
   }
 }
 
@@ -69,8 +70,9 @@ bool Failed(CGameSystem& game, const char* fileName, const CDiskFile& file) {
   if (!said) {
     said = true;
     const std::string why = file.FailureText();
-    game.report->Warning("the settings could not be written to %s%s%s; settings changed now are lost when the game ends",
-                         SjisToUtf8(fileName).c_str(), why.empty() ? "" : ": ", why.c_str());
+    game.report->Warning(
+        "the settings could not be written to %s%s%s; settings changed now are lost when the game ends",
+        SjisToUtf8(fileName).c_str(), why.empty() ? "" : ": ", why.c_str());
     TellPlayerWriteFailed(SjisToUtf8(fileName));
   }
   return false;
