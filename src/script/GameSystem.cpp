@@ -95,6 +95,7 @@ SSoundVariables CGameSystem::SoundVariables() {
 void CGameSystem::StartSound() {
   if (sound) return;
   sound = std::make_unique<CSoundSystem>();
+  sound->report = report;
   sound->Create(systemMemory.GetInt("mvv"), systemMemory.GetInt("mvb"), systemMemory.GetInt("mvs"));
   soundCommands.Attach(sound.get());
 }
