@@ -229,7 +229,7 @@ bool CEngine::StartUp() {
   }
   // A display created by the start script before the window existed takes effect now.
   if (display && display->fullScreen) display->SetFullScreenMode();
-  if (!CheckDirectX()) return false;
+  if (!CheckDirectX(*report)) return false;
   // COM has no counterpart here.
   StartServices();
   ShowMainWindow();
