@@ -1,11 +1,13 @@
 // One timer tick of the frame: the layers' tick, the composition of the changed rectangle from
 // all 50 layers into the screen, and the presentation copy of that rectangle into a window
 // buffer, in microseconds per tick. The worst tick runs on pools of 1 to 8 threads beside the
-// bound memory sets it: a copy of the bytes it reads and writes, on the same threads. The area
+// bound memory sets it: a copy of the bytes it reads and writes, on the same threads, alone and
+// taking turns with the tick (their ratio, both under the same load of the machine). The area
 // cases show where drawing in bands starts to pay (the composition's threshold).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -113,11 +115,15 @@ void BM_TickTypical(benchmark::State& state) {
 }
 
 // All 50 layers hold full-screen pictures with partial alpha, and all of them changed.
+void WorstScene(SBenchScene& scene) {
+  for (int i = 1; i <= kLayerCount; ++i)
+    Picture(scene.layers[i]->surfaces[0], 800, 600, 0x010203u * uint32_t(i), true);
+}
+
 void BM_TickWorst(benchmark::State& state) {
   CBandWorkers workers(ThreadsArg(state, 0));
   SBenchScene scene;
-  for (int i = 1; i <= kLayerCount; ++i)
-    Picture(scene.layers[i]->surfaces[0], 800, 600, 0x010203u * uint32_t(i), true);
+  WorstScene(scene);
   for (auto _ : state) {
     TickAll(scene);
     for (int i = 1; i <= kLayerCount; ++i) scene.layers[i]->MarkAllDirty();
@@ -128,28 +134,67 @@ void BM_TickWorst(benchmark::State& state) {
 
 // What memory allows the worst tick: the 50 pictures read and the screen written, each band of
 // rows copied from every picture in turn as the composition draws it, on the same threads.
-void BM_MemoryBound(benchmark::State& state) {
-  CBandWorkers workers(ThreadsArg(state, 0));
-  SBenchScene scene;
-  for (int i = 1; i <= kLayerCount; ++i)
-    Picture(scene.layers[i]->surfaces[0], 800, 600, 0x010203u * uint32_t(i), true);
-  constexpr int kRows = 600;
-  const int wanted = workers.Threads() * 4;
-  const int bandRows = std::max(8, (kRows + wanted - 1) / wanted);
-  const int bands = (kRows + bandRows - 1) / bandRows;
-  uint32_t* screen = scene.screen.Pixels();
-  auto copyBand = [&](int band) {
-    const size_t first = size_t(band) * bandRows * 800;
-    const size_t count = size_t(std::min(bandRows, kRows - band * bandRows)) * 800;
-    for (int i = 1; i <= kLayerCount; ++i)
-      std::memcpy(screen + first, scene.layers[i]->surfaces[0].Pixels() + first, count * 4);
-  };
-  for (auto _ : state) {
+class CBoundCopy {
+ public:
+  CBoundCopy(SBenchScene& scene, CBandWorkers& workers) : scene(scene), workers(workers) {
+    const int wanted = workers.Threads() * 4;
+    bandRows = std::max(8, (kRows + wanted - 1) / wanted);
+    bands = (kRows + bandRows - 1) / bandRows;
+  }
+  void Run() {
+    uint32_t* screen = scene.screen.Pixels();
+    auto copyBand = [&](int band) {
+      const size_t first = size_t(band) * bandRows * 800;
+      const size_t count = size_t(std::min(bandRows, kRows - band * bandRows)) * 800;
+      for (int i = 1; i <= kLayerCount; ++i)
+        std::memcpy(screen + first, scene.layers[i]->surfaces[0].Pixels() + first, count * 4);
+    };
     workers.Run(bands, copyBand);
     benchmark::DoNotOptimize(screen);
     benchmark::ClobberMemory();
   }
+
+ private:
+  static constexpr int kRows = 600;
+  SBenchScene& scene;
+  CBandWorkers& workers;
+  int bandRows = 0;
+  int bands = 0;
+};
+
+void BM_MemoryBound(benchmark::State& state) {
+  CBandWorkers workers(ThreadsArg(state, 0));
+  SBenchScene scene;
+  WorstScene(scene);
+  CBoundCopy copy(scene, workers);
+  for (auto _ : state) copy.Run();
   state.SetBytesProcessed(int64_t(state.iterations()) * (kLayerCount + 1) * 800 * 600 * 4);
+}
+
+// The worst tick and the memory-bound copy taking turns, so that both meet the same load of a
+// shared machine (a loaded machine's bandwidth changes from one second to the next): the time
+// of each (worst_us, bound_us) and their ratio.
+void BM_WorstOverBound(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  CBandWorkers workers(ThreadsArg(state, 0));
+  SBenchScene scene;
+  WorstScene(scene);
+  CBoundCopy copy(scene, workers);
+  Clock::duration worst{}, bound{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    TickAll(scene);
+    for (int i = 1; i <= kLayerCount; ++i) scene.layers[i]->MarkAllDirty();
+    benchmark::DoNotOptimize(UpdateScreen(&scene.screen, scene.layers, false, &workers));
+    const Clock::time_point ticked = Clock::now();
+    copy.Run();
+    worst += ticked - start;
+    bound += Clock::now() - ticked;
+  }
+  const double n = double(state.iterations());
+  state.counters["worst_us"] = std::chrono::duration<double, std::micro>(worst).count() / n;
+  state.counters["bound_us"] = std::chrono::duration<double, std::micro>(bound).count() / n;
+  state.counters["ratio"] = double(worst.count()) / double(std::max<Clock::rep>(bound.count(), 1));
 }
 
 // A square area of the given side redrawn through four full-screen pictures with partial alpha:
@@ -187,6 +232,8 @@ BENCHMARK(BM_TickTypical)->Name("velmora/tick_typical")->ArgName("threads")->Arg
 BENCHMARK(BM_TickWorst)->Name("velmora/tick_worst")->ArgName("threads")->Apply(ThreadCounts)
     ->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_MemoryBound)->Name("velmora/memory_bound")->ArgName("threads")->Apply(ThreadCounts)
+    ->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WorstOverBound)->Name("velmora/worst_over_bound")->ArgName("threads")->Apply(ThreadCounts)
     ->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Area)->Name("velmora/area")->ArgNames({"side", "threads"})->Apply(AreaCases)
     ->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -1,8 +1,10 @@
 // The explorer on its fixture games, played as --explore plays them (the default bound of
 // 100,000 states): ten choices in a row with a shared middle (1024 paths, deduplicated to a few
 // dozen states), and 12, 14 and 16 choices in a row whose every answer is kept (2^N paths, about
-// 6 x 2^N states: 16 choices pass the bound). The counters give the states explored, the endings
-// found and the process's peak resident memory so far (the games run from small to large).
+// 6 x 2^N states: 16 choices pass the bound, and breadth first turns to the newest branches as
+// it nears, so that it still reaches the ending). The counters give the states explored, the
+// endings found and the process's peak resident memory so far (the games run from small to
+// large).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

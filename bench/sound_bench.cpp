@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 #include "sound/MemorySource.h"
 #include "sound/OggStream.h"
 #include "sound/WaveReader.h"

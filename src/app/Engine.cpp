@@ -14,7 +14,7 @@
 #include "dev/DevTools.h"
 #include "layers/Compose.h"
 #include "movie/MoviePlayer.h"
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 #include "platform/Clock.h"
 #include "platform/Instance.h"
 #include "platform/MessageBox.h"

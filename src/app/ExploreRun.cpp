@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/Commands.h"
@@ -117,7 +118,7 @@ class CExplorer : public CStepHost {
   void CommandStarting(CGameSystem& g);
   void MessageLine(CGameSystem& g);
   void SoundFile(const SCommandInfo& info, const CommandParams& p);
-  SScene CurrentScene() const;
+  const SScene& CurrentScene();
   std::string FileName(const char* sjis) const;
 
   // Runs fn with the interpreter's stops caught; false when the branch ended there.
@@ -139,6 +140,11 @@ class CExplorer : public CStepHost {
   // The bounds: true (and said in the report) once the states or the memory kept reach theirs.
   bool BoundReached();
   bool Stopped() const { return report.stateLimitReached || report.memoryLimitReached; }
+  int64_t KeptBytes() const { return keptBytes + report.statesExplored * kSeenStateBytes; }
+  // Breadth first turns to the newest branches once the bounds cannot hold what is still open.
+  bool BoundNears() const;
+  bool NewestFirst() const { return options.depthFirst || deepened; }
+  void ReportCut();
 
   void Ending(const char* how);
   void Problem(EProblemKind kind, const std::string& message);
@@ -165,6 +171,12 @@ class CExplorer : public CStepHost {
   bool exitRequested = false;
   uint64_t lastKey = 0;
   bool ranSinceKey = true;
+  bool deepened = false;  // breadth first, turned to the newest branches as a bound neared
+  struct {
+    bool valid = false;
+    std::string file, label;  // the script's own names (Shift-JIS)
+    SScene scene;             // and the scene they name
+  } sceneCache;
   std::chrono::steady_clock::time_point lastProgress;
 };
 
@@ -216,20 +228,30 @@ std::string CExplorer::FileName(const char* sjis) const {
   return it == scriptNames.end() ? utf8 : it->second;
 }
 
-// The script file and the label last passed in it (the label before the current command).
-SScene CExplorer::CurrentScene() const {
+// The script file and the label last passed in it (the label before the current command). Every
+// command asks: the names are converted only when the file or the label is another.
+const SScene& CExplorer::CurrentScene() {
   const CScenario& s = *game->scenario;
   const ScriptFrame& frame = s.CurrentFrame();
-  SScene scene;
-  scene.file = FileName(frame.fileName);
   int32_t best = -1;
+  const LabelEntry* last = nullptr;
   for (int i = 0; i < CScenario::kLabelCount; i++) {
     const LabelEntry& label = s.Label(i);
     if (label.command < 0 || label.command > frame.command || label.command <= best) continue;
     best = label.command;
-    scene.label = SjisToUtf8(std::string(label.name, strnlen(label.name, sizeof label.name)));
+    last = &label;
   }
-  return scene;
+  const std::string_view file(frame.fileName, strnlen(frame.fileName, sizeof frame.fileName));
+  const std::string_view label =
+      last ? std::string_view(last->name, strnlen(last->name, sizeof last->name)) : std::string_view();
+  if (!sceneCache.valid || file != sceneCache.file || label != sceneCache.label) {
+    sceneCache.file = file;
+    sceneCache.label = label;
+    sceneCache.scene.file = FileName(sceneCache.file.c_str());
+    sceneCache.scene.label = SjisToUtf8(sceneCache.label);
+    sceneCache.valid = true;
+  }
+  return sceneCache.scene;
 }
 
 void CExplorer::CommandStarting(CGameSystem& g) {
@@ -249,7 +271,7 @@ void CExplorer::CommandStarting(CGameSystem& g) {
   // The explorer never writes the game's system data file: the name READSYSDAT gave is
   // forgotten before the next command could write it.
   g.systemDataName[0] = 0;
-  const SScene scene = CurrentScene();
+  const SScene& scene = CurrentScene();
   if (!(scene == branch.scene)) {
     recorder.Passage(branch.scene, scene, branch.option);
     branch.option.clear();
@@ -379,14 +401,36 @@ void CExplorer::Boot() {
 void CExplorer::Explore() {
   Boot();
   while (!pending.empty() && !Stopped()) {
-    SPending next = std::move(options.depthFirst ? pending.back() : pending.front());
-    if (options.depthFirst)
+    if (!NewestFirst() && BoundNears()) {
+      deepened = true;
+      report.deepenedAt = report.statesExplored;
+    }
+    SPending next = std::move(NewestFirst() ? pending.back() : pending.front());
+    if (NewestFirst())
       pending.pop_back();
     else
       pending.pop_front();
     keptBytes -= PendingBytes(next);
     Restore(*next.state);
     Take(next.option);
+  }
+  ReportCut();
+}
+
+// The branches still open when a bound stopped the exploration, by the scene of their choice,
+// each with the shortest path that leads to one of them.
+void CExplorer::ReportCut() {
+  if (!Stopped()) return;
+  std::map<SScene, size_t> at;
+  for (const SPending& open : pending) {
+    const SBranch& where = open.state->branch;
+    auto [it, added] = at.emplace(where.scene, report.cut.size());
+    if (added) report.cut.push_back(SCutBranches{where.scene, 0, {}});
+    SCutBranches& cut = report.cut[it->second];
+    if (cut.branches++ == 0 || where.path.size() + 1 < cut.path.size()) {
+      cut.path = where.path;
+      cut.path.push_back(open.option.text);
+    }
   }
 }
 
@@ -417,7 +461,7 @@ void CExplorer::Branch(const std::vector<SExploreOption>& choices) {
   // Depth first takes the last one pushed first: the options go in backwards, so that they are
   // still taken in the order they are offered.
   for (size_t i = 0; i < choices.size(); i++) {
-    const SExploreOption& option = choices[options.depthFirst ? choices.size() - 1 - i : i];
+    const SExploreOption& option = choices[NewestFirst() ? choices.size() - 1 - i : i];
     pending.push_back(SPending{kept, option});
     keptBytes += PendingBytes(pending.back());
   }
@@ -444,10 +488,18 @@ void CExplorer::PlayBranch() {
 
 bool CExplorer::BoundReached() {
   if (options.maxStates > 0 && report.statesExplored >= options.maxStates) report.stateLimitReached = true;
-  const int64_t kept = keptBytes + report.statesExplored * kSeenStateBytes;
-  if (!report.stateLimitReached && options.maxMemoryMb > 0 && kept >= options.maxMemoryMb * 1024 * 1024)
+  if (!report.stateLimitReached && options.maxMemoryMb > 0 && KeptBytes() >= options.maxMemoryMb * 1024 * 1024)
     report.memoryLimitReached = true;
   return Stopped();
+}
+
+// The bound of states nears when the branches still open outnumber the states left (each of
+// them is one state at least), the bound of memory at three quarters of it. Played the newest
+// first, the open branches take little more memory, and the deepest paths reach their endings
+// before a bound stops the exploration.
+bool CExplorer::BoundNears() const {
+  if (options.maxStates > 0 && report.statesExplored + int64_t(pending.size()) >= options.maxStates) return true;
+  return options.maxMemoryMb > 0 && KeptBytes() * 4 >= options.maxMemoryMb * 1024 * 1024 * 3;
 }
 
 // One move of the branch: a wait answered or a tick. False when the branch is over.

@@ -10,7 +10,7 @@
 
 #include "app/Engine.h"
 #include "app/Shell.h"
-#include "platform/headless/DriveFile.h"
+#include "app/DriveFile.h"
 
 class CAudioVirtualOutput;
 

@@ -7,11 +7,13 @@
 
 #include "app/Run.h"
 #include "app/StartFolder.h"
-#include "platform/Glyphs.h"
+#include "graphics/text/Glyphs.h"
+#include "platform/PlatformState.h"
 #include "platform/ProcessStart.h"
 #include "platform/Report.h"
 #include "platform/UserDataFolder.h"
 #include "platform/VersionNotice.h"
+#include "resources/GameFiles.h"
 #include "resources/SaveFolder.h"
 #include "script/Lint.h"
 
@@ -77,6 +79,10 @@ bool UseSaveFolder(const std::string& saveDir, CReport& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The run's one platform (its clock, queue, boxes, window and processes) and what its game's
+  // files are looked up through live as long as main.
+  CPlatform platform;
+  CGameFiles gameFiles;
   AttachParentConsole();
   CReport report;  // the process's sink: every run's engine tells through it
   WriteConsoleAsText();

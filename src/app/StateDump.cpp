@@ -6,7 +6,7 @@
 #include "app/DevHooks.h"
 #include "app/Engine.h"
 #include "platform/FileSystem.h"
-#include "platform/JsonText.h"
+#include "util/JsonText.h"
 #include "platform/MessageBox.h"
 #include "platform/OutputFile.h"
 #include "platform/Sjis.h"

@@ -1,6 +1,6 @@
 #include "dev/DevTools.h"
 
-#include "platform/JsonText.h"
+#include "util/JsonText.h"
 #include "platform/Sjis.h"
 #include "platform/Timer.h"
 #include "platform/VirtualKeys.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Glyphs.h"
+#include "graphics/text/Glyphs.h"
 #include "platform/Sjis.h"
 #include "platform/VirtualKeys.h"
 #include "script/GameSystem.h"

@@ -77,6 +77,14 @@ struct SSceneEdge {
   std::string option;  // empty: no choice between them
 };
 
+// The options a bound left unplayed at the choices of one scene, and the shortest path that
+// takes one of them (its option last).
+struct SCutBranches {
+  SScene scene;
+  int64_t branches = 0;
+  ChoicePath path;
+};
+
 struct SExploreReport {
   std::string game;            // the game folder as given
   CMessageCatalogue catalogue;
@@ -86,6 +94,11 @@ struct SExploreReport {
   bool stateLimitReached = false;
   int64_t maxMemoryMb = 0;     // the --max-memory bound; 0 = none
   bool memoryLimitReached = false;
+  // Breadth first turned to the newest branches when the bounds could no longer hold the
+  // branches still open, so that the deepest paths are played to their endings: the states
+  // explored by then (0: it never did).
+  int64_t deepenedAt = 0;
+  std::vector<SCutBranches> cut;  // when a bound stopped it, in the order the scenes were found
   std::vector<SEnding> endings;
   std::vector<SProblem> problems;
   std::vector<SMissingVoice> missingVoices;

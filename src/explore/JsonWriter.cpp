@@ -1,6 +1,6 @@
 #include "explore/JsonWriter.h"
 
-#include "platform/JsonText.h"
+#include "util/JsonText.h"
 
 std::string CJsonWriter::Escape(const std::string& value) { return JsonQuoted(value); }
 

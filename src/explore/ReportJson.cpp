@@ -61,6 +61,24 @@ std::string FormatReportJson(const SExploreReport& report) {
     json.Key("memoryLimitReached");
     json.Bool(true);
   }
+  if (report.deepenedAt > 0) {
+    json.Key("deepenedAt");
+    json.Number(report.deepenedAt);
+  }
+  if (!report.cut.empty()) {
+    json.Key("cut");
+    json.BeginArray();
+    for (const SCutBranches& cut : report.cut) {
+      json.BeginObject();
+      WriteScene(json, cut.scene);
+      json.Key("branches");
+      json.Number(cut.branches);
+      json.Key("choices");
+      json.StringArray(cut.path);
+      json.EndObject();
+    }
+    json.EndArray();
+  }
   json.Key("errors");
   json.Bool(ReportHasErrors(report));
 

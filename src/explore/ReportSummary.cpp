@@ -47,6 +47,12 @@ std::string FormatReportSummary(const SExploreReport& report) {
     out += " (stopped at --max-memory " + std::to_string(report.maxMemoryMb) +
            " MB, the memory the branches still to play took: not every branch was played)";
   out += "\n";
+  if (report.deepenedAt > 0)
+    out += "the bound neared after " + std::to_string(report.deepenedAt) +
+           " states: from there the newest branches were played first, so that the deepest paths reached their ends\n";
+  for (const SCutBranches& cut : report.cut)
+    out += "not played: " + std::to_string(cut.branches) + (cut.branches == 1 ? " branch" : " branches") + " from " +
+           SceneText(cut.scene) + ", the shortest " + PathText(cut.path) + "\n";
 
   out += std::to_string(report.endings.size()) + (report.endings.size() == 1 ? " ending\n" : " endings\n");
   for (const SEnding& ending : report.endings)

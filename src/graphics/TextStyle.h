@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "graphics/Rect.h"
-#include "platform/Glyphs.h"
+#include "graphics/text/Glyphs.h"
 
 class CSurface;
 

@@ -114,7 +114,8 @@ bool CLayer::LoadRecordImages(const uint8_t* record, uint32_t length, CSurface* 
   if (!record || !ReadLayout(record, length, layout)) return true;  // the layer will be cleared
   for (int i = 0; i < kLayerImageCount; ++i) {
     if (layout.imageLength[i] == 0) continue;
-    images[i].LoadRecord(record + layout.imageOffset[i], layout.imageLength[i]);
+    // LoadRecord draws the plain, text and frame images again once they are moved in.
+    images[i].LoadRecordRedrawn(record + layout.imageOffset[i], layout.imageLength[i]);
     *pixels += int64_t(images[i].PixelCount());
     if (*pixels > limit) return false;
   }
@@ -179,11 +180,10 @@ void CLayer::RebuildImages(int index) {
       DrawText(*image, style, px, py, 0, kLayerTextLimit);
     }
   } else if (image->kind >= KindFrame && image->kind <= KindFrame + 3) {
-    // The panel is drawn again as it was made, but whether it shows stays as it was saved: a
-    // button's lit panel, hidden while the button was at rest, would otherwise show over its
-    // normal one until the pointer moved.
+    // The panel is drawn again as it was made (MakeFramePanel clears it first), but whether it
+    // shows stays as it was saved: a button's lit panel, hidden while the button was at rest,
+    // would otherwise show over its normal one until the pointer moved.
     const bool visible = image->IsVisible();
-    image->Fill(0);
     image->x = 0;
     image->y = 0;
     MakeFramePanel(*this, index, nullptr, int(image->kind - KindFrame));

@@ -6,7 +6,7 @@
 
 #include "movie/MovieDecoder.h"
 #include "movie/MovieSound.h"
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "resources/PathMap.h"

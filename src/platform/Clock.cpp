@@ -7,20 +7,13 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/PlatformState.h"
+
 namespace {
 
-struct SClockState {
-  std::mutex lock;
-  bool virtualClock = false;
-  uint64_t virtualMs = 0;
-  int64_t startDays = 0;      // days since 1970-01-01 of the virtual start
-  int64_t startMsOfDay = 0;   // time of day of the virtual start
-};
+using SClockState = CPlatform::SClockState;
 
-SClockState& State() {
-  static SClockState state;
-  return state;
-}
+SClockState& State() { return CurrentPlatform().clock; }
 
 const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 

@@ -5,17 +5,12 @@
 #include <mutex>
 #include <string>
 
+#include "platform/PlatformState.h"
 #include "platform/Sjis.h"
 
 namespace {
 
-struct SMessageBoxState {
-  std::mutex lock;
-  MessageBoxBackEnd backEnd;
-  std::deque<int> answers;
-  std::vector<SMessageBoxRecord> history;
-  long long inARow = 0;  // copies of the last box shown in a row
-};
+using SMessageBoxState = CPlatform::SMessageBoxState;
 
 bool SameBox(const SMessageBoxRecord& a, const SMessageBoxRecord& b) {
   return a.style == b.style && a.answer == b.answer && a.caption == b.caption && a.text == b.text;
@@ -26,10 +21,7 @@ bool IsPowerOfTen(long long n) {
   return n == 1;
 }
 
-SMessageBoxState& State() {
-  static SMessageBoxState state;
-  return state;
-}
+SMessageBoxState& State() { return CurrentPlatform().boxes; }
 
 }  // namespace
 

@@ -6,20 +6,13 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/PlatformState.h"
+
 namespace {
 
-struct SQueue {
-  std::mutex lock;
-  std::condition_variable ready;
-  std::deque<SMessage> messages;
-};
+using SQueue = CPlatform::SQueueState;
 
-SQueue& Queue() {
-  static SQueue queue;
-  return queue;
-}
-
-std::atomic<void (*)()> g_waker{nullptr};
+SQueue& Queue() { return CurrentPlatform().queue; }
 
 }  // namespace
 
@@ -30,10 +23,10 @@ void PostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
     q.messages.push_back(SMessage{id, wParam, lParam});
   }
   q.ready.notify_one();
-  if (void (*waker)() = g_waker.load()) waker();
+  if (void (*waker)() = q.waker.load()) waker();
 }
 
-void SetPostWaker(void (*waker)()) { g_waker = waker; }
+void SetPostWaker(void (*waker)()) { Queue().waker = waker; }
 
 bool QueueEmpty() {
   SQueue& q = Queue();

@@ -1,12 +1,10 @@
 #include "platform/Platform.h"
 
+#include "platform/PlatformState.h"
 #include "platform/Speech.h"
 #include "platform/Timer.h"
 
 namespace {
-
-// The driver that was started, so that StopPlatform stops that one.
-const SPlatformDriver* g_started = nullptr;
 
 void Uninstall() {
   SetSpeechBackEnd(nullptr);
@@ -24,14 +22,16 @@ bool StartPlatform(const SPlatformDriver& driver, const SPlatformOptions& option
   SetSpeechBackEnd(driver.speech);
   if (driver.messageBox) SetMessageBoxBackEnd(driver.messageBox);
   CMMTimer::SetManualEvents(driver.manualTimer);
-  g_started = &driver;
+  // The driver that was started, so that StopPlatform stops that one.
+  CurrentPlatform().started = &driver;
   return true;
 }
 
 void StopPlatform() {
-  if (!g_started) return;
-  const SPlatformDriver& driver = *g_started;
-  g_started = nullptr;
+  const SPlatformDriver*& started = CurrentPlatform().started;
+  if (!started) return;
+  const SPlatformDriver& driver = *started;
+  started = nullptr;
   if (driver.closeAudio) driver.closeAudio();
   Uninstall();
   if (driver.stop) driver.stop();

@@ -6,12 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
-namespace {
-
-std::mutex g_processLock;
-std::function<void(int&)> g_exitHandler;
-
-}  // namespace
+#include "platform/PlatformState.h"
 
 std::vector<std::string> SplitParameters(const std::string& line) {
   std::vector<std::string> out;
@@ -42,8 +37,9 @@ std::vector<std::string> SplitParameters(const std::string& line) {
 void ExitProcess(int code) {
   std::function<void(int&)> handler;
   {
-    std::lock_guard<std::mutex> lock(g_processLock);
-    handler = g_exitHandler;
+    CPlatform::SProcessState& process = CurrentPlatform().process;
+    std::lock_guard<std::mutex> lock(process.lock);
+    handler = process.exitHandler;
   }
   if (handler) handler(code);
   // Ends at once, as the engine's fatal paths always did: other threads (sound streaming, the
@@ -54,6 +50,7 @@ void ExitProcess(int code) {
 }
 
 void SetExitHandler(std::function<void(int& code)> handler) {
-  std::lock_guard<std::mutex> lock(g_processLock);
-  g_exitHandler = std::move(handler);
+  CPlatform::SProcessState& process = CurrentPlatform().process;
+  std::lock_guard<std::mutex> lock(process.lock);
+  process.exitHandler = std::move(handler);
 }

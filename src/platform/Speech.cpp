@@ -7,7 +7,10 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <memory>
 #include <thread>
+
+#include "platform/PlatformState.h"
 
 namespace {
 
@@ -18,12 +21,10 @@ struct SUtterance {
   bool interrupt = false;
 };
 
-struct SSpeechState {
-  const SSpeechBackEnd* backEnd = nullptr;
-  bool on = false;
-  std::vector<std::string> spoken;
-  // The thread that talks to the service, and what waits for it.
-  std::thread worker;
+// What the engine thread and the thread that talks to the service share. The thread holds it too:
+// a service that does not answer keeps its thread, and what the thread uses, after the platform
+// let go of it.
+struct SSpeechChannel {
   std::mutex lock;
   std::condition_variable wake;
   std::condition_variable finished;
@@ -32,13 +33,8 @@ struct SSpeechState {
   bool done = false;
 };
 
-SSpeechState& State() {
-  static SSpeechState state;
-  return state;
-}
-
-void Work(const SSpeechBackEnd* backEnd) {
-  SSpeechState& s = State();
+void Work(const SSpeechBackEnd* backEnd, std::shared_ptr<SSpeechChannel> channel) {
+  SSpeechChannel& s = *channel;
   const bool open = backEnd->open && backEnd->open();
   for (;;) {
     SUtterance next;
@@ -57,15 +53,52 @@ void Work(const SSpeechBackEnd* backEnd) {
   s.finished.notify_all();
 }
 
-void Send(const std::string& text, bool interrupt) {
-  SSpeechState& s = State();
-  if (!s.worker.joinable()) return;
-  {
-    std::lock_guard<std::mutex> guard(s.lock);
-    if (interrupt) s.queue.clear();
-    s.queue.push_back({text, interrupt});
+}  // namespace
+
+// The speech service's state, the platform's.
+struct SSpeechState {
+  ~SSpeechState() { Close(); }
+
+  void Send(const std::string& text, bool interrupt) {
+    if (!worker.joinable()) return;
+    {
+      std::lock_guard<std::mutex> guard(channel->lock);
+      if (interrupt) channel->queue.clear();
+      channel->queue.push_back({text, interrupt});
+    }
+    channel->wake.notify_one();
   }
-  s.wake.notify_one();
+
+  void Close() {
+    if (!worker.joinable()) return;
+    std::unique_lock<std::mutex> guard(channel->lock);
+    channel->stop = true;
+    channel->queue.clear();
+    channel->wake.notify_all();
+    // A service that does not answer keeps its thread: the process goes on (or ends) without it.
+    if (channel->finished.wait_for(guard, kLetGoWait, [&] { return channel->done; })) {
+      guard.unlock();
+      worker.join();
+    } else {
+      guard.unlock();
+      worker.detach();
+    }
+  }
+
+  const SSpeechBackEnd* backEnd = nullptr;
+  bool on = false;
+  std::vector<std::string> spoken;
+  // The thread that talks to the service, and what it shares with the engine thread.
+  std::thread worker;
+  std::shared_ptr<SSpeechChannel> channel;
+};
+
+namespace {
+
+SSpeechState& State() {
+  std::shared_ptr<SSpeechState>& speech = CurrentPlatform().speech;
+  if (!speech) speech = std::make_shared<SSpeechState>();
+  return *speech;
 }
 
 }  // namespace
@@ -80,15 +113,14 @@ void SetSpeechBackEnd(const SSpeechBackEnd* backEnd) {
 bool SetSpeaking(bool on) {
   SSpeechState& s = State();
   if (!on) {
-    if (s.on) Send("", true);  // whatever is being said stops with it
+    if (s.on) s.Send("", true);  // whatever is being said stops with it
     s.on = false;
     return true;
   }
   s.on = true;
   if (!s.worker.joinable() && s.backEnd) {
-    s.stop = false;
-    s.done = false;
-    s.worker = std::thread(Work, s.backEnd);
+    s.channel = std::make_shared<SSpeechChannel>();
+    s.worker = std::thread(Work, s.backEnd, s.channel);
   }
   return s.worker.joinable();
 }
@@ -101,22 +133,7 @@ void Speak(const std::string& utf8, bool interrupt) {
   SSpeechState& s = State();
   if (!s.on || utf8.empty()) return;
   s.spoken.push_back(utf8);
-  Send(utf8, interrupt);
+  s.Send(utf8, interrupt);
 }
 
-void CloseSpeech() {
-  SSpeechState& s = State();
-  if (!s.worker.joinable()) return;
-  std::unique_lock<std::mutex> guard(s.lock);
-  s.stop = true;
-  s.queue.clear();
-  s.wake.notify_all();
-  // A service that does not answer keeps its thread: the process goes on (or ends) without it.
-  if (s.finished.wait_for(guard, kLetGoWait, [&] { return s.done; })) {
-    guard.unlock();
-    s.worker.join();
-  } else {
-    guard.unlock();
-    s.worker.detach();
-  }
-}
+void CloseSpeech() { State().Close(); }

@@ -4,13 +4,7 @@
 #include <chrono>
 
 #include "platform/MessageQueue.h"
-
-namespace {
-
-std::atomic<bool> g_manualEvents{false};
-uint32_t g_nextEventId = 1;
-
-}  // namespace
+#include "platform/PlatformState.h"
 
 STimerCaps PlatformTimerCaps() { return STimerCaps{}; }
 
@@ -30,7 +24,7 @@ bool CMMTimer::Setup(uint32_t resolution, const STimerCaps& caps) {
 
 void CMMTimer::Start(uint32_t delayMs, TimerCallback callback) {
   Kill();
-  eventId_ = g_nextEventId++;
+  eventId_ = CurrentPlatform().timer.nextEventId++;
   ticks_.store(0);
   running_.store(true);
   if (!ManualEvents()) {
@@ -89,7 +83,7 @@ void CMMTimer::ThreadMain(uint32_t delayMs, TimerCallback callback) {
   }
 }
 
-void CMMTimer::SetManualEvents(bool manual) { g_manualEvents.store(manual); }
-bool CMMTimer::ManualEvents() { return g_manualEvents.load(); }
+void CMMTimer::SetManualEvents(bool manual) { CurrentPlatform().timer.manualEvents.store(manual); }
+bool CMMTimer::ManualEvents() { return CurrentPlatform().timer.manualEvents.load(); }
 
 

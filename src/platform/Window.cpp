@@ -6,40 +6,16 @@
 #include <mutex>
 
 #include "platform/MessageQueue.h"
+#include "platform/PlatformState.h"
 #include "platform/Sjis.h"
 
 namespace {
 
-struct SWindowState {
-  SWindowBackEnd backEnd;
-  bool exists = false;
-  bool fullScreen = false;
-  bool captured = false;
-  bool acceptFiles = false;
-  int clientWidth = 0;
-  int clientHeight = 0;
-  uint64_t presents = 0;
-  WindowProcedure procedure = nullptr;
-  PresentOverlay overlay;
-};
+using SWindowState = CPlatform::SWindowState;
+using SDropState = CPlatform::SDropState;
 
-SWindowState& State() {
-  static SWindowState state;
-  return state;
-}
-
-// Drops come from the back end's event pump (engine thread) but are guarded anyway.
-struct SDropState {
-  std::mutex lock;
-  uintptr_t nextId = 1;
-  std::map<uintptr_t, std::vector<std::string>> drops;
-  TypedTextSink sink = nullptr;
-};
-
-SDropState& Drops() {
-  static SDropState state;
-  return state;
-}
+SWindowState& State() { return CurrentPlatform().window; }
+SDropState& Drops() { return CurrentPlatform().drops; }
 
 }  // namespace
 

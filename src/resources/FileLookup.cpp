@@ -7,14 +7,12 @@
 #include "resources/Archive.h"
 #include "resources/ArchiveDamage.h"
 #include "resources/DiskFile.h"
+#include "resources/GameFiles.h"
 #include "resources/PathMap.h"
 
 namespace {
 
-std::function<std::string(const char*)>& MacroHook() {
-  static std::function<std::string(const char*)> hook;
-  return hook;
-}
+std::function<std::string(const char*)>& MacroHook() { return CurrentGameFiles().macroHook; }
 
 bool HasPrefix(const char* name, const std::string& prefix) {
   return std::strncmp(name, prefix.c_str(), prefix.size()) == 0;

@@ -1,13 +1,11 @@
 #include <memory>
 
 #include "resources/Archive.h"
+#include "resources/GameFiles.h"
 
 namespace {
 
-std::unique_ptr<CArcFile>& Slot(int i) {
-  static std::unique_ptr<CArcFile> slots[kArcMountSlots];
-  return slots[i];
-}
+std::unique_ptr<CArcFile>& Slot(int i) { return CurrentGameFiles().mounts[i]; }
 
 }  // namespace
 

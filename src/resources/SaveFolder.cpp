@@ -8,19 +8,14 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessStart.h"
 #include "platform/Sjis.h"
+#include "resources/GameFiles.h"
 #include "resources/PathMap.h"
 
 namespace {
 
-std::string& Folder() {
-  static std::string folder;
-  return folder;
-}
+std::string& Folder() { return CurrentGameFiles().saveFolder; }
 
-bool& WriteFailureTold() {
-  static bool told = false;
-  return told;
-}
+bool& WriteFailureTold() { return CurrentGameFiles().writeFailureTold; }
 
 bool MakeFolder(const std::string& path) {
   std::error_code error;

@@ -11,8 +11,8 @@
 
 #include "resources/DiskFile.h"
 #include "sound/MemorySource.h"
-#include "platform/PcmConverter.h"
-#include "platform/PcmFormat.h"
+#include "audio/PcmConverter.h"
+#include "audio/PcmFormat.h"
 
 struct OggVorbis_File;
 struct vorbis_info;

@@ -17,9 +17,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 #include "sound/OggStream.h"
-#include "platform/PcmFormat.h"
+#include "audio/PcmFormat.h"
 #include "sound/WaveReader.h"
 
 enum : uint8_t {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 #include "platform/MessageBox.h"
 #include "platform/Report.h"
 #include "resources/FileLookup.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "resources/ByteOrder.h"
-#include "platform/PcmConverter.h"
+#include "audio/PcmConverter.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "resources/DiskFile.h"
-#include "platform/PcmConverter.h"
-#include "platform/PcmFormat.h"
+#include "audio/PcmConverter.h"
+#include "audio/PcmFormat.h"
 
 class CWaveReader {
  public:

@@ -5,7 +5,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
-#include "platform/headless/DriveFile.h"
+#include "app/DriveFile.h"
 
 TEST(DriveFile, ParsesEveryDirective) {
   const std::string text =

@@ -3,8 +3,10 @@
 // folder of the player's settings of its own) with the games run on it, keys and clicks through
 // xdotool, the screen taken with ImageMagick, and small helpers for pictures and dumps.
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -88,7 +90,9 @@ class CDesktop {
     // The player's settings (the window's place) are the desktop's own, never the machine's.
     env.insert(env.begin(), "XDG_CONFIG_HOME=" + configDir);
     env.push_back("ASAN_OPTIONS=detect_leaks=0");
-    return Spawn(all, env, logPath);
+    lastLog = logPath;
+    lastPid = Spawn(all, env, logPath);
+    return lastPid;
   }
   // The engine's window once it is mapped. A search can fail at once when a window it looks at
   // goes away meanwhile (the manager's frames come and go): it is asked again until the deadline.
@@ -96,7 +100,14 @@ class CDesktop {
     const auto deadline = std::chrono::steady_clock::now() + Scaled(20000);
     for (;;) {
       const std::string id = Capture(xenv + "xdotool search --onlyvisible --name '^velmora$' 2>/dev/null | head -1");
-      if (!id.empty() || std::chrono::steady_clock::now() > deadline) return id;
+      if (!id.empty()) return id;
+      if (std::chrono::steady_clock::now() > deadline) {
+        // What the engine did instead, for the test's failure to say.
+        std::fprintf(stderr, "no velmora window on %s; the engine %s; its output:\n%s\n", x.display.c_str(),
+                     lastPid > 0 && kill(lastPid, 0) == 0 ? "still runs" : "has ended", ReadText(lastLog).c_str());
+        std::system((xenv + "xwininfo -root -tree >&2").c_str());
+        return id;
+      }
       Pause(200);
     }
   }
@@ -127,6 +138,8 @@ class CDesktop {
   CWindowManager wm;
   std::string xenv;
   std::string configDir;
+  std::string lastLog;  // the output of the game run last, and its process
+  pid_t lastPid = -1;
 };
 
 // A game that reads and writes its system data file and waits for a click.

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "Desktop.h"
-#include "platform/BoxLayout.h"
+#include "ui/BoxLayout.h"
 
 
 TEST(Desktop, TheQuitQuestionShowsCancelPlaysOnAndOkEndsWithZero) {

@@ -224,14 +224,32 @@ TEST(ExploreRun, BothOrdersFindTheSame) {
 }
 
 // Sixteen choices in a row, every answer kept, take far more than the bound of states: breadth
-// first spends it on the first choices and reaches no ending, depth first plays the first path
-// to its end at once. A tight memory bound stops breadth first and says so.
+// first plays the first choices widely until the branches still open outnumber the states left,
+// then the newest first, so that it still reaches the ending and says where it cut; depth first
+// plays the first path to its end at once. A tight memory bound stops breadth first and says so.
 TEST(ExploreRun, DepthFirstReachesTheEndOfADeepGameAndMemoryBoundsBreadthFirst) {
   SExploreOptions breadth;
   breadth.maxStates = 2000;
   const SExploreReport wide = Explore(kGames + "/choices16", breadth);
   EXPECT_TRUE(wide.stateLimitReached);
-  EXPECT_TRUE(wide.endings.empty());
+  ASSERT_EQ(wide.endings.size(), 1u);
+  EXPECT_EQ(wide.endings[0].path.size(), 16u);
+  // About five states a choice: breadth first had played every path of the first seven choices.
+  EXPECT_GT(wide.deepenedAt, 1000);
+  EXPECT_LT(wide.deepenedAt, 2000);
+  ASSERT_FALSE(wide.cut.empty());
+  int64_t cutBranches = 0;
+  for (const SCutBranches& cut : wide.cut) {
+    cutBranches += cut.branches;
+    EXPECT_EQ(cut.scene.label.substr(0, 1), "Q") << cut.scene.label;  // options of a choice
+    ASSERT_FALSE(cut.path.empty());
+    EXPECT_EQ(cut.path.size(), size_t(std::stoi(cut.scene.label.substr(1)))) << cut.scene.label;
+  }
+  EXPECT_GT(cutBranches, 100);
+  const std::string wideJson = FormatReportJson(wide);
+  EXPECT_NE(wideJson.find("\"deepenedAt\": " + std::to_string(wide.deepenedAt)), std::string::npos);
+  EXPECT_NE(wideJson.find("\"cut\": ["), std::string::npos);
+  EXPECT_NE(FormatReportSummary(wide).find("not played: "), std::string::npos);
 
   SExploreOptions depth = breadth;
   depth.depthFirst = true;
@@ -250,12 +268,19 @@ TEST(ExploreRun, DepthFirstReachesTheEndOfADeepGameAndMemoryBoundsBreadthFirst) 
   EXPECT_FALSE(bounded.stateLimitReached);
   EXPECT_GT(bounded.statesExplored, 100);
   EXPECT_LT(bounded.statesExplored, 20000);
+  EXPECT_GT(bounded.deepenedAt, 0);
+  EXPECT_EQ(bounded.endings.size(), 1u);
   EXPECT_NE(FormatReportSummary(bounded).find("--max-memory 1 MB"), std::string::npos);
   const std::string json = FormatReportJson(bounded);
   EXPECT_NE(json.find("\"memoryLimitReached\": true"), std::string::npos);
   EXPECT_NE(json.find("\"maxMemory\": 1"), std::string::npos);
   // A report the bound did not stop says nothing of it, as reports always were.
-  EXPECT_EQ(FormatReportJson(wide).find("memoryLimitReached"), std::string::npos);
+  EXPECT_EQ(wideJson.find("memoryLimitReached"), std::string::npos);
+  const SExploreReport whole = Explore(kGames + "/chain");
+  EXPECT_EQ(whole.deepenedAt, 0);
+  for (const char* key : {"memoryLimitReached", "deepenedAt", "\"cut\""})
+    EXPECT_EQ(FormatReportJson(whole).find(key), std::string::npos) << key;
+  EXPECT_EQ(FormatReportSummary(whole).find("not played"), std::string::npos);
 }
 
 TEST(ExploreRun, WatchdogsStopALoopWithoutAWaitAndABranchWithoutLines) {

@@ -11,7 +11,7 @@
 
 #include "MovieClip.h"
 #include "movie/MoviePlayer.h"
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 #include "platform/MessageQueue.h"
 #include "platform/Window.h"
 #include "platform/headless/AudioVirtualOutput.h"

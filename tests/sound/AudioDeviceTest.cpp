@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 #include "platform/headless/AudioVirtualOutput.h"
 #include "platform/headless/AudioWaveWriter.h"
 

@@ -9,7 +9,7 @@
 #include "SoundFixture.h"
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
-#include "platform/PcmConverter.h"
+#include "audio/PcmConverter.h"
 #include "sound/WaveReader.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Glyphs.h"
+#include "graphics/text/Glyphs.h"
 #include "platform/MessageBox.h"
 #include "platform/Sjis.h"
 

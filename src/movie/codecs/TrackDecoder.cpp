@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

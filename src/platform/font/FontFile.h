@@ -1,5 +1,5 @@
 #pragma once
-// Opening a face of a font file (internal to platform/font). Paths are disk paths in UTF-8; on
+// Opening a face of a font file (for the glyphs of graphics/text). Paths are disk paths in UTF-8; on
 // Windows the file is opened by its wide name (FreeType's own opening takes narrow names in the
 // ANSI code page there, which cannot name most folders of a Japanese or Chinese user).
 

@@ -1,5 +1,5 @@
 #pragma once
-// Finding the file of an installed font family (internal to platform/font): fontconfig on
+// Finding the file of an installed font family, for the glyphs of graphics/text: fontconfig on
 // POSIX, the Fonts folder and the registry on Windows.
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 #include "platform/FileSystem.h"
 
 namespace {

@@ -10,12 +10,14 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "platform/PlatformState.h"
+
 namespace {
 
-std::atomic<bool> g_raiseRequested{false};
 const char kRaiseRequest[] = "raise";
 
 // The abstract address: a leading NUL, then the name, the user id and the display, so that the
@@ -37,12 +39,12 @@ socklen_t MakeAddress(const char* name, sockaddr_un& addr) {
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
 }
 
-void ServeRaiseRequests(int listener) {
+void ServeRaiseRequests(int listener, std::atomic<bool>* raiseRequested) {
   for (;;) {
     const int peer = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (peer < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
-      return;
+      return;  // the lock was let go (shutdown) or the socket failed
     }
     // Only a copy run by the same user may ask for the window.
     ucred cred{};
@@ -54,7 +56,7 @@ void ServeRaiseRequests(int listener) {
     ssize_t got = 0;
     if (sameUser && poll(&p, 1, 1000) > 0) got = read(peer, buffer, sizeof buffer - 1);
     if (got > 0 && std::strncmp(buffer, kRaiseRequest, sizeof kRaiseRequest - 1) == 0) {
-      g_raiseRequested.store(true);
+      raiseRequested->store(true);
     }
     close(peer);
   }
@@ -72,8 +74,16 @@ EInstanceResult AcquireInstanceLock(const char* name) {
       close(listener);
       return InstanceFailed;
     }
-    // The listener lives as long as the process; the kernel frees the name when it ends.
-    std::thread(ServeRaiseRequests, listener).detach();
+    // The lock is the platform's: it is let go (and the name freed) when the platform is
+    // destroyed, or by the kernel when the process ends first.
+    CPlatform::SInstanceState& instance = CurrentPlatform().instance;
+    if (instance.release) instance.release();
+    auto server = std::make_shared<std::thread>(ServeRaiseRequests, listener, &instance.raiseRequested);
+    instance.release = [listener, server] {
+      shutdown(listener, SHUT_RDWR);  // ends the accept the thread waits in
+      if (server->joinable()) server->join();
+      close(listener);
+    };
     return InstanceFirst;
   }
   const int bindError = errno;
@@ -90,4 +100,4 @@ EInstanceResult AcquireInstanceLock(const char* name) {
   return InstanceOther;
 }
 
-bool TakeRaiseRequest() { return g_raiseRequested.exchange(false); }
+bool TakeRaiseRequest() { return CurrentPlatform().instance.raiseRequested.exchange(false); }

@@ -11,12 +11,13 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/PlatformState.h"
+
 extern char** environ;
 
 namespace {
 
-std::mutex g_openerLock;
-std::string g_opener = "xdg-open";
+constexpr const char kDefaultOpener[] = "xdg-open";
 
 bool IsUrl(const std::string& target) {
   size_t colon = target.find("://");
@@ -79,8 +80,9 @@ bool OpenTarget(const std::string& target, const std::vector<std::string>& args,
   if (target.empty()) return false;
   std::string opener;
   {
-    std::lock_guard<std::mutex> lock(g_openerLock);
-    opener = g_opener;
+    CPlatform::SProcessState& process = CurrentPlatform().process;
+    std::lock_guard<std::mutex> lock(process.lock);
+    opener = process.opener.empty() ? kDefaultOpener : process.opener;
   }
   std::vector<std::string> argv;
   if (!IsUrl(target) && (IsExecutableFile(target) || IsProgramOnPath(target))) {
@@ -97,6 +99,7 @@ bool OpenTarget(const std::string& target, const std::vector<std::string>& args,
 }
 
 void SetDocumentOpener(const std::string& program) {
-  std::lock_guard<std::mutex> lock(g_openerLock);
-  g_opener = program.empty() ? "xdg-open" : program;
+  CPlatform::SProcessState& process = CurrentPlatform().process;
+  std::lock_guard<std::mutex> lock(process.lock);
+  process.opener = program;
 }

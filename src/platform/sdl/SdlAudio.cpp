@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlAudio.h"
 
+#include "platform/sdl/SdlState.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -39,26 +41,21 @@ class CQuietStderr {
 // Closing SDL's audio waits for its device watcher (ALSA's looks every tenth of a second). After
 // a failed open nothing of the audio is in use, so it closes on a thread of its own while the game
 // starts; the thread is waited for before the audio opens again and before SDL stops.
-struct SAudioCloser {
-  std::thread thread;
-  ~SAudioCloser() { Finish(); }
-  void Start() {
-    Finish();
-    thread = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
-  }
-  void Finish() {
-    if (thread.joinable()) thread.join();
-  }
-};
-SAudioCloser g_closer;
+void StartAudioClose() {
+  FinishAudioClose();
+  Sdl().audioCloser = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+}
 
 }  // namespace
 
-void FinishAudioClose() { g_closer.Finish(); }
+void FinishAudioClose() {
+  std::thread& closer = Sdl().audioCloser;
+  if (closer.joinable()) closer.join();
+}
 
 bool CSdlAudio::Open() {
   if (deviceId != 0) return true;
-  g_closer.Finish();
+  FinishAudioClose();
   CQuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   subsystemStarted = true;
@@ -74,7 +71,7 @@ bool CSdlAudio::Open() {
   deviceId = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (deviceId == 0) {
     subsystemStarted = false;
-    g_closer.Start();
+    StartAudioClose();
     return false;
   }
   SetAudioDevice(&device);

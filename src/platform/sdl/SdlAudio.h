@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 
 class CSdlAudio {
  public:

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/BoxLayout.h"
+#include "ui/BoxLayout.h"
 #include "platform/QuitSignal.h"
 #include "platform/ScreenSize.h"
 #include "platform/Sjis.h"

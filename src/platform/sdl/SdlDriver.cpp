@@ -4,21 +4,21 @@
 
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackEnd.h"
+#include "platform/sdl/SdlState.h"
 
 namespace {
 
-// The open output; it lives from openAudio to closeAudio.
-std::unique_ptr<CSdlAudio> g_audio;
-
+// The open output lives from openAudio to closeAudio.
 bool OpenAudio() {
-  if (!g_audio) g_audio = std::make_unique<CSdlAudio>();
-  if (g_audio->Open()) return true;
-  g_audio.reset();
+  std::unique_ptr<CSdlAudio>& audio = Sdl().audio;
+  if (!audio) audio = std::make_unique<CSdlAudio>();
+  if (audio->Open()) return true;
+  audio.reset();
   return false;
 }
 
 void CloseAudio() {
-  g_audio.reset();
+  Sdl().audio.reset();
   FinishAudioClose();
 }
 

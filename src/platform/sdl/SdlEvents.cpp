@@ -38,7 +38,7 @@ intptr_t PicturePoint(int windowX, int windowY) {
 }  // namespace
 
 void HandleMainWindowEvent(const SDL_WindowEvent& e) {
-  if (!g_sdl.window || e.windowID != SDL_GetWindowID(g_sdl.window)) return;
+  if (!Sdl().window || e.windowID != SDL_GetWindowID(Sdl().window)) return;
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE:
       // SDL_QUIT follows for the last window; the close request is posted once from there.
@@ -62,9 +62,9 @@ void HandleMainWindowEvent(const SDL_WindowEvent& e) {
 }
 
 void PumpSdlEvents() {
-  if (TakeRaiseRequest() && g_sdl.window) {
-    if (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(g_sdl.window);
-    SDL_RaiseWindow(g_sdl.window);
+  if (TakeRaiseRequest() && Sdl().window) {
+    if (SDL_GetWindowFlags(Sdl().window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(Sdl().window);
+    SDL_RaiseWindow(Sdl().window);
   }
   PlaceAgainIfDue();
   ExpireNotice();
@@ -107,7 +107,7 @@ void PumpSdlEvents() {
       }
       case SDL_DROPFILE:
         if (e.drop.file) {
-          if (g_sdl.acceptFiles) PostDroppedFiles({std::string(e.drop.file)});
+          if (Sdl().acceptFiles) PostDroppedFiles({std::string(e.drop.file)});
           SDL_free(e.drop.file);
         }
         break;
@@ -123,11 +123,9 @@ void PumpSdlEvents() {
 
 namespace {
 
-Uint32 g_wakeEvent = 0;  // the event a post from another thread pushes to end the wait
-
 void WakeFromPost() {
   SDL_Event e{};
-  e.type = g_wakeEvent;
+  e.type = Sdl().wakeEvent;
   SDL_PushEvent(&e);
 }
 
@@ -135,13 +133,14 @@ void WakeFromPost() {
 
 void WaitSdlEvents(int timeoutMs) {
   // With a pad SDL has to poll for its input: the queue's short wait then serves.
-  if (SDL_NumJoysticks() > 0 || !g_sdl.window) {
+  if (SDL_NumJoysticks() > 0 || !Sdl().window) {
     WaitMessage(timeoutMs < 10 ? timeoutMs : 10);
     return;
   }
   if (WaitX11Events(timeoutMs)) return;
-  if (g_wakeEvent == 0) g_wakeEvent = SDL_RegisterEvents(1);
-  if (g_wakeEvent == static_cast<Uint32>(-1)) {
+  Uint32& wakeEvent = Sdl().wakeEvent;
+  if (wakeEvent == 0) wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent == static_cast<Uint32>(-1)) {
     WaitMessage(timeoutMs < 10 ? timeoutMs : 10);
     return;
   }
@@ -149,7 +148,7 @@ void WaitSdlEvents(int timeoutMs) {
   SetPostWaker(WakeFromPost);
   if (QueueEmpty()) SDL_WaitEventTimeout(nullptr, timeoutMs);
   SetPostWaker(nullptr);
-  SDL_FlushEvent(g_wakeEvent);
+  SDL_FlushEvent(wakeEvent);
 }
 
 int VirtualKeyFromSdlKey(int sym) {

@@ -38,17 +38,17 @@ inline uint32_t Over(uint32_t below, uint32_t above) {
 
 // The frame's rectangle: the picture, then every overlay shown over it.
 void ComposeFrame(const SPixelRect& r) {
-  const int w = g_sdl.pictureWidth;
+  const int w = Sdl().pictureWidth;
   for (int y = r.y; y < r.y + r.height; ++y) {
     const size_t row = static_cast<size_t>(y) * w;
-    std::memcpy(&g_sdl.frame[row + r.x], &g_sdl.picture[row + r.x], static_cast<size_t>(r.width) * 4);
+    std::memcpy(&Sdl().frame[row + r.x], &Sdl().picture[row + r.x], static_cast<size_t>(r.width) * 4);
   }
-  for (const SSdlOverlay& o : g_sdl.overlays) {
+  for (const SSdlOverlay& o : Sdl().overlays) {
     if (!o.shown) continue;
     const SPixelRect part = Intersect(r, o.where);
     for (int y = part.y; y < part.y + part.height; ++y) {
       const uint32_t* src = &o.pixels[static_cast<size_t>(y - o.where.y) * o.where.width + (part.x - o.where.x)];
-      uint32_t* dst = &g_sdl.frame[static_cast<size_t>(y) * w + part.x];
+      uint32_t* dst = &Sdl().frame[static_cast<size_t>(y) * w + part.x];
       for (int x = 0; x < part.width; ++x) dst[x] = Over(dst[x], src[x]);
     }
   }
@@ -56,10 +56,10 @@ void ComposeFrame(const SPixelRect& r) {
 
 // The window's surface in the scaler's terms; null when the window has none.
 SDL_Surface* WindowSurface() {
-  SDL_Surface* surface = SDL_GetWindowSurface(g_sdl.window);
+  SDL_Surface* surface = SDL_GetWindowSurface(Sdl().window);
   if (!surface) {
-    if (!g_sdl.framebufferSaid) std::fprintf(stderr, "velmora: the window cannot be drawn into: %s\n", SDL_GetError());
-    g_sdl.framebufferSaid = true;
+    if (!Sdl().framebufferSaid) std::fprintf(stderr, "velmora: the window cannot be drawn into: %s\n", SDL_GetError());
+    Sdl().framebufferSaid = true;
   }
   return surface;
 }
@@ -74,11 +74,11 @@ void ScaleInto(SDL_Surface* surface, const SPixelRect& out) {
   if (out.Empty()) return;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (DirectFormat(surface)) {
-    g_sdl.scaler.Scale(g_sdl.frame.data(), g_sdl.pictureWidth, static_cast<uint32_t*>(surface->pixels),
+    Sdl().scaler.Scale(Sdl().frame.data(), Sdl().pictureWidth, static_cast<uint32_t*>(surface->pixels),
                        surface->pitch / 4, out);
   } else {
     std::vector<uint32_t> staging(static_cast<size_t>(out.width) * out.height);
-    g_sdl.scaler.Scale(g_sdl.frame.data(), g_sdl.pictureWidth, staging.data(), out.width, out, out.x, out.y);
+    Sdl().scaler.Scale(Sdl().frame.data(), Sdl().pictureWidth, staging.data(), out.width, out, out.x, out.y);
     uint8_t* target = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(out.y) * surface->pitch +
                       static_cast<size_t>(out.x) * surface->format->BytesPerPixel;
     SDL_ConvertPixels(out.width, out.height, SDL_PIXELFORMAT_ARGB8888, staging.data(), out.width * 4,
@@ -88,7 +88,7 @@ void ScaleInto(SDL_Surface* surface, const SPixelRect& out) {
 }
 
 void FillBars(SDL_Surface* surface) {
-  const SPixelRect& p = g_sdl.scaler.Placement();
+  const SPixelRect& p = Sdl().scaler.Placement();
   const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
   const SDL_Rect bars[] = {{0, 0, surface->w, p.y},
                            {0, p.y + p.height, surface->w, surface->h - p.y - p.height},
@@ -101,63 +101,63 @@ void FillBars(SDL_Surface* surface) {
 }  // namespace
 
 bool WindowCanBeSeen() {
-  if (!g_sdl.window) return false;
-  const Uint32 flags = SDL_GetWindowFlags(g_sdl.window);
+  if (!Sdl().window) return false;
+  const Uint32 flags = SDL_GetWindowFlags(Sdl().window);
   return (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
 }
 
 void StartPicture(int width, int height) {
   // A new size starts from opaque black, as the screen does.
-  g_sdl.pictureWidth = width;
-  g_sdl.pictureHeight = height;
-  g_sdl.picture.assign(static_cast<size_t>(width) * height, 0xFF000000u);
-  g_sdl.frame = g_sdl.picture;
-  g_sdl.wholeFrameDue = true;
+  Sdl().pictureWidth = width;
+  Sdl().pictureHeight = height;
+  Sdl().picture.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  Sdl().frame = Sdl().picture;
+  Sdl().wholeFrameDue = true;
 }
 
 void StorePicture(const SScreenImage& screen, int left, int top, int right, int bottom) {
-  if (screen.width != g_sdl.pictureWidth || screen.height != g_sdl.pictureHeight) StartPicture(screen.width, screen.height);
+  if (screen.width != Sdl().pictureWidth || screen.height != Sdl().pictureHeight) StartPicture(screen.width, screen.height);
   for (int row = top; row < bottom; ++row) {
     const int sourceRow = screen.bottomUp ? screen.height - 1 - row : row;
     const uint32_t* src = screen.pixels + static_cast<size_t>(sourceRow) * screen.pitch + left;
-    std::memcpy(&g_sdl.picture[static_cast<size_t>(row) * screen.width + left], src, static_cast<size_t>(right - left) * 4);
+    std::memcpy(&Sdl().picture[static_cast<size_t>(row) * screen.width + left], src, static_cast<size_t>(right - left) * 4);
   }
 }
 
 void ShowFrame(const SPixelRect& pictureRect, bool full) {
-  if (!WindowCanBeSeen() || g_sdl.pictureWidth <= 0) {
-    g_sdl.wholeFrameDue = true;
+  if (!WindowCanBeSeen() || Sdl().pictureWidth <= 0) {
+    Sdl().wholeFrameDue = true;
     return;
   }
   SDL_Surface* surface = WindowSurface();
   if (!surface) return;
-  const SPixelRect q = g_sdl.scaler.Placement();
-  const bool resized = g_sdl.scaler.OutWidth() != surface->w || g_sdl.scaler.OutHeight() != surface->h;
-  g_sdl.scaler.Configure(g_sdl.pictureWidth, g_sdl.pictureHeight, surface->w, surface->h, g_sdl.options.filter);
-  const SPixelRect& p = g_sdl.scaler.Placement();
+  const SPixelRect q = Sdl().scaler.Placement();
+  const bool resized = Sdl().scaler.OutWidth() != surface->w || Sdl().scaler.OutHeight() != surface->h;
+  Sdl().scaler.Configure(Sdl().pictureWidth, Sdl().pictureHeight, surface->w, surface->h, Sdl().options.filter);
+  const SPixelRect& p = Sdl().scaler.Placement();
   // A window of a new size (or a picture of a new size) is drawn whole.
-  if (full || resized || g_sdl.wholeFrameDue || p.x != q.x || p.y != q.y || p.width != q.width ||
+  if (full || resized || Sdl().wholeFrameDue || p.x != q.x || p.y != q.y || p.width != q.width ||
       p.height != q.height) {
-    ComposeFrame({0, 0, g_sdl.pictureWidth, g_sdl.pictureHeight});
+    ComposeFrame({0, 0, Sdl().pictureWidth, Sdl().pictureHeight});
     FillBars(surface);
     ScaleInto(surface, p);
-    SDL_UpdateWindowSurface(g_sdl.window);
-    g_sdl.wholeFrameDue = false;
+    SDL_UpdateWindowSurface(Sdl().window);
+    Sdl().wholeFrameDue = false;
   } else {
-    const SPixelRect changed = Intersect(pictureRect, {0, 0, g_sdl.pictureWidth, g_sdl.pictureHeight});
+    const SPixelRect changed = Intersect(pictureRect, {0, 0, Sdl().pictureWidth, Sdl().pictureHeight});
     if (changed.Empty()) return;
     ComposeFrame(changed);
-    const SPixelRect out = g_sdl.scaler.OutputOf(changed);
+    const SPixelRect out = Sdl().scaler.OutputOf(changed);
     ScaleInto(surface, out);
     const SDL_Rect rect{out.x, out.y, out.width, out.height};
-    SDL_UpdateWindowSurfaceRects(g_sdl.window, &rect, 1);
+    SDL_UpdateWindowSurfaceRects(Sdl().window, &rect, 1);
   }
 }
 
-void ShowWholeFrame() { ShowFrame({0, 0, g_sdl.pictureWidth, g_sdl.pictureHeight}, true); }
+void ShowWholeFrame() { ShowFrame({0, 0, Sdl().pictureWidth, Sdl().pictureHeight}, true); }
 
 void SetOverlay(ESdlOverlay which, const std::vector<uint32_t>* pixels, const SPixelRect& where) {
-  SSdlOverlay& o = g_sdl.overlays[which];
+  SSdlOverlay& o = Sdl().overlays[which];
   SPixelRect touched = o.shown ? o.where : SPixelRect{};
   o.shown = pixels != nullptr && !where.Empty() &&
             pixels->size() >= static_cast<size_t>(where.width) * static_cast<size_t>(where.height);
@@ -174,15 +174,15 @@ void SetOverlay(ESdlOverlay which, const std::vector<uint32_t>* pixels, const SP
 void WindowToPicture(int wx, int wy, int& px, int& py) {
   // Events count in the window's points, the surface in its pixels (they differ on HiDPI).
   int ww = 0, wh = 0;
-  if (g_sdl.window) SDL_GetWindowSize(g_sdl.window, &ww, &wh);
+  if (Sdl().window) SDL_GetWindowSize(Sdl().window, &ww, &wh);
   int sw = 0, sh = 0;
-  if (g_sdl.window) SDL_GetWindowSizeInPixels(g_sdl.window, &sw, &sh);
+  if (Sdl().window) SDL_GetWindowSizeInPixels(Sdl().window, &sw, &sh);
   // A window resized (or not drawn yet) maps at its new size; it is drawn whole next.
-  if (sw > 0 && sh > 0 && (sw != g_sdl.scaler.OutWidth() || sh != g_sdl.scaler.OutHeight()) && g_sdl.pictureWidth > 0) {
-    g_sdl.scaler.Configure(g_sdl.pictureWidth, g_sdl.pictureHeight, sw, sh, g_sdl.options.filter);
-    g_sdl.wholeFrameDue = true;
+  if (sw > 0 && sh > 0 && (sw != Sdl().scaler.OutWidth() || sh != Sdl().scaler.OutHeight()) && Sdl().pictureWidth > 0) {
+    Sdl().scaler.Configure(Sdl().pictureWidth, Sdl().pictureHeight, sw, sh, Sdl().options.filter);
+    Sdl().wholeFrameDue = true;
   }
-  const int ow = g_sdl.scaler.OutWidth(), oh = g_sdl.scaler.OutHeight();
+  const int ow = Sdl().scaler.OutWidth(), oh = Sdl().scaler.OutHeight();
   if (ww > 0 && wh > 0 && ow > 0 && oh > 0 && (ww != ow || wh != oh)) {
     wx = static_cast<int>(int64_t(wx) * ow / ww);
     wy = static_cast<int>(int64_t(wy) * oh / wh);
@@ -192,19 +192,19 @@ void WindowToPicture(int wx, int wy, int& px, int& py) {
     py = wy;
     return;
   }
-  g_sdl.scaler.OutputToPicture(wx, wy, px, py);
+  Sdl().scaler.OutputToPicture(wx, wy, px, py);
 }
 
 void PictureToWindow(int px, int py, int& wx, int& wy) {
-  const int ow = g_sdl.scaler.OutWidth(), oh = g_sdl.scaler.OutHeight();
+  const int ow = Sdl().scaler.OutWidth(), oh = Sdl().scaler.OutHeight();
   if (ow <= 0 || oh <= 0) {
     wx = px;
     wy = py;
     return;
   }
-  g_sdl.scaler.PictureToOutput(px, py, wx, wy);
+  Sdl().scaler.PictureToOutput(px, py, wx, wy);
   int ww = 0, wh = 0;
-  if (g_sdl.window) SDL_GetWindowSize(g_sdl.window, &ww, &wh);
+  if (Sdl().window) SDL_GetWindowSize(Sdl().window, &ww, &wh);
   if (ww > 0 && wh > 0 && (ww != ow || wh != oh)) {
     wx = static_cast<int>(int64_t(wx) * ww / ow);
     wy = static_cast<int>(int64_t(wy) * wh / oh);

@@ -3,7 +3,7 @@
 // on, and a short notice in the top left for two seconds (a screenshot taken).
 #include <SDL.h>
 
-#include "platform/BoxLayout.h"
+#include "ui/BoxLayout.h"
 #include "platform/Sjis.h"
 #include "platform/sdl/SdlBackEnd.h"
 #include "platform/sdl/SdlState.h"
@@ -28,7 +28,7 @@ void Put(ESdlOverlay which, const std::string& sjis, bool right) {
 }  // namespace
 
 void ShowSdlSkipMark(bool on) {
-  if (on == g_sdl.overlays[OverlaySkipMark].shown) return;
+  if (on == Sdl().overlays[OverlaySkipMark].shown) return;
   if (on) {
     Put(OverlaySkipMark, kSkipMark, true);
   } else {
@@ -38,12 +38,12 @@ void ShowSdlSkipMark(bool on) {
 
 void ShowSdlNotice(const std::string& textUtf8) {
   Put(OverlayNotice, Utf8ToSjis(textUtf8), false);
-  g_sdl.noticeUntil = SDL_GetTicks() + kNoticeMs;
-  if (g_sdl.noticeUntil == 0) g_sdl.noticeUntil = 1;
+  Sdl().noticeUntil = SDL_GetTicks() + kNoticeMs;
+  if (Sdl().noticeUntil == 0) Sdl().noticeUntil = 1;
 }
 
 void ExpireNotice() {
-  if (!g_sdl.noticeUntil || !SDL_TICKS_PASSED(SDL_GetTicks(), g_sdl.noticeUntil)) return;
-  g_sdl.noticeUntil = 0;
+  if (!Sdl().noticeUntil || !SDL_TICKS_PASSED(SDL_GetTicks(), Sdl().noticeUntil)) return;
+  Sdl().noticeUntil = 0;
   SetOverlay(OverlayNotice, nullptr, {});
 }

@@ -23,21 +23,6 @@ constexpr int kTriggerPress = 12000;
 constexpr float kPointerSpeed = 900.0f;  // picture pixels a second at full tilt
 constexpr Uint32 kRepeatDelayMs = 400, kRepeatMs = 150;
 
-struct SPads {
-  bool started = false;
-  std::vector<SDL_GameController*> open;
-  int heldKey = 0;          // the arrow key a D-pad button or the left stick holds down
-  bool heldByStick = false;
-  Uint32 nextRepeat = 0;
-  bool pointing = false;    // the right stick moved the pointer last: A clicks there
-  bool aAsClick = false;    // how the A press now down went out
-  bool triggersDown[2] = {false, false};
-  int rightX = 0, rightY = 0;
-  float pointerX = -1, pointerY = -1;
-  Uint32 lastStep = 0;
-};
-
-SPads g_pads;
 
 void Key(int vk, bool down, bool repeat = false) {
   intptr_t lParam = 1;
@@ -54,19 +39,19 @@ intptr_t PointerHere() {
 }
 
 void Hold(int vk, bool byStick) {
-  if (g_pads.heldKey == vk) return;
-  if (g_pads.heldKey) Key(g_pads.heldKey, false);
-  g_pads.heldKey = vk;
-  g_pads.heldByStick = byStick;
-  g_pads.pointing = false;
+  if (Sdl().pads.heldKey == vk) return;
+  if (Sdl().pads.heldKey) Key(Sdl().pads.heldKey, false);
+  Sdl().pads.heldKey = vk;
+  Sdl().pads.heldByStick = byStick;
+  Sdl().pads.pointing = false;
   Key(vk, true);
-  g_pads.nextRepeat = SDL_GetTicks() + kRepeatDelayMs;
+  Sdl().pads.nextRepeat = SDL_GetTicks() + kRepeatDelayMs;
 }
 
 void Release(int vk) {
-  if (g_pads.heldKey != vk) return;
+  if (Sdl().pads.heldKey != vk) return;
   Key(vk, false);
-  g_pads.heldKey = 0;
+  Sdl().pads.heldKey = 0;
 }
 
 int ArrowOf(Uint8 button) {
@@ -90,8 +75,8 @@ void OnButton(Uint8 button, bool down) {
   }
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A:
-      if (down) g_pads.aAsClick = g_pads.pointing;
-      if (g_pads.aAsClick) {
+      if (down) Sdl().pads.aAsClick = Sdl().pads.pointing;
+      if (Sdl().pads.aAsClick) {
         PostMessage(down ? kWmLButtonDown : kWmLButtonUp, 0, PointerHere());
       } else {
         Key(kVkReturn, down);
@@ -118,17 +103,17 @@ void OnLeftStick(int x, int y) {
   }
   if (vk) {
     Hold(vk, true);
-  } else if (g_pads.heldByStick && g_pads.heldKey && std::max(std::abs(x), std::abs(y)) < kStickRelease) {
-    Release(g_pads.heldKey);
+  } else if (Sdl().pads.heldByStick && Sdl().pads.heldKey && std::max(std::abs(x), std::abs(y)) < kStickRelease) {
+    Release(Sdl().pads.heldKey);
   }
 }
 
 void OnTrigger(int which, int value) {
   const bool down = value >= kTriggerPress;
-  if (down == g_pads.triggersDown[which]) return;
-  const bool before = g_pads.triggersDown[0] || g_pads.triggersDown[1];
-  g_pads.triggersDown[which] = down;
-  const bool after = g_pads.triggersDown[0] || g_pads.triggersDown[1];
+  if (down == Sdl().pads.triggersDown[which]) return;
+  const bool before = Sdl().pads.triggersDown[0] || Sdl().pads.triggersDown[1];
+  Sdl().pads.triggersDown[which] = down;
+  const bool after = Sdl().pads.triggersDown[0] || Sdl().pads.triggersDown[1];
   if (before != after) Key(kVkControl, after);
 }
 
@@ -136,19 +121,19 @@ void Open(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return;
   SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
   if (!c) return;
-  for (SDL_GameController* known : g_pads.open)
+  for (SDL_GameController* known : Sdl().pads.open)
     if (known == c) {
       SDL_GameControllerClose(c);  // opened once already: the second open only counted up
       return;
     }
-  g_pads.open.push_back(c);
+  Sdl().pads.open.push_back(c);
 }
 
 void Close(SDL_JoystickID id) {
-  for (auto it = g_pads.open.begin(); it != g_pads.open.end(); ++it) {
+  for (auto it = Sdl().pads.open.begin(); it != Sdl().pads.open.end(); ++it) {
     if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == id) {
       SDL_GameControllerClose(*it);
-      g_pads.open.erase(it);
+      Sdl().pads.open.erase(it);
       return;
     }
   }
@@ -158,17 +143,17 @@ void Close(SDL_JoystickID id) {
 
 void OpenPads() {
   // Without the subsystem (no joystick support here) the game simply has no pads.
-  g_pads = SPads();
-  g_pads.started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!g_pads.started) return;
+  Sdl().pads = SSdlPads();
+  Sdl().pads.started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!Sdl().pads.started) return;
   for (int i = 0; i < SDL_NumJoysticks(); ++i) Open(i);
 }
 
 void ClosePads() {
-  for (SDL_GameController* c : g_pads.open) SDL_GameControllerClose(c);
-  g_pads.open.clear();
-  if (g_pads.started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  g_pads.started = false;
+  for (SDL_GameController* c : Sdl().pads.open) SDL_GameControllerClose(c);
+  Sdl().pads.open.clear();
+  if (Sdl().pads.started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  Sdl().pads.started = false;
 }
 
 bool HandlePadEvent(const SDL_Event& e) {
@@ -192,8 +177,8 @@ bool HandlePadEvent(const SDL_Event& e) {
           OnLeftStick(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
                       SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
           break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: g_pads.rightX = e.caxis.value; break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: g_pads.rightY = e.caxis.value; break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: Sdl().pads.rightX = e.caxis.value; break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: Sdl().pads.rightY = e.caxis.value; break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT: OnTrigger(0, e.caxis.value); break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: OnTrigger(1, e.caxis.value); break;
         default: break;
@@ -206,35 +191,35 @@ bool HandlePadEvent(const SDL_Event& e) {
 }
 
 void StepPads() {
-  if (g_pads.open.empty()) return;
+  if (Sdl().pads.open.empty()) return;
   const Uint32 now = SDL_GetTicks();
   // A direction held repeats, as a held key does.
-  if (g_pads.heldKey && SDL_TICKS_PASSED(now, g_pads.nextRepeat)) {
-    Key(g_pads.heldKey, true, true);
-    g_pads.nextRepeat = now + kRepeatMs;
+  if (Sdl().pads.heldKey && SDL_TICKS_PASSED(now, Sdl().pads.nextRepeat)) {
+    Key(Sdl().pads.heldKey, true, true);
+    Sdl().pads.nextRepeat = now + kRepeatMs;
   }
-  const Uint32 elapsed = g_pads.lastStep ? now - g_pads.lastStep : 0;
-  g_pads.lastStep = now;
-  const bool moving = std::abs(g_pads.rightX) > kStickDeadZone || std::abs(g_pads.rightY) > kStickDeadZone;
-  if (!moving || !g_sdl.window) {
-    g_pads.pointerX = -1;
+  const Uint32 elapsed = Sdl().pads.lastStep ? now - Sdl().pads.lastStep : 0;
+  Sdl().pads.lastStep = now;
+  const bool moving = std::abs(Sdl().pads.rightX) > kStickDeadZone || std::abs(Sdl().pads.rightY) > kStickDeadZone;
+  if (!moving || !Sdl().window) {
+    Sdl().pads.pointerX = -1;
     return;
   }
-  if (g_pads.pointerX < 0) {
+  if (Sdl().pads.pointerX < 0) {
     int wx = 0, wy = 0, px = 0, py = 0;
     SDL_GetMouseState(&wx, &wy);
     WindowToPicture(wx, wy, px, py);
-    g_pads.pointerX = static_cast<float>(px);
-    g_pads.pointerY = static_cast<float>(py);
+    Sdl().pads.pointerX = static_cast<float>(px);
+    Sdl().pads.pointerY = static_cast<float>(py);
   }
   const float seconds = std::min<Uint32>(elapsed, 100) / 1000.0f;
-  g_pads.pointerX += kPointerSpeed * seconds * static_cast<float>(g_pads.rightX) / 32767.0f;
-  g_pads.pointerY += kPointerSpeed * seconds * static_cast<float>(g_pads.rightY) / 32767.0f;
-  g_pads.pointerX = std::clamp(g_pads.pointerX, 0.0f, static_cast<float>(std::max(0, g_sdl.pictureWidth - 1)));
-  g_pads.pointerY = std::clamp(g_pads.pointerY, 0.0f, static_cast<float>(std::max(0, g_sdl.pictureHeight - 1)));
+  Sdl().pads.pointerX += kPointerSpeed * seconds * static_cast<float>(Sdl().pads.rightX) / 32767.0f;
+  Sdl().pads.pointerY += kPointerSpeed * seconds * static_cast<float>(Sdl().pads.rightY) / 32767.0f;
+  Sdl().pads.pointerX = std::clamp(Sdl().pads.pointerX, 0.0f, static_cast<float>(std::max(0, Sdl().pictureWidth - 1)));
+  Sdl().pads.pointerY = std::clamp(Sdl().pads.pointerY, 0.0f, static_cast<float>(std::max(0, Sdl().pictureHeight - 1)));
   int wx = 0, wy = 0;
-  PictureToWindow(static_cast<int>(g_pads.pointerX), static_cast<int>(g_pads.pointerY), wx, wy);
+  PictureToWindow(static_cast<int>(Sdl().pads.pointerX), static_cast<int>(Sdl().pads.pointerY), wx, wy);
   // The system pointer moves; its motion event tells the engine.
-  SDL_WarpMouseInWindow(g_sdl.window, wx, wy);
-  g_pads.pointing = true;
+  SDL_WarpMouseInWindow(Sdl().window, wx, wy);
+  Sdl().pads.pointing = true;
 }

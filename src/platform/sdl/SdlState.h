@@ -6,12 +6,16 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/PictureScaler.h"
 #include "platform/Platform.h"
+#include "platform/PlatformState.h"
 #include "platform/ScreenSize.h"
 #include "platform/Window.h"
+#include "platform/sdl/SdlAudio.h"
 
 // What is drawn over the picture in the window only (never into the screen, saves or screenshots).
 enum ESdlOverlay : uint8_t { OverlayBox, OverlaySkipMark, OverlayNotice, kOverlayCount };
@@ -22,7 +26,25 @@ struct SSdlOverlay {
   std::vector<uint32_t> pixels;   // where.width x where.height, 0xAARRGGBB, blended by alpha
 };
 
-struct SSdlState {
+// The game pads (SdlPad.cpp).
+struct SSdlPads {
+  bool started = false;
+  std::vector<SDL_GameController*> open;
+  int heldKey = 0;          // the arrow key a D-pad button or the left stick holds down
+  bool heldByStick = false;
+  Uint32 nextRepeat = 0;
+  bool pointing = false;    // the right stick moved the pointer last: A clicks there
+  bool aAsClick = false;    // how the A press now down went out
+  bool triggersDown[2] = {false, false};
+  int rightX = 0, rightY = 0;
+  float pointerX = -1, pointerY = -1;
+  Uint32 lastStep = 0;
+};
+
+// The SDL back end's state, kept by the platform (made the first time the back end needs it).
+struct SSdlState : CPlatformDriverState {
+  ~SSdlState() override;
+
   SPlatformOptions options;
   SDL_Window* window = nullptr;
   int clientWidth = kScreenWidth;  // the game's client size at scale 1
@@ -50,9 +72,20 @@ struct SSdlState {
   bool framebufferSaid = false;  // a window without a surface was said once
   bool wholeFrameDue = false;  // the window was not drawn while hidden, or the picture changed size
   Uint32 noticeUntil = 0;
+
+  SSdlPads pads;
+  // The audio output, open from openAudio to closeAudio, and the closing of SDL's audio after a
+  // failed open (SdlAudio.cpp), waited for before the audio opens again and before SDL stops.
+  std::unique_ptr<CSdlAudio> audio;
+  std::thread audioCloser;
+  // The idle wait's wake-ups: the event a post from another thread pushes to end SDL's wait
+  // (SdlEvents.cpp), and the eventfd it writes to on X11 (SdlWaitX11.cpp).
+  Uint32 wakeEvent = 0;
+  int wakeFd = -1;
 };
 
-extern SSdlState g_sdl;
+// The SDL back end's state in the current platform.
+SSdlState& Sdl();
 
 // SdlFrame.cpp: the picture presented, the overlays, and the window drawn from them.
 void StartPicture(int width, int height);
@@ -73,6 +106,7 @@ void NotePlacement();
 // SdlWaitX11.cpp: the idle wait on X11 (poll on the connection and a wake fd); false where it
 // does not serve (another window system), and SDL's own wait is taken.
 bool WaitX11Events(int timeoutMs);
+void CloseX11Wake(SSdlState& state);
 
 // SdlMarks.cpp: the notice goes when its time is up.
 void ExpireNotice();

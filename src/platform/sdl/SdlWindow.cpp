@@ -17,7 +17,20 @@
 #include "platform/sdl/SdlBackEnd.h"
 #include "platform/sdl/SdlState.h"
 
-SSdlState g_sdl;
+SSdlState::~SSdlState() {
+  if (audioCloser.joinable()) audioCloser.join();
+  CloseX11Wake(*this);
+}
+
+SSdlState& Sdl() {
+  std::unique_ptr<CPlatformDriverState>& state = CurrentPlatform().driverState;
+  SSdlState* sdl = dynamic_cast<SSdlState*>(state.get());
+  if (!sdl) {
+    state = std::make_unique<SSdlState>();
+    sdl = static_cast<SSdlState*>(state.get());
+  }
+  return *sdl;
+}
 
 namespace {
 
@@ -35,7 +48,7 @@ constexpr int kStartWidth = kScreenWidth, kStartHeight = kScreenHeight;
 int ChooseScale(int clientWidth, int clientHeight) {
   SDL_Rect usable{0, 0, 0, 0};
   const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
-  int wanted = g_sdl.options.scale;
+  int wanted = Sdl().options.scale;
   if (wanted < 1) {
     // 96 dots per inch is scale 1. A desktop that does not say its DPI is judged by its height:
     // a 2160-line desktop is a HiDPI one.
@@ -48,7 +61,7 @@ int ChooseScale(int clientWidth, int clientHeight) {
     if (wanted < 1) wanted = 1;
   }
   if (!known) return wanted;
-  return FitScale(wanted, clientWidth, clientHeight, usable.w, usable.h, g_sdl.options.scale >= 1);
+  return FitScale(wanted, clientWidth, clientHeight, usable.w, usable.h, Sdl().options.scale >= 1);
 }
 
 // A remembered place counts when the window's middle lies on a display there is now.
@@ -64,56 +77,56 @@ bool OnSomeDisplay(const SWindowPlacement& p) {
 
 bool Create(int clientWidth, int clientHeight, const std::string& title) {
   const int scale = ChooseScale(clientWidth, clientHeight);
-  g_sdl.scale = scale;
-  g_sdl.clientWidth = clientWidth;
-  g_sdl.clientHeight = clientHeight;
+  Sdl().scale = scale;
+  Sdl().clientWidth = clientWidth;
+  Sdl().clientHeight = clientHeight;
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   int w = clientWidth * scale, h = clientHeight * scale;
   // Where the player left it, unless a scale was asked for now.
-  const SWindowPlacement& kept = g_sdl.options.placement;
-  const bool useKept = g_sdl.options.placementKnown && g_sdl.options.scale < 1 && OnSomeDisplay(kept);
+  const SWindowPlacement& kept = Sdl().options.placement;
+  const bool useKept = Sdl().options.placementKnown && Sdl().options.scale < 1 && OnSomeDisplay(kept);
   if (useKept) {
     x = kept.x;
     y = kept.y;
     w = kept.width;
     h = kept.height;
   }
-  g_sdl.window = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (!g_sdl.window) return false;
-  SDL_SetWindowMinimumSize(g_sdl.window, kSmallestWidth, kSmallestHeight);
+  Sdl().window = SDL_CreateWindow(title.c_str(), x, y, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (!Sdl().window) return false;
+  SDL_SetWindowMinimumSize(Sdl().window, kSmallestWidth, kSmallestHeight);
   // The place a maximised window comes back to is the one kept, until the player moves it.
-  g_sdl.placementKnown = false;
-  g_sdl.placement = useKept ? kept : SWindowPlacement();
-  g_sdl.placement.maximized = g_sdl.options.placementKnown && kept.maximized;
-  g_sdl.fullScreen = false;
+  Sdl().placementKnown = false;
+  Sdl().placement = useKept ? kept : SWindowPlacement();
+  Sdl().placement.maximized = Sdl().options.placementKnown && kept.maximized;
+  Sdl().fullScreen = false;
   // Until the engine presents, the window shows the screen as it starts: 800 x 600 black.
   StartPicture(kStartWidth, kStartHeight);
   return true;
 }
 
 void Destroy() {
-  if (g_sdl.window) {
+  if (Sdl().window) {
     NotePlacement();
-    SDL_DestroyWindow(g_sdl.window);
+    SDL_DestroyWindow(Sdl().window);
   }
-  g_sdl.window = nullptr;
-  for (SSdlOverlay& o : g_sdl.overlays) o = SSdlOverlay();
-  g_sdl.scaler = CPictureScaler();
+  Sdl().window = nullptr;
+  for (SSdlOverlay& o : Sdl().overlays) o = SSdlOverlay();
+  Sdl().scaler = CPictureScaler();
 }
 
 void Show() {
-  if (!g_sdl.window) return;
+  if (!Sdl().window) return;
   // --fullscreen is carried out by the engine once the window shows, through its display switch.
-  SDL_ShowWindow(g_sdl.window);
-  if (g_sdl.placementKnown || g_sdl.placement.width > 0) {
+  SDL_ShowWindow(Sdl().window);
+  if (Sdl().placementKnown || Sdl().placement.width > 0) {
     // The kept place is the frame's: once the manager has framed the window, it moves there.
-    g_sdl.placeX = g_sdl.placement.x;
-    g_sdl.placeY = g_sdl.placement.y;
-    SDL_SetWindowPosition(g_sdl.window, g_sdl.placeX, g_sdl.placeY);
-    g_sdl.placeAgainAt = SDL_GetTicks() + kPlaceAgainMs;
+    Sdl().placeX = Sdl().placement.x;
+    Sdl().placeY = Sdl().placement.y;
+    SDL_SetWindowPosition(Sdl().window, Sdl().placeX, Sdl().placeY);
+    Sdl().placeAgainAt = SDL_GetTicks() + kPlaceAgainMs;
   }
-  if (g_sdl.placement.maximized) SDL_MaximizeWindow(g_sdl.window);
-  SDL_RaiseWindow(g_sdl.window);
+  if (Sdl().placement.maximized) SDL_MaximizeWindow(Sdl().window);
+  SDL_RaiseWindow(Sdl().window);
   ShowWholeFrame();
   NotePlacement();
 }
@@ -121,57 +134,57 @@ void Show() {
 // Full screen on a bare X server: the window itself covers the display it is on.
 void CoverDisplay() {
   SDL_Rect bounds{0, 0, 0, 0};
-  const int display = SDL_GetWindowDisplayIndex(g_sdl.window);
+  const int display = SDL_GetWindowDisplayIndex(Sdl().window);
   if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
-  SDL_SetWindowPosition(g_sdl.window, bounds.x, bounds.y);
-  SDL_SetWindowSize(g_sdl.window, bounds.w, bounds.h);
+  SDL_SetWindowPosition(Sdl().window, bounds.x, bounds.y);
+  SDL_SetWindowSize(Sdl().window, bounds.w, bounds.h);
 }
 
 bool SetFullScreen(bool full) {
-  if (!g_sdl.window) return false;
-  if (full == g_sdl.fullScreen) return true;
-  const bool wasMaximized = g_sdl.placement.maximized;
+  if (!Sdl().window) return false;
+  if (full == Sdl().fullScreen) return true;
+  const bool wasMaximized = Sdl().placement.maximized;
   if (full) {
     NotePlacement();
-    g_sdl.coveringDisplay = !SdlWindowManaged(g_sdl.window);
+    Sdl().coveringDisplay = !SdlWindowManaged(Sdl().window);
   }
-  if (g_sdl.coveringDisplay) {
+  if (Sdl().coveringDisplay) {
     if (full) CoverDisplay();
-  } else if (SDL_SetWindowFullscreen(g_sdl.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  } else if (SDL_SetWindowFullscreen(Sdl().window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     return false;
   }
-  g_sdl.fullScreen = full;
+  Sdl().fullScreen = full;
   if (!full) {
     // Back at the size and place the window had before, once the window manager has let the
     // window go (moved while it still holds it full screen, the frame would land elsewhere).
-    const SWindowPlacement& p = g_sdl.placement;
+    const SWindowPlacement& p = Sdl().placement;
     if (p.width > 0 && p.height > 0) {
-      SDL_SetWindowSize(g_sdl.window, p.width, p.height);
-      SDL_SetWindowPosition(g_sdl.window, p.x, p.y);
-      g_sdl.placeX = p.x;
-      g_sdl.placeY = p.y;
+      SDL_SetWindowSize(Sdl().window, p.width, p.height);
+      SDL_SetWindowPosition(Sdl().window, p.x, p.y);
+      Sdl().placeX = p.x;
+      Sdl().placeY = p.y;
     } else {
-      SDL_SetWindowSize(g_sdl.window, g_sdl.clientWidth * g_sdl.scale, g_sdl.clientHeight * g_sdl.scale);
+      SDL_SetWindowSize(Sdl().window, Sdl().clientWidth * Sdl().scale, Sdl().clientHeight * Sdl().scale);
     }
-    if (wasMaximized) SDL_MaximizeWindow(g_sdl.window);
-    if (p.width > 0) g_sdl.placeAgainAt = SDL_GetTicks() + kPlaceAgainMs;
+    if (wasMaximized) SDL_MaximizeWindow(Sdl().window);
+    if (p.width > 0) Sdl().placeAgainAt = SDL_GetTicks() + kPlaceAgainMs;
   }
   ShowWholeFrame();
   return true;
 }
 
 void SetClientSize(int width, int height) {
-  if (!g_sdl.window || width <= 0 || height <= 0) return;
+  if (!Sdl().window || width <= 0 || height <= 0) return;
   // The same client size again (the display controller's window style) keeps the size the
   // player gave the window; a new one from the game's settings starts from the scale.
-  if (width == g_sdl.clientWidth && height == g_sdl.clientHeight) return;
-  g_sdl.clientWidth = width;
-  g_sdl.clientHeight = height;
-  if (!g_sdl.fullScreen) SDL_SetWindowSize(g_sdl.window, width * g_sdl.scale, height * g_sdl.scale);
+  if (width == Sdl().clientWidth && height == Sdl().clientHeight) return;
+  Sdl().clientWidth = width;
+  Sdl().clientHeight = height;
+  if (!Sdl().fullScreen) SDL_SetWindowSize(Sdl().window, width * Sdl().scale, height * Sdl().scale);
 }
 
 void Present(const SScreenImage& screen, int left, int top, int right, int bottom) {
-  if (!g_sdl.window) return;
+  if (!Sdl().window) return;
   StorePicture(screen, left, top, right, bottom);
   ShowFrame({left, top, right - left, bottom - top}, false);
 }
@@ -179,42 +192,42 @@ void Present(const SScreenImage& screen, int left, int top, int right, int botto
 void SetCapture(bool captured) { SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE); }
 
 void SetCursorPos(int clientX, int clientY) {
-  if (!g_sdl.window) return;
+  if (!Sdl().window) return;
   int wx = 0, wy = 0;
   PictureToWindow(clientX, clientY, wx, wy);
-  SDL_WarpMouseInWindow(g_sdl.window, wx, wy);
+  SDL_WarpMouseInWindow(Sdl().window, wx, wy);
 }
 
-void AcceptFiles(bool accept) { g_sdl.acceptFiles = accept; }
+void AcceptFiles(bool accept) { Sdl().acceptFiles = accept; }
 
 bool Placement(SWindowPlacement& out) {
-  if (!g_sdl.placementKnown) return false;
-  out = g_sdl.placement;
+  if (!Sdl().placementKnown) return false;
+  out = Sdl().placement;
   return true;
 }
 
 }  // namespace
 
 void NotePlacement() {
-  if (!g_sdl.window || g_sdl.fullScreen) return;
-  const Uint32 flags = SDL_GetWindowFlags(g_sdl.window);
+  if (!Sdl().window || Sdl().fullScreen) return;
+  const Uint32 flags = SDL_GetWindowFlags(Sdl().window);
   if (!(flags & SDL_WINDOW_SHOWN) || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN))) return;
-  g_sdl.placement.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  Sdl().placement.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
   // A maximised window keeps the place and size it comes back to.
-  if (!g_sdl.placement.maximized) {
-    SDL_GetWindowPosition(g_sdl.window, &g_sdl.placement.x, &g_sdl.placement.y);
-    SDL_GetWindowSize(g_sdl.window, &g_sdl.placement.width, &g_sdl.placement.height);
+  if (!Sdl().placement.maximized) {
+    SDL_GetWindowPosition(Sdl().window, &Sdl().placement.x, &Sdl().placement.y);
+    SDL_GetWindowSize(Sdl().window, &Sdl().placement.width, &Sdl().placement.height);
   }
-  g_sdl.placementKnown = true;
+  Sdl().placementKnown = true;
 }
 
 void PlaceAgainIfDue() {
-  if (!g_sdl.placeAgainAt || !SDL_TICKS_PASSED(SDL_GetTicks(), g_sdl.placeAgainAt)) return;
-  g_sdl.placeAgainAt = 0;
-  if (!g_sdl.window || g_sdl.fullScreen || g_sdl.placement.maximized) return;
+  if (!Sdl().placeAgainAt || !SDL_TICKS_PASSED(SDL_GetTicks(), Sdl().placeAgainAt)) return;
+  Sdl().placeAgainAt = 0;
+  if (!Sdl().window || Sdl().fullScreen || Sdl().placement.maximized) return;
   int x = 0, y = 0;
-  SDL_GetWindowPosition(g_sdl.window, &x, &y);
-  if (x != g_sdl.placeX || y != g_sdl.placeY) SDL_SetWindowPosition(g_sdl.window, g_sdl.placeX, g_sdl.placeY);
+  SDL_GetWindowPosition(Sdl().window, &x, &y);
+  if (x != Sdl().placeX || y != Sdl().placeY) SDL_SetWindowPosition(Sdl().window, Sdl().placeX, Sdl().placeY);
 }
 
 const SWindowBackEnd kSdlWindowBackEnd = [] {
@@ -237,7 +250,7 @@ const SWindowBackEnd kSdlWindowBackEnd = [] {
 }();
 
 bool StartSdl(const SPlatformOptions& options) {
-  g_sdl.options = options;
+  Sdl().options = options;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // SIGINT and SIGTERM are the engine's (they end it without the quit question), not SDL's close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -276,11 +289,11 @@ void StopSdl() {
   SDL_Quit();
 }
 
-bool SdlMainWindowShown() { return g_sdl.window && (SDL_GetWindowFlags(g_sdl.window) & SDL_WINDOW_SHOWN); }
+bool SdlMainWindowShown() { return Sdl().window && (SDL_GetWindowFlags(Sdl().window) & SDL_WINDOW_SHOWN); }
 
 void SdlLogicalSize(int& width, int& height) {
-  width = g_sdl.pictureWidth > 0 ? g_sdl.pictureWidth : kScreenWidth;
-  height = g_sdl.pictureHeight > 0 ? g_sdl.pictureHeight : kScreenHeight;
+  width = Sdl().pictureWidth > 0 ? Sdl().pictureWidth : kScreenWidth;
+  height = Sdl().pictureHeight > 0 ? Sdl().pictureHeight : kScreenHeight;
 }
 
 void SdlShowOverlay(const std::vector<uint32_t>* pixels, int x, int y, int width, int height) {

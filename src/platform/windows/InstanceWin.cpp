@@ -6,15 +6,15 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/Instance.h"
+#include "platform/PlatformState.h"
 #include "platform/windows/WideText.h"
 
 namespace {
-
-std::atomic<bool> g_raiseRequested{false};
 
 // Kernel object names may hold any character but the backslash.
 std::wstring ObjectName(const char* name, const wchar_t* suffix) {
@@ -42,13 +42,28 @@ EInstanceResult AcquireInstanceLock(const char* name) {
     }
     return InstanceOther;
   }
-  // The mutex and the event live as long as the process; the system frees them when it ends.
-  if (raise) {
-    std::thread([raise] {
-      while (WaitForSingleObject(raise, INFINITE) == WAIT_OBJECT_0) g_raiseRequested.store(true);
-    }).detach();
+  // The lock is the platform's: the mutex and the event are let go when the platform is
+  // destroyed, or by the system when the process ends first.
+  CPlatform::SInstanceState& instance = CurrentPlatform().instance;
+  if (instance.release) instance.release();
+  HANDLE stop = raise ? CreateEventW(nullptr, TRUE, FALSE, nullptr) : nullptr;
+  std::shared_ptr<std::thread> server;
+  if (raise && stop) {
+    std::atomic<bool>* raiseRequested = &instance.raiseRequested;
+    server = std::make_shared<std::thread>([raise, stop, raiseRequested] {
+      const HANDLE waits[2] = {raise, stop};
+      while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) raiseRequested->store(true);
+    });
   }
+  instance.release = [mutex, raise, stop, server] {
+    if (stop) SetEvent(stop);
+    if (server && server->joinable()) server->join();
+    if (stop) CloseHandle(stop);
+    if (raise) CloseHandle(raise);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+  };
   return InstanceFirst;
 }
 
-bool TakeRaiseRequest() { return g_raiseRequested.exchange(false); }
+bool TakeRaiseRequest() { return CurrentPlatform().instance.raiseRequested.exchange(false); }

@@ -8,14 +8,12 @@
 
 #include <mutex>
 
+#include "platform/PlatformState.h"
 #include "platform/Process.h"
 #include "platform/windows/CommandLine.h"
 #include "platform/windows/WideText.h"
 
 namespace {
-
-std::mutex g_openerLock;
-std::string g_opener;  // empty: the desktop's own handler
 
 bool EndsWithIgnoringCase(const std::wstring& text, const wchar_t* suffix) {
   size_t n = wcslen(suffix);
@@ -80,8 +78,10 @@ bool OpenTarget(const std::string& target, const std::vector<std::string>& args,
   if (target.empty()) return false;
   std::string opener;
   {
-    std::lock_guard<std::mutex> lock(g_openerLock);
-    opener = g_opener;
+    // Empty: the desktop's own handler.
+    CPlatform::SProcessState& process = CurrentPlatform().process;
+    std::lock_guard<std::mutex> lock(process.lock);
+    opener = process.opener;
   }
   std::wstring wideTarget = WidenPath(target);
   std::wstring program = FindProgram(wideTarget);
@@ -109,6 +109,7 @@ bool OpenTarget(const std::string& target, const std::vector<std::string>& args,
 }
 
 void SetDocumentOpener(const std::string& program) {
-  std::lock_guard<std::mutex> lock(g_openerLock);
-  g_opener = program;
+  CPlatform::SProcessState& process = CurrentPlatform().process;
+  std::lock_guard<std::mutex> lock(process.lock);
+  process.opener = program;
 }

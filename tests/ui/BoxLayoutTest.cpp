@@ -1,6 +1,6 @@
 // The engine's own message box: its buttons per kind, the wrapping of its text, what the pointer
 // and the keys choose, and a painting that shows the labels with the engine's glyphs.
-#include "platform/BoxLayout.h"
+#include "ui/BoxLayout.h"
 
 #include <gtest/gtest.h>
 

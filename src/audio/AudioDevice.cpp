@@ -3,11 +3,10 @@
 #include <atomic>
 #include <cmath>
 
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
+#include "platform/PlatformState.h"
 
 namespace {
-
-std::atomic<CAudioDevice*> g_device{nullptr};
 
 int32_t ReadSample(const uint8_t* p, int bits) {
   if (bits == 8) {
@@ -22,9 +21,10 @@ int32_t Scale(int32_t sample, int32_t gain) {
 
 }  // namespace
 
-void SetAudioDevice(CAudioDevice* device) { g_device.store(device); }
+// The device in use is the platform's: the back end that opened the output set it there.
+void SetAudioDevice(CAudioDevice* device) { CurrentPlatform().audioDevice.store(device); }
 
-CAudioDevice* GetAudioDevice() { return g_device.load(); }
+CAudioDevice* GetAudioDevice() { return CurrentPlatform().audioDevice.load(); }
 
 CAudioDevice::~CAudioDevice() {
   std::lock_guard<std::mutex> guard(lock);
@@ -32,9 +32,8 @@ CAudioDevice::~CAudioDevice() {
     buffer->device = nullptr;
   }
   buffers.clear();
-  if (g_device.load() == this) {
-    g_device.store(nullptr);
-  }
+  CAudioDevice* self = this;
+  CurrentPlatform().audioDevice.compare_exchange_strong(self, nullptr);
 }
 
 int32_t CAudioDevice::GainOf(int32_t hundredthsDb) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/PcmFormat.h"
+#include "audio/PcmFormat.h"
 
 struct SResampler;
 

@@ -1,4 +1,4 @@
-#include "platform/JsonText.h"
+#include "util/JsonText.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/font/FontLibrary.h"
+#include "graphics/text/FontLibrary.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/Glyphs.h"
+#include "graphics/text/Glyphs.h"
 #include "platform/font/FontFile.h"
 #include "platform/font/FontFinder.h"
 #include "platform/Sjis.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/PcmFormat.h"
+#include "audio/PcmFormat.h"
 
 constexpr uint32_t kResamplerVersion = 1;
 

@@ -1,4 +1,4 @@
-#include "platform/font/GlyphCache.h"
+#include "graphics/text/GlyphCache.h"
 
 CGlyphCache& CGlyphCache::Instance() {
   static CGlyphCache cache;

@@ -1,5 +1,5 @@
 // The converter of the PCM converter, on libswresample: the module velmora-resample.
-#include "platform/Resampler.h"
+#include "audio/Resampler.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>

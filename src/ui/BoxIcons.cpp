@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/BoxLayout.h"
+#include "ui/BoxLayout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/BoxLayout.h"
+#include "ui/BoxLayout.h"
 #include "platform/Sjis.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // One looping sound buffer of the audio device; its state is guarded by the device's lock.
 #include <algorithm>
 
-#include "platform/Audio.h"
+#include "audio/AudioDevice.h"
 
 CAudioBuffer::CAudioBuffer(CAudioDevice* owner, int rateIn, int channelsIn, int bitsIn,
                            uint32_t sizeIn)

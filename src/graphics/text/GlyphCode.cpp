@@ -1,7 +1,7 @@
 // Shift-JIS character codes to Unicode for the rasteriser: code page 932 as the engine's text
 // uses it, with the NEC and IBM extension rows and the half-width katakana.
 
-#include "platform/Glyphs.h"
+#include "graphics/text/Glyphs.h"
 #include "platform/Sjis.h"
 #include "platform/font/Cp932Pair.h"
 

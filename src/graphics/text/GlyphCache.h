@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Glyphs.h"
+#include "graphics/text/Glyphs.h"
 
 struct SCachedGlyph {
   int32_t width = 0;

@@ -2,8 +2,8 @@
 // Japanese gothic face), so the box looks the same on every desktop and in full screen.
 #include <algorithm>
 
-#include "platform/BoxLayout.h"
-#include "platform/Glyphs.h"
+#include "ui/BoxLayout.h"
+#include "graphics/text/Glyphs.h"
 #include "platform/Sjis.h"
 
 namespace {

@@ -5,9 +5,9 @@
 // full level on both output channels (the centre position).
 //
 // The mixer is the same for both back ends: the window build pulls the mix from its audio
-// callback (sdl/SdlAudio.h), the headless build advances it explicitly with the virtual clock
-// (headless/AudioVirtualOutput.h). A back end installs its device with SetAudioDevice; the sound
-// system finds it with GetAudioDevice.
+// callback (platform/sdl/SdlAudio.h), the headless build advances it explicitly with the virtual
+// clock (platform/headless/AudioVirtualOutput.h). A back end installs its device with
+// SetAudioDevice; the sound system finds it with GetAudioDevice.
 //
 // Thread use: buffers may be locked, filled and queried from any thread (the sound streaming
 // threads do); the mixer runs on the back end's thread. All buffer state is guarded by the

@@ -1,7 +1,7 @@
 // CGlyphFont and the public functions of the glyph service.
 
-#include "platform/font/FontLibrary.h"
-#include "platform/font/GlyphCache.h"
+#include "graphics/text/FontLibrary.h"
+#include "graphics/text/GlyphCache.h"
 
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H

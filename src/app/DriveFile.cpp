@@ -1,4 +1,4 @@
-#include "platform/headless/DriveFile.h"
+#include "app/DriveFile.h"
 
 #include <cctype>
 #include <cerrno>

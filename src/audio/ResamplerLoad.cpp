@@ -1,4 +1,4 @@
-#include "platform/Resampler.h"
+#include "audio/Resampler.h"
 
 #ifndef VELMORA_LINKED_CODECS
 #include "platform/Module.h"

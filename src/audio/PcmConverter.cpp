@@ -1,10 +1,10 @@
-#include "platform/PcmConverter.h"
+#include "audio/PcmConverter.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#include "platform/Resampler.h"
+#include "audio/Resampler.h"
 
 bool CPcmConverter::Open(const SPcmFormat& source, const SPcmFormat& target) {
   Close();

@@ -1,0 +1,6 @@
+#include "platform/PlatformState.h"
+
+CPlatform::~CPlatform() {
+  LetGo();
+  if (instance.release) instance.release();
+}
