@@ -79,12 +79,14 @@ bool UseSaveFolder(const std::string& saveDir, CReport& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The process's sink: every run's engine and the game files tell through it.
+  CReport report;
   // The run's one platform (its clock, queue, boxes, window and processes) and what its game's
   // files are looked up through live as long as main.
   CPlatform platform;
   CGameFiles gameFiles;
+  gameFiles.report = &report;
   AttachParentConsole();
-  CReport report;  // the process's sink: every run's engine tells through it
   WriteConsoleAsText();
   std::vector<std::string> arguments = Utf8Arguments(argc, argv);
   std::vector<char*> utf8Argv;
