@@ -33,6 +33,7 @@ CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engi
   screen.SetAlphaChannel(false);
   for (int slot = 1; slot < kLayerSlots; ++slot) {
     ownedLayers[slot] = std::make_unique<CLayer>(slot);
+    ownedLayers[slot]->report = report;
     layers[slot] = ownedLayers[slot].get();
   }
   maskWipe = std::make_unique<CMaskWipe>();
