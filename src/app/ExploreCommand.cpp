@@ -27,7 +27,7 @@ int RunExplore(const SShellOptions& options, CReport& sink) {
   explore.depthFirst = options.exploreDepthFirst;
   explore.maxMemoryMb = options.maxMemoryMb;
   explore.startTime = options.startTime;
-  explore.progress = true;
+  explore.progress = &sink;
   ExploreGame(options.gameDir.c_str(), explore, &report);
 
   std::fputs(FormatReportSummary(report).c_str(), stdout);
