@@ -12,6 +12,7 @@
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
 #include "dev/DevTools.h"
+#include "graphics/text/Glyphs.h"
 #include "layers/Compose.h"
 #include "movie/MoviePlayer.h"
 #include "audio/AudioDevice.h"
@@ -230,6 +231,8 @@ bool CEngine::StartUp() {
   // A display created by the start script before the window existed takes effect now.
   if (display && display->fullScreen) display->SetFullScreenMode();
   if (!CheckDirectX(*report)) return false;
+  // Without any font the game goes on with no text: the player is told once why.
+  CheckFonts(*report);
   // COM has no counterpart here.
   StartServices();
   ShowMainWindow();
