@@ -20,7 +20,7 @@ bool EnableDevTools(CEngine& engine, const SShellOptions& options) {
   auto tools = std::make_unique<CDevTools>(dev);
   std::string error;
   if (!tools->Prepare(error)) {
-    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    engine.report->Warning("%s", error.c_str());
     return false;
   }
   engine.dev = std::move(tools);

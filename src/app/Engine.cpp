@@ -12,6 +12,7 @@
 #include "app/StateDump.h"
 #include "app/WindowProc.h"
 #include "dev/DevTools.h"
+#include "graphics/text/Glyphs.h"
 #include "layers/Compose.h"
 #include "movie/MoviePlayer.h"
 #include "audio/AudioDevice.h"
@@ -70,6 +71,7 @@ void CEngine::RequestStop(EStopRequest reason) {
 
 SEngineServices CEngine::MakeServices() {
   SEngineServices s;
+  s.report = report;
   s.setTimerMessage = [this](uint32_t message) {
     if (timer) timer->SetMessage(message);
   };
@@ -122,14 +124,14 @@ bool BootGame(CGameSystem& g, bool sayMissing) {
   } else {
     // Nothing to play. The terminal line comes first: the box waits for the player.
     const std::string folder = CurrentDirectory();
-    std::fprintf(stderr, "velmora: no game to start: %s is neither in %s nor on disk in %s\n",
-                 SjisToUtf8(kStartScript).c_str(), kMainArchive, folder.c_str());
+    g.report->Warning("no game to start: %s is neither in %s nor on disk in %s", SjisToUtf8(kStartScript).c_str(),
+                      kMainArchive, folder.c_str());
     std::string folderSjis;
     if (!TryUtf8ToSjis(folder, folderSjis)) folderSjis = folder;
     // "<script>" / "<archive> の中にも <folder> にもありません" (in neither ... nor ...)
     const std::string text = std::string(kStartScript) + "\n" + kMainArchive + Utf8ToSjis(" の中にも ") + folderSjis +
                              Utf8ToSjis(" にもありません");
-    ShowMessageBox(text.c_str(), kTextLoadFailed, kMbIconInformation);
+    g.report->Box(text.c_str(), kTextLoadFailed, kMbIconInformation);
     g.scenario->StartWithoutScript();
   }
   // The main window does not exist yet.
@@ -223,12 +225,14 @@ bool CEngine::StartUp() {
   ClientSizeFromSettings(game->systemMemory.GetInt("winx"), game->systemMemory.GetInt("winy"), width, height);
   SetWindowProcedure(WindowProc);
   if (!CreateMainWindow(width, height, kWindowClass)) {
-    ShowMessageBox(kTextWindowFailed, "error", kMbOk);
+    report->Box(kTextWindowFailed, "error", kMbOk);
     return false;
   }
   // A display created by the start script before the window existed takes effect now.
   if (display && display->fullScreen) display->SetFullScreenMode();
-  if (!CheckDirectX()) return false;
+  if (!CheckDirectX(*report)) return false;
+  // Without any font the game goes on with no text: the player is told once why.
+  CheckFonts(*report);
   // COM has no counterpart here.
   StartServices();
   ShowMainWindow();
@@ -265,7 +269,7 @@ bool CEngine::QuitDuringRun() {
   if (closes == 0) return false;
   closesDuringRun += closes;
   if (closesDuringRun >= 2) {
-    std::fprintf(stderr, "velmora: closed again while a script was running; ending\n");
+    report->Warning("closed again while a script was running; ending");
     shutdownDeferred = true;
     return true;
   }
@@ -382,7 +386,7 @@ int CEngine::RunMessageLoop() {
     // SIGINT and SIGTERM: the shutdown of a confirmed quit, without the question.
     if (QuitSignalled() && !signalTaken) {
       signalTaken = true;
-      std::fprintf(stderr, "velmora: ending on a signal\n");
+      report->Notice("ending on a signal");
       if (!game && !MainWindowExists()) return 0;
       if (MoviePlaying()) EndMovie();
       ShutDownAndDestroyWindow();

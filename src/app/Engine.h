@@ -16,6 +16,7 @@
 
 #include "app/Display.h"
 #include "platform/Clock.h"
+#include "platform/Report.h"
 #include "platform/Timer.h"
 #include "script/Dispatcher.h"
 #include "script/GameSystem.h"
@@ -106,6 +107,9 @@ class CEngine : public CStepHost {
   // Its bound on the wall-clock time of one run without a wait, in seconds (0: none).
   double maxRunSeconds = 0;
 
+  // Who tells the player and the terminal what went wrong: the engine's own, or a front end's
+  // set before CreateGame (it outlives the engine). The game and what it makes tell through it.
+  CReport* report = &ownReport;
   CCommandTable commands;  // filled from the registration list, before anything runs
   CGameStep step{*this};   // every input event and tick enters the game here
   std::unique_ptr<CDevTools> dev;        // the author's tools, with --dev only (outlives the game)
@@ -126,6 +130,7 @@ class CEngine : public CStepHost {
   int playerScreenMode = -1;
 
  private:
+  CReport ownReport;
   SEngineServices MakeServices();
   void CreateDisplay();
   void DestroyMovie();

@@ -8,13 +8,14 @@
 #include "app/Shell.h"
 #include "explore/MessageCatalogue.h"
 #include "explore/StoryGraph.h"
+#include "platform/Report.h"
 
-int RunExplore(const SShellOptions& options) {
+int RunExplore(const SShellOptions& options, CReport& sink) {
   SExploreReport report;
   report.game = options.gameDir;
   std::string why;
   if (!BuildMessageCatalogue(options.gameDir.c_str(), &report.catalogue, &why)) {
-    std::fprintf(stderr, "velmora: %s\n", why.c_str());
+    sink.Warning("%s", why.c_str());
     return 2;
   }
   SExploreOptions explore;
@@ -26,18 +27,18 @@ int RunExplore(const SShellOptions& options) {
   explore.depthFirst = options.exploreDepthFirst;
   explore.maxMemoryMb = options.maxMemoryMb;
   explore.startTime = options.startTime;
-  explore.progress = true;
+  explore.progress = &sink;
   ExploreGame(options.gameDir.c_str(), explore, &report);
 
   std::fputs(FormatReportSummary(report).c_str(), stdout);
   std::fflush(stdout);
   int status = ReportHasErrors(report) ? 1 : 0;
   if (!options.reportFile.empty() && !WriteTextFile(options.reportFile, FormatReportJson(report), &why)) {
-    std::fprintf(stderr, "velmora: %s\n", why.c_str());
+    sink.Warning("%s", why.c_str());
     status = 2;
   }
   if (!options.graphFile.empty() && !WriteStoryGraph(report, options.graphFile, &why)) {
-    std::fprintf(stderr, "velmora: %s\n", why.c_str());
+    sink.Warning("%s", why.c_str());
     status = 2;
   }
   return status;

@@ -28,6 +28,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Process.h"
+#include "platform/Report.h"
 #include "platform/Sjis.h"
 #include "platform/Timer.h"
 #include "platform/VirtualKeys.h"
@@ -607,9 +608,9 @@ void CExplorer::Progress() {
   const auto now = std::chrono::steady_clock::now();
   if (now - lastProgress < std::chrono::seconds(1)) return;
   lastProgress = now;
-  std::fprintf(stderr, "velmora: exploring: %lld states, %zu branches open, %zu of %zu lines reached\n",
-               static_cast<long long>(report.statesExplored), pending.size(), recorder.LinesReached(),
-               report.catalogue.lines.size());
+  options.progress->Notice("exploring: %lld states, %zu branches open, %zu of %zu lines reached",
+                           static_cast<long long>(report.statesExplored), pending.size(), recorder.LinesReached(),
+                           report.catalogue.lines.size());
 }
 
 }  // namespace

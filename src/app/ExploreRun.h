@@ -8,6 +8,8 @@
 #include "explore/ExploreReport.h"
 #include "platform/Clock.h"
 
+class CReport;
+
 struct SExploreOptions {
   bool nameGiven = false;
   std::string name;                      // --explore-name (UTF-8): the text a name dialog or entry box gets
@@ -19,7 +21,7 @@ struct SExploreOptions {
   int64_t commandsWithoutWait = 100000;  // a run of the interpreter this long is a script loop without a wait
   double secondsWithoutWait = 60;        // --max-run-time: so is one that takes this long (0 = no bound)
   SDateTime startTime;                   // the local time the game sees
-  bool progress = false;                 // a progress line on standard error, at most once a second
+  CReport* progress = nullptr;           // told a progress line at most once a second (null: none)
 };
 
 // Explores the game in gameDir into report, whose catalogue must be built already. The game's

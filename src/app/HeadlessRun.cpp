@@ -35,7 +35,9 @@ void PostPointer(uint32_t id, int x, int y) { PostMessage(id, 0, MakePointLParam
 
 }  // namespace
 
-CHeadlessRun::CHeadlessRun(const SShellOptions& runOptions) : options(runOptions) {}
+CHeadlessRun::CHeadlessRun(const SShellOptions& runOptions, CReport& report) : options(runOptions) {
+  engine.report = &report;
+}
 
 CHeadlessRun::~CHeadlessRun() = default;
 
@@ -47,8 +49,8 @@ int CHeadlessRun::Run() {
   if (options.speak) SetSpeaking(true);  // recorded in the dump; headless has no speech service
   audio = std::make_unique<CAudioVirtualOutput>();
   if (!options.audioOut.empty() && !audio->OpenWaveFile(options.audioOut)) {
-    std::fprintf(stderr, "velmora: cannot write the audio output %s: %s\n", options.audioOut.c_str(),
-                 audio->WaveFileProblem().c_str());
+    engine.report->Warning("cannot write the audio output %s: %s", options.audioOut.c_str(),
+                           audio->WaveFileProblem().c_str());
     return 2;
   }
   engine.maxCommands = options.maxCommands;
@@ -89,7 +91,7 @@ bool CHeadlessRun::LoadDirectives() {
   if (options.driveFile.empty()) return true;
   std::string error;
   if (!LoadDriveFile(options.driveFile, directives, error)) {
-    std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    engine.report->Warning("%s", error.c_str());
     return false;
   }
   // Like the paths of the command line, those of the drive file are the player's, not the game's.
@@ -163,8 +165,8 @@ void CHeadlessRun::Finish(EStop why, int code) {
   // An output that was asked for and is not whole fails the run.
   if (!Dump(options.dumpFile, true)) exitCode = 2;
   if (audio && !options.audioOut.empty() && !audio->CloseWaveFile()) {
-    std::fprintf(stderr, "velmora: the audio output %s was cut short after %.2f s: %s\n", options.audioOut.c_str(),
-                 audio->WaveFileSeconds(), audio->WaveFileProblem().c_str());
+    engine.report->Warning("the audio output %s was cut short after %.2f s: %s", options.audioOut.c_str(),
+                           audio->WaveFileSeconds(), audio->WaveFileProblem().c_str());
     exitCode = 2;
   }
 }
@@ -188,7 +190,7 @@ void CHeadlessRun::ReportStop(EStop why) const {
       reason = "stopped by a signal";
       break;
   }
-  std::fprintf(stderr, "velmora: %s: %s\n", ScriptPlace().c_str(), reason.c_str());
+  engine.report->Warning("%s: %s", ScriptPlace().c_str(), reason.c_str());
 }
 
 // "FILE:LINE: COMMAND" of the command where the script stands.
@@ -241,8 +243,7 @@ void CHeadlessRun::Screenshot(const std::string& path) {
   const CSurface* picture = showingMovie ? &moviePicture : game ? &game->screen : nullptr;
   std::string why;
   if (!picture || !WritePng(*picture, path.c_str(), false, &why)) {
-    std::fprintf(stderr, "velmora: cannot write the screenshot %s%s%s\n", path.c_str(), why.empty() ? "" : ": ",
-                 why.c_str());
+    engine.report->Warning("cannot write the screenshot %s%s%s", path.c_str(), why.empty() ? "" : ": ", why.c_str());
   }
 }
 
@@ -256,7 +257,7 @@ bool CHeadlessRun::Dump(const std::string& path, bool ended) {
   status.stop = ended ? stopName : nullptr;
   std::string why;
   if (!WriteStateDump(engine, path, status, &why)) {
-    std::fprintf(stderr, "velmora: cannot write the state dump %s: %s\n", path.c_str(), why.c_str());
+    engine.report->Warning("cannot write the state dump %s: %s", path.c_str(), why.c_str());
     return false;
   }
   return true;
@@ -313,7 +314,7 @@ void CHeadlessRun::Execute(const SDirective& d) {
       break;
     case DirectiveType:
       if (!DeliverTypedText(d.text)) {
-        std::fprintf(stderr, "velmora: line %d: nothing has the keyboard focus for 'type'\n", d.line);
+        engine.report->Warning("line %d: nothing has the keyboard focus for 'type'", d.line);
       }
       break;
     case DirectiveDrop:
@@ -333,14 +334,13 @@ void CHeadlessRun::Execute(const SDirective& d) {
       Dump(d.text, false);
       break;
     case DirectiveWindowShot:
-      if (!WriteWindowPicture(engine, d.text))
-        std::fprintf(stderr, "velmora: cannot write the screenshot %s\n", d.text.c_str());
+      if (!WriteWindowPicture(engine, d.text)) engine.report->Warning("cannot write the screenshot %s", d.text.c_str());
       break;
   }
   Drain();
 }
 
-int RunHeadless(const SShellOptions& options) {
-  CHeadlessRun run(options);
+int RunHeadless(const SShellOptions& options, CReport& report) {
+  CHeadlessRun run(options, report);
   return run.Run();
 }

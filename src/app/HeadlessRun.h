@@ -19,7 +19,7 @@ class CHeadlessRun {
   // Why the run ended: the dump's "stop".
   enum EStop { StopEnd, StopDirectives, StopTicks, StopCommands, StopRunTime, StopTimeout, StopSignal };
 
-  explicit CHeadlessRun(const SShellOptions& options);
+  CHeadlessRun(const SShellOptions& options, CReport& report);
   ~CHeadlessRun();
   CHeadlessRun(const CHeadlessRun&) = delete;
   CHeadlessRun& operator=(const CHeadlessRun&) = delete;

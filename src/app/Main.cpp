@@ -10,6 +10,7 @@
 #include "graphics/text/Glyphs.h"
 #include "platform/PlatformState.h"
 #include "platform/ProcessStart.h"
+#include "platform/Report.h"
 #include "platform/UserDataFolder.h"
 #include "platform/VersionNotice.h"
 #include "resources/GameFiles.h"
@@ -55,7 +56,7 @@ const char kUsage[] =
     "  --version, --help\n";
 
 // Saves go beside the game when it may be written, else to the player's own folder (said once).
-bool UseSaveFolder(const std::string& saveDir) {
+bool UseSaveFolder(const std::string& saveDir, CReport& report) {
   const std::string gameDir = CurrentDirectory();
   const bool writable = FolderWritable(gameDir);
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -66,11 +67,11 @@ bool UseSaveFolder(const std::string& saveDir) {
     UserDataFolder(SaveFolderGameId(gameDir), &userFolder);
   const SSaveFolderChoice choice = ChooseSaveFolder(gameDir, writable, saveDir, xdg, home, userFolder);
   if (!choice.error.empty()) {
-    std::fprintf(stderr, "velmora: %s\n", choice.error.c_str());
+    report.Warning("%s", choice.error.c_str());
     // Only a folder asked for is a reason to stop; without one, writes fail and are reported.
     return saveDir.empty();
   }
-  if (!choice.note.empty()) std::fprintf(stderr, "velmora: %s\n", choice.note.c_str());
+  if (!choice.note.empty()) report.Notice("%s", choice.note.c_str());
   SetSaveFolder(choice.folder);
   return true;
 }
@@ -78,10 +79,13 @@ bool UseSaveFolder(const std::string& saveDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The process's sink: every run's engine and the game files tell through it.
+  CReport report;
   // The run's one platform (its clock, queue, boxes, window and processes) and what its game's
   // files are looked up through live as long as main.
   CPlatform platform;
   CGameFiles gameFiles;
+  gameFiles.report = &report;
   AttachParentConsole();
   WriteConsoleAsText();
   std::vector<std::string> arguments = Utf8Arguments(argc, argv);
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     case CommandLineError:
-      std::fprintf(stderr, "velmora: %s\n", error.c_str());
+      report.Warning("%s", error.c_str());
       std::fputs(kUsage, stderr);
       return 2;
     default:
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
   if (options.gameDir.empty()) {
     std::string note;
     options.gameDir = DefaultGameFolder(options.startDir, ExecutableFolder(), &note);
-    if (!note.empty()) std::fprintf(stderr, "velmora: %s\n", note.c_str());
+    if (!note.empty()) report.Notice("%s", note.c_str());
   }
   options.driveFile = FromStartFolder(options.driveFile, options.startDir);
   options.dumpFile = FromStartFolder(options.dumpFile, options.startDir);
@@ -121,16 +125,16 @@ int main(int argc, char** argv) {
   options.saveDir = FromStartFolder(options.saveDir, options.startDir);
   options.traceFile = FromStartFolder(options.traceFile, options.startDir);
   // The explorer enters the game folder itself.
-  if (what == CommandLineExplore) return RunExplore(options);
+  if (what == CommandLineExplore) return RunExplore(options, report);
   if (!options.gameDir.empty() && !ChangeDirectory(options.gameDir)) {
-    std::fprintf(stderr, "velmora: cannot enter the game directory %s\n", options.gameDir.c_str());
+    report.Warning("cannot enter the game directory %s", options.gameDir.c_str());
     return 2;
   }
   if (what == CommandLineLint) return LintGame(".", stdout);
-  if (!UseSaveFolder(options.saveDir)) return 2;
+  if (!UseSaveFolder(options.saveDir, report)) return 2;
   if (!options.fontFile.empty() && !SetFontOverride(options.fontFile.c_str())) {
-    std::fprintf(stderr, "velmora: %s holds no usable font\n", options.fontFile.c_str());
+    report.Warning("%s holds no usable font", options.fontFile.c_str());
     return 2;
   }
-  return options.headless ? RunHeadless(options) : RunWindowed(options);
+  return options.headless ? RunHeadless(options, report) : RunWindowed(options, report);
 }

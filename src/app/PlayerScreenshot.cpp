@@ -41,13 +41,13 @@ std::string SavePlayerScreenshot(const CEngine& engine) {
   // The window says it over the picture for a moment (never into the picture itself).
   std::string why;
   if (!picture || !WritePng(*picture, path.c_str(), false, &why)) {
-    std::fprintf(stderr, "velmora: the screenshot could not be written to %s%s%s\n", path.c_str(),
-                 why.empty() ? "" : ": ", why.c_str());
+    engine.report->Warning("the screenshot could not be written to %s%s%s", path.c_str(), why.empty() ? "" : ": ",
+                           why.c_str());
     if (picture) TellPlayerWriteFailed(path.substr(path.rfind('/') + 1));
     ShowNotice("スクリーンショットを保存できませんでした");
     return {};
   }
-  std::fprintf(stderr, "velmora: screenshot saved to %s\n", path.c_str());
+  engine.report->Notice("screenshot saved to %s", path.c_str());
   ShowNotice("スクリーンショットを保存しました");
   return path;
 }

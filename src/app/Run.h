@@ -5,6 +5,8 @@
 
 #include "app/Shell.h"
 
+class CReport;
+
 enum ECommandLineResult {
   CommandLineRun,
   CommandLineVersion,
@@ -18,7 +20,8 @@ enum ECommandLineResult {
 ECommandLineResult ParseCommandLine(int argc, char** argv, SShellOptions& options,
                                     std::string& error);
 
-int RunHeadless(const SShellOptions& options);
-int RunWindowed(const SShellOptions& options);
+// Each run tells through the process's sink (its engine is given it).
+int RunHeadless(const SShellOptions& options, CReport& report);
+int RunWindowed(const SShellOptions& options, CReport& report);
 // --explore: the report, the summary and the graph of every branch; 1 when it holds an error.
-int RunExplore(const SShellOptions& options);
+int RunExplore(const SShellOptions& options, CReport& report);

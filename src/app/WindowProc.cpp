@@ -46,7 +46,7 @@ void EndMovie(CEngine& engine) {
 // Asks "ゲームを終了します" and shuts down on OK.
 void AskAndClose(CEngine& engine, bool ask) {
   engine.exitConfirmOpen = true;
-  if (!ask || ShowMessageBox(kTextExitQuestion, kWindowClass, kMbOkCancel | kMbIconQuestion) == kIdOk) {
+  if (!ask || engine.report->Box(kTextExitQuestion, kWindowClass, kMbOkCancel | kMbIconQuestion) == kIdOk) {
     engine.ShutDownAndDestroyWindow();
     return;
   }

@@ -33,7 +33,7 @@ std::string InstanceLockName() {
 }
 
 // False when the dump was asked for and could not be written: the run then exits with 2.
-bool DumpAtEnd(const SShellOptions& options, int exitCode) {
+bool DumpAtEnd(const SShellOptions& options, int exitCode, CReport& report) {
   CEngine* engine = RunningEngine();
   if (options.dumpFile.empty() || !engine) return true;
   SDumpStatus status;
@@ -44,28 +44,28 @@ bool DumpAtEnd(const SShellOptions& options, int exitCode) {
   status.stop = "end";  // the window build ends only when the engine ends itself
   std::string why;
   if (!WriteStateDump(*engine, options.dumpFile, status, &why)) {
-    std::fprintf(stderr, "velmora: cannot write the state dump %s: %s\n", options.dumpFile.c_str(), why.c_str());
+    report.Warning("cannot write the state dump %s: %s", options.dumpFile.c_str(), why.c_str());
     return false;
   }
   return true;
 }
 
 // The window's last place and size into the player's settings, when it was shown at all.
-void KeepPlacement(SPlayerSettings settings) {
+void KeepPlacement(SPlayerSettings settings, CReport& report) {
   if (!MainWindowPlacement(settings.placement)) return;
   settings.placementKnown = true;
   const std::string file = PlayerSettingsFile(CurrentDirectory(), true);
   if (file.empty() || !WritePlayerSettings(file, settings))
-    std::fprintf(stderr, "velmora: the window's size and place could not be kept in %s\n",
-                 file.empty() ? "the player's settings folder" : file.c_str());
+    report.Warning("the window's size and place could not be kept in %s",
+                   file.empty() ? "the player's settings folder" : file.c_str());
 }
 
 }  // namespace
 
-int RunWindowed(const SShellOptions& options) {
+int RunWindowed(const SShellOptions& options, CReport& report) {
   const SPlatformDriver* driver = FindPlatformDriver("sdl");
   if (!driver) {
-    std::fprintf(stderr, "velmora: this build has no window; use --headless\n");
+    report.Warning("this build has no window; use --headless");
     return 2;
   }
   // A second copy asks the first to show its window and ends.
@@ -74,11 +74,11 @@ int RunWindowed(const SShellOptions& options) {
       case InstanceFirst:
         break;
       case InstanceOther:
-        std::fprintf(stderr, "velmora: the game is already running; its window was brought to the front\n");
+        report.Notice("the game is already running; its window was brought to the front");
         return 0;
       default:
         // Without the lock a second copy cannot be told apart: better two windows than none.
-        std::fprintf(stderr, "velmora: cannot tell whether the game is already running; starting anyway\n");
+        report.Warning("cannot tell whether the game is already running; starting anyway");
         break;
     }
   }
@@ -96,15 +96,16 @@ int RunWindowed(const SShellOptions& options) {
   if (!StartPlatform(*driver, platform)) return 2;
   if (options.speak) SetSpeaking(true);
   if (!driver->openAudio || !driver->openAudio()) {
-    std::fprintf(stderr, "velmora: no audio output; the game plays silently\n");
+    report.Warning("no audio output; the game plays silently");
   }
   // A fatal script error ends the process from inside the engine: the dump is written first.
-  SetExitHandler([&options](int& code) {
-    if (!DumpAtEnd(options, code)) code = 2;
+  SetExitHandler([&options, &report](int& code) {
+    if (!DumpAtEnd(options, code, report)) code = 2;
   });
   // After the back end started: its own handlers (SDL's) come back when the run ends.
   CStopSignals quitSignals(MarkQuitSignalled);
   CEngine engine;
+  engine.report = &report;
   engine.watchQuitDuringRun = true;
   if (options.fullScreen) engine.playerScreenMode = 1;
   if (options.windowed) engine.playerScreenMode = 0;
@@ -113,14 +114,14 @@ int RunWindowed(const SShellOptions& options) {
     return 2;
   }
   if (!engine.StartUp()) {
-    const bool dumped = DumpAtEnd(options, 0);
+    const bool dumped = DumpAtEnd(options, 0, report);
     StopPlatform();
     return dumped ? 0 : 2;
   }
   // Nothing to play: the box said so, the terminal says what was looked for; no black window.
   if (!engine.startScriptFound) {
     engine.ShutDownAndDestroyWindow();
-    DumpAtEnd(options, 2);
+    DumpAtEnd(options, 2, report);
     StopPlatform();
     return 2;
   }
@@ -128,8 +129,8 @@ int RunWindowed(const SShellOptions& options) {
   if (options.fullScreen && !MainWindowFullScreen()) engine.ToggleFullScreen();
   const int code = engine.RunMessageLoop();
   SetExitHandler(nullptr);
-  KeepPlacement(settings);
-  const bool dumped = DumpAtEnd(options, code);
+  KeepPlacement(settings, report);
+  const bool dumped = DumpAtEnd(options, code, report);
   StopPlatform();
   return dumped ? code : 2;
 }

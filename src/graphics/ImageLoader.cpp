@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "resources/FileLookup.h"
 
 // "読み込みエラー"
@@ -158,7 +159,9 @@ bool DecodeImage(CSurface& surface, const uint8_t* data, size_t length, int32_t 
   return true;
 }
 
-bool LoadImage(CSurface& surface, const char* name, int32_t zoom) {
+bool LoadImage(CSurface& surface, const char* name, int32_t zoom, CReport* report) {
+  CReport terminal;
+  CReport& tell = report ? *report : terminal;
   for (;;) {
     uint32_t length = 0;
     std::unique_ptr<uint8_t[]> data = LoadFile(name, &length, kMaxImageFileLength);
@@ -168,8 +171,7 @@ bool LoadImage(CSurface& surface, const char* name, int32_t zoom) {
       surface.MarkDirty();
       return true;
     }
-    if (ShowMessageBox(name, kImageLoadErrorCaption, kMbRetryCancel | kMbIconQuestion) !=
-        kIdRetry) {
+    if (tell.Box(name, kImageLoadErrorCaption, kMbRetryCancel | kMbIconQuestion) != kIdRetry) {
       return false;
     }
   }

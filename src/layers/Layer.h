@@ -67,6 +67,8 @@ struct SDrawnImage {
   bool operator==(const SDrawnImage&) const = default;
 };
 
+class CReport;
+
 class CLayer {
  public:
   CLayer();
@@ -157,6 +159,7 @@ class CLayer {
   char bindName[kBindNameSize] = {};
   Rect dirty;
   int32_t id = 0;
+  CReport* report = nullptr;  // the game's sink: the picture load's Retry/Cancel box
   CSurface surfaces[kLayerImageCount];
   CTextStyle style;
 

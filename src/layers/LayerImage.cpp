@@ -13,7 +13,7 @@ bool CLayer::LoadImage(const char* name, int k, const char* filterName, int32_t 
   // here, which is what a saved game reloads. After Cancel in the load error box the image stays
   // without pixels; the rest goes on.
   const std::string expanded = ExpandFileName(name ? name : "");
-  const bool loaded = ::LoadImage(*image, expanded.c_str(), zoom);
+  const bool loaded = ::LoadImage(*image, expanded.c_str(), zoom, report);
   image->kind = KindImage;
   image->SetVisible(true);
   if (filterName && filterName[0]) {

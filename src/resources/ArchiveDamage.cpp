@@ -4,7 +4,9 @@
 #include <memory>
 #include <new>
 
+#include "platform/Report.h"
 #include "platform/Sjis.h"
+#include "resources/GameFiles.h"
 
 const char* DamagedEntryText(EArcEntryState state) {
   switch (state) {
@@ -44,7 +46,10 @@ bool IsDamagedEntry(EArcEntryState state) {
 
 void ReportDamagedEntry(CArcFile& archive, int32_t index, EArcEntryState state) {
   if (!archive.MarkDamageSaid(index)) return;
-  std::fprintf(stderr, "velmora: %s: %s: damaged archive entry: %s\n", NameForTerminal(archive.file.name).c_str(),
+  CReport terminal;
+  CReport* report = CurrentGameFiles().report;
+  (report ? *report : terminal)
+      .Warning("%s: %s: damaged archive entry: %s", NameForTerminal(archive.file.name).c_str(),
                NameForTerminal(archive.Entry(index).name).c_str(), DamagedEntryText(state));
 }
 

@@ -7,8 +7,10 @@
 
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "platform/Sjis.h"
 #include "resources/ByteOrder.h"
+#include "resources/GameFiles.h"
 #include "resources/Lzss.h"
 #include "resources/PathMap.h"
 #include "resources/SaveFolder.h"
@@ -78,7 +80,11 @@ bool CDiskFile::Open(const char* fileName, const char* mode) {
   }
   if (fd < 0) {
     size = 0;
-    if (!quiet) ShowMessageBox(name, NotFoundCaption().c_str(), kMbOk | kMbIconInformation);
+    if (!quiet) {
+      CReport terminal;
+      CReport* report = CurrentGameFiles().report;
+      (report ? *report : terminal).Box(name, NotFoundCaption().c_str(), kMbOk | kMbIconInformation);
+    }
     return false;
   }
   handle = fd;

@@ -11,6 +11,8 @@
 #include "resources/Archive.h"
 #include "util/CurrentObject.h"
 
+class CReport;
+
 class CGameFiles : public TCurrentObject<CGameFiles> {
  public:
   // Becomes the one the free functions reach until it is destroyed; the one made before it is
@@ -23,6 +25,9 @@ class CGameFiles : public TCurrentObject<CGameFiles> {
   std::unique_ptr<CArcFile> mounts[kArcMountSlots];
   std::string saveFolder;
   bool writeFailureTold = false;
+  // Who tells of a missing file, a failed save and a damaged archive entry (the run's sink;
+  // null: the terminal and the platform's box).
+  CReport* report = nullptr;
 };
 
 // The one made last that still lives; before main made one (and in a test that made none), the

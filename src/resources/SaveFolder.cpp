@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessStart.h"
+#include "platform/Report.h"
 #include "platform/Sjis.h"
 #include "resources/GameFiles.h"
 #include "resources/PathMap.h"
@@ -101,7 +102,9 @@ void TellPlayerWriteFailed(const std::string& fileUtf8) {
       "データを保存できませんでした: " + fileUtf8 + "\n保存先: " + SaveFolderPath() +
       "\n\nこのフォルダーに書き込めないか、\nディスクがいっぱいです。\n"
       "ゲームを書き込めるフォルダーに移すか、\n--save-dir で保存先を指定してください。");
-  ShowMessageBox(text.c_str(), Utf8ToSjis("セーブエラー").c_str(), kMbOk | kMbIconWarning);
+  CReport terminal;
+  CReport* report = CurrentGameFiles().report;
+  (report ? *report : terminal).Box(text.c_str(), Utf8ToSjis("セーブエラー").c_str(), kMbOk | kMbIconWarning);
 }
 
 void ResetWriteFailureBox() { WriteFailureTold() = false; }

@@ -11,6 +11,7 @@
 #include "platform/DateTime.h"
 
 class CGameSystem;
+class CReport;
 
 struct SEngineServices {
   // The timer's message while commands run (0) and after (WM_TIMER).
@@ -38,6 +39,9 @@ struct SEngineServices {
   // Asked every kQuitPollCommands commands while a script runs: true stops the run at once (the
   // engine is shutting down: a quit signal, or the player closed the window during a long run).
   std::function<bool()> quitRequested;
+  // Who tells the player and the terminal what went wrong (it outlives the game); null: the
+  // game's own, the terminal and the platform's box.
+  CReport* report = nullptr;
 };
 
 constexpr int kQuitPollCommands = 4096;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "script/Texts.h"
 #include "script/WorkMemory.h"
 
@@ -131,7 +132,8 @@ int32_t CExpression::EvalGroup(size_t& position, int depth) {
     }
     if (t == "=") {
       if (!lastVariable) {
-        ShowMessageBox("CWorkMemory", kTextNoAssignTarget, kMbIconInformation);
+        CReport terminal;
+        (memory.report ? *memory.report : terminal).Box("CWorkMemory", kTextNoAssignTarget, kMbIconInformation);
         continue;
       }
       std::string name = *lastVariable;

@@ -20,8 +20,13 @@
 #include "script/SystemDataFile.h"
 
 CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engineServices)
-    : commands(commandTable), services(std::move(engineServices)), soundCommands(SoundVariables()) {
+    : commands(commandTable),
+      services(std::move(engineServices)),
+      report(services.report ? services.report : &ownReport),
+      soundCommands(SoundVariables()) {
   workMemory.Clear();
+  workMemory.report = report;
+  systemMemory.report = report;
   scenario = std::make_unique<CScenario>();
   screen.Init();
   screen.Create(kScreenWidth, kScreenHeight);
@@ -29,6 +34,7 @@ CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engi
   screen.SetAlphaChannel(false);
   for (int slot = 1; slot < kLayerSlots; ++slot) {
     ownedLayers[slot] = std::make_unique<CLayer>(slot);
+    ownedLayers[slot]->report = report;
     layers[slot] = ownedLayers[slot].get();
   }
   maskWipe = std::make_unique<CMaskWipe>();
@@ -39,6 +45,7 @@ CGameSystem::CGameSystem(const CCommandTable* commandTable, SEngineServices engi
   SetWaitKind(kWaitRun);
   defaultLayer = kNoDefaultLayer;
   scenario->workMemory = &workMemory;
+  scenario->report = report;
   focusRank = 255;
   autopilot = false;
   autopilotStart = 0;
@@ -90,6 +97,7 @@ SSoundVariables CGameSystem::SoundVariables() {
 void CGameSystem::StartSound() {
   if (sound) return;
   sound = std::make_unique<CSoundSystem>();
+  sound->report = report;
   sound->Create(systemMemory.GetInt("mvv"), systemMemory.GetInt("mvb"), systemMemory.GetInt("mvs"));
   soundCommands.Attach(sound.get());
 }

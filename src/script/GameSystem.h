@@ -20,6 +20,7 @@
 #include "layers/MaskWipe.h"
 #include "layers/MouseCapture.h"
 #include "layers/ScreenSlots.h"
+#include "platform/Report.h"
 #include "script/Backlog.h"
 #include "script/EngineServices.h"
 #include "script/InputState.h"
@@ -138,6 +139,8 @@ class CGameSystem {
   const CCommandTable* const commands;
   SEngineServices services;
   SBounds bounds;
+  CReport ownReport;      // when the services name no sink
+  CReport* const report;  // the sink every part of the game tells through
 
   // In this order (the order of construction).
   CSystemMemory systemMemory;  // the settings and read marks that outlive one game

@@ -6,6 +6,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
+#include "platform/Report.h"
 #include "resources/FileLookup.h"
 #include "script/ByteFields.h"
 #include "script/CharClass.h"
@@ -37,7 +38,7 @@ bool CScenario::LoadFrameFile(const char* pathIn) {
   }
   if (!text || length > uint32_t(INT32_MAX)) {
     ClearFrame();
-    ShowMessageBox(path.c_str(), kTextLoadFailed, kMbIconInformation);
+    Box(path.c_str(), kTextLoadFailed, kMbIconInformation);
     return false;
   }
   CopyName(frame.fileName, sizeof(frame.fileName), path.c_str());
@@ -329,13 +330,18 @@ int32_t CScenario::LineOfOffset(int32_t offset) const {
 void CScenario::FatalUnknownLabel(const char* name) {
   char text[512];
   std::snprintf(text, sizeof(text), kTextUnknownLabelFormat, CurrentFrame().fileName, name);
-  ShowMessageBox(text, kTextUnknownLabel, kMbIconInformation);
+  Box(text, kTextUnknownLabel, kMbIconInformation);
   fatalError = true;
 }
 
 void CScenario::FatalUnknownCommand(const char* name) {
   char text[512];
   std::snprintf(text, sizeof(text), kTextUnknownCommandFormat, CurrentFrame().fileName, name);
-  ShowMessageBox(text, kTextUnknownCommand, kMbIconInformation);
+  Box(text, kTextUnknownCommand, kMbIconInformation);
   fatalError = true;
+}
+
+int CScenario::Box(const char* text, const char* caption, unsigned style) {
+  CReport terminal;
+  return (report ? *report : terminal).Box(text, caption, style);
 }

@@ -32,6 +32,7 @@ struct LabelEntry {
 };
 
 class CScenario;
+class CReport;
 
 // What the author's tools (--dev) follow of the script: where texts come from, and the moments
 // a frame is left for a called file, is returned to, and the whole stack is replaced. Every
@@ -120,6 +121,7 @@ class CScenario {
   int32_t LineOfOffset(int32_t offset) const;
 
   CWorkMemory* workMemory = nullptr;  // set by the engine; used for $ and brackets
+  CReport* report = nullptr;          // set by the engine: its boxes (none: the terminal and the platform's box)
   CommandParams params;
   SScenarioHooks hooks;
   // Lint: an unknown command name only leaves commandId -1 (no fatal error), brackets are not
@@ -149,6 +151,7 @@ class CScenario {
   void Substitute(char* value) const;
   void FatalUnknownLabel(const char* name);
   void FatalUnknownCommand(const char* name);
+  int Box(const char* text, const char* caption, unsigned style);
 
   std::unique_ptr<uint8_t[]> scriptText;
   ScriptFrame frames[kFrameCount];

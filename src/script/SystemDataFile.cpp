@@ -1,6 +1,5 @@
 #include "script/SystemDataFile.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -22,12 +21,13 @@ void TellDamaged(CGameSystem& game, const std::string& why) {
   if (!keptAside && !game.damagedFilesTold.insert(game.systemDataName).second) return;
   const std::string shown = SjisToUtf8(game.systemDataName);
   if (keptAside) {
-    std::fprintf(stderr, "velmora: the settings file %s is damaged (%s): it was kept as %s; the settings and read marks start afresh\n",
-                 shown.c_str(), why.c_str(), kept.keptAs.c_str());
+    game.report->Warning(
+        "the settings file %s is damaged (%s): it was kept as %s; the settings and read marks start afresh",
+        shown.c_str(), why.c_str(), kept.keptAs.c_str());
   } else {
-    std::fprintf(stderr, "velmora: the settings file %s is damaged (%s); the settings and read marks start afresh%s%s\n",
-                 shown.c_str(), why.c_str(), kept.problem.empty() ? "" : "; it could not be kept aside: ",
-                 kept.problem.c_str());
+    game.report->Warning("the settings file %s is damaged (%s); the settings and read marks start afresh%s%s",
+                         shown.c_str(), why.c_str(),
+                         kept.problem.empty() ? "" : "; it could not be kept aside: ", kept.problem.c_str());
   }
 }
 
@@ -65,13 +65,14 @@ bool ReadSystemData(CGameSystem& game, const char* fileName) {
 namespace {
 
 // Said once a run: SYSSET writes the file at every setting.
-bool Failed(const char* fileName, const CDiskFile& file) {
+bool Failed(CGameSystem& game, const char* fileName, const CDiskFile& file) {
   static bool said = false;
   if (!said) {
     said = true;
     const std::string why = file.FailureText();
-    std::fprintf(stderr, "velmora: the settings could not be written to %s%s%s; settings changed now are lost when the game ends\n",
-                 SjisToUtf8(fileName).c_str(), why.empty() ? "" : ": ", why.c_str());
+    game.report->Warning(
+        "the settings could not be written to %s%s%s; settings changed now are lost when the game ends",
+        SjisToUtf8(fileName).c_str(), why.empty() ? "" : ": ", why.c_str());
     TellPlayerWriteFailed(SjisToUtf8(fileName));
   }
   return false;
@@ -97,13 +98,13 @@ bool WriteSystemData(CGameSystem& game) {
   if (known.known && std::memcmp(known.image, image, sizeof image) == 0 && StillThere(game.systemDataName)) return true;
   known.known = false;
   CDiskFile file(true);
-  if (!file.Open(game.systemDataName, "w")) return Failed(game.systemDataName, file);
+  if (!file.Open(game.systemDataName, "w")) return Failed(game, game.systemDataName, file);
   if (file.Write(image, sizeof image, 0, false) != sizeof image) {
-    Failed(game.systemDataName, file);
+    Failed(game, game.systemDataName, file);
     file.Discard();
     return false;
   }
-  if (!file.Close()) return Failed(game.systemDataName, file);
+  if (!file.Close()) return Failed(game, game.systemDataName, file);
   std::memcpy(known.image, image, sizeof image);
   known.known = true;
   return true;

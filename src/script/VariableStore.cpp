@@ -1,6 +1,10 @@
 #include "script/VariableStore.h"
 
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "script/Texts.h"
 
-void ReportRegistersFull(const char* name) { ShowMessageBox(name, kTextRegistersFull, kMbIconInformation); }
+void ReportRegistersFull(CReport* report, const char* name) {
+  CReport terminal;
+  (report ? *report : terminal).Box(name, kTextRegistersFull, kMbIconInformation);
+}

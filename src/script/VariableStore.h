@@ -10,6 +10,8 @@
 
 #include "script/ParseDecimal.h"
 
+class CReport;
+
 inline constexpr int kVariableSlots = 128;
 inline constexpr int kValueSize = 16;  // 15 bytes and the NUL
 inline constexpr int kNameSize = 8;    // 7 bytes and the NUL
@@ -22,8 +24,9 @@ inline void CopyField(char* out, size_t size, const char* in) {
   std::memset(out + n, 0, size - n);
 }
 
-// Shows "the work registers are full" with the name that found no slot.
-void ReportRegistersFull(const char* name);
+// Shows "the work registers are full" with the name that found no slot (a store given no sink
+// tells the terminal and the platform's box).
+void ReportRegistersFull(CReport* report, const char* name);
 
 template <int kFlagCount>
 class CVariableStore {
@@ -32,6 +35,8 @@ class CVariableStore {
   static constexpr size_t kImageSize = kFlagBytes + kVariableSlots * (kValueSize + kNameSize);
 
   CVariableStore() { Clear(); }
+
+  CReport* report = nullptr;  // who tells the player of a full table; the game's sink
 
   void Clear() {
     std::memset(flagBits, 0, sizeof(flagBits));
@@ -99,7 +104,7 @@ class CVariableStore {
     if (slot < 0) {
       slot = FindSlot(nullptr);
       if (slot < 0) {
-        ReportRegistersFull(name);
+        ReportRegistersFull(report, name);
         return false;
       }
       CopyField(names[slot], kNameSize, name);

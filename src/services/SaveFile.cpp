@@ -16,29 +16,29 @@
 namespace {
 
 // Says why, in the system's words.
-bool Failed(const char* fileName, const CDiskFile& file) {
+bool Failed(CReport& report, const char* fileName, const CDiskFile& file) {
   const std::string why = file.FailureText();
-  std::fprintf(stderr, "velmora: the game could not be saved to %s%s%s\n", SjisToUtf8(fileName).c_str(),
-               why.empty() ? "" : ": ", why.c_str());
+  report.Warning("the game could not be saved to %s%s%s", SjisToUtf8(fileName).c_str(), why.empty() ? "" : ": ",
+                 why.c_str());
   TellPlayerWriteFailed(SjisToUtf8(fileName));
   return false;
 }
 
 // Writes the bytes whole; a failed write leaves the old save as it was.
-bool WriteAndClose(CDiskFile& file, const char* fileName, const uint8_t* bytes, uint32_t length) {
+bool WriteAndClose(CReport& report, CDiskFile& file, const char* fileName, const uint8_t* bytes, uint32_t length) {
   if (file.Write(bytes, length, 0, false) != length) {
-    Failed(fileName, file);
+    Failed(report, fileName, file);
     file.Discard();
     return false;
   }
-  return file.Close() || Failed(fileName, file);
+  return file.Close() || Failed(report, fileName, file);
 }
 
-bool WriteWhole(const char* fileName, const uint8_t* bytes, uint32_t length) {
+bool WriteWhole(CReport& report, const char* fileName, const uint8_t* bytes, uint32_t length) {
   if (!fileName || !fileName[0]) return false;
   CDiskFile file(true);
-  if (!file.Open(fileName, "w")) return Failed(fileName, file);
-  return WriteAndClose(file, fileName, bytes, length);
+  if (!file.Open(fileName, "w")) return Failed(report, fileName, file);
+  return WriteAndClose(report, file, fileName, bytes, length);
 }
 
 // A save that is there but cannot be loaded is kept aside, so that saving into its slot later
@@ -51,11 +51,11 @@ void TellDamaged(CGameSystem& game, int n, const char* fileName, const std::stri
   if (!keptAside && !game.damagedFilesTold.insert(fileName).second) return;
   const std::string shown = SjisToUtf8(fileName);
   if (keptAside) {
-    std::fprintf(stderr, "velmora: the save file %s is damaged (%s) and was not loaded; it was kept as %s\n",
-                 shown.c_str(), why.c_str(), kept.keptAs.c_str());
+    game.report->Warning("the save file %s is damaged (%s) and was not loaded; it was kept as %s", shown.c_str(),
+                         why.c_str(), kept.keptAs.c_str());
   } else {
-    std::fprintf(stderr, "velmora: the save file %s is damaged (%s) and was not loaded%s%s\n", shown.c_str(),
-                 why.c_str(), kept.problem.empty() ? "" : "; it could not be kept aside: ", kept.problem.c_str());
+    game.report->Warning("the save file %s is damaged (%s) and was not loaded%s%s", shown.c_str(), why.c_str(),
+                         kept.problem.empty() ? "" : "; it could not be kept aside: ", kept.problem.c_str());
   }
 }
 
@@ -71,7 +71,7 @@ std::string SaveFileName(int32_t a, int32_t b) {
 bool SaveCurrentToFile(CGameSystem& game, const char* fileName) {
   uint32_t length = 0;
   std::unique_ptr<uint8_t[]> bytes = TakeSnapshot(game, &length);
-  return bytes && WriteWhole(fileName, bytes.get(), length);
+  return bytes && WriteWhole(*game.report, fileName, bytes.get(), length);
 }
 
 bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName) {
@@ -80,7 +80,7 @@ bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName) {
   SSnapshotView view;
   if (!bytes || !ParseSnapshot(bytes, length, view) || !fileName || !fileName[0]) return false;
   CDiskFile file(true);
-  if (!file.Open(fileName, "w")) return Failed(fileName, file);
+  if (!file.Open(fileName, "w")) return Failed(*game.report, fileName, file);
   // The file carries the time it was written and the comment given for it; so does the slot.
   game.RefreshDateText();
   uint8_t* state = bytes + view.stateOffset;
@@ -88,7 +88,7 @@ bool SaveSlotToFile(CGameSystem& game, int n, const char* fileName) {
   std::memcpy(state + kStateCommentOffset, game.commentText, sizeof game.commentText);
   state[kStateDateOffset + sizeof game.dateText - 1] = 0;
   state[kStateCommentOffset + sizeof game.commentText - 1] = 0;
-  return WriteAndClose(file, fileName, bytes, length);
+  return WriteAndClose(*game.report, file, fileName, bytes, length);
 }
 
 bool LoadSlotFromFile(CGameSystem& game, int n, const char* fileName) {

@@ -69,8 +69,8 @@ bool RestoreSnapshotState(CGameSystem& game, const uint8_t* bytes, uint32_t leng
       if (!game.layers[i + 1] || view.layerLength[i] == 0) continue;
       if (!CLayer::LoadRecordImages(bytes + view.layerOffset[i], view.layerLength[i], &images[size_t(i) * kLayerImageCount],
                                     &pixels, kMaxSnapshotPixels)) {
-        std::fprintf(stderr, "velmora: the saved game is damaged: its pictures come to more than %lld pixels; it was not loaded\n",
-                     static_cast<long long>(kMaxSnapshotPixels));
+        game.report->Warning("the saved game is damaged: its pictures come to more than %lld pixels; it was not loaded",
+                             static_cast<long long>(kMaxSnapshotPixels));
         return false;
       }
     }

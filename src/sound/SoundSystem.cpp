@@ -4,6 +4,7 @@
 
 #include "audio/AudioDevice.h"
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "resources/FileLookup.h"
 
 namespace {
@@ -47,15 +48,17 @@ bool IsOggName(const char* name) {
 
 void CSoundSystem::Create(int voiceMaster, int musicMaster, int effectsMaster) {
   if (created) return;
+  CReport terminal;
+  CReport& tell = report ? *report : terminal;
   created = true;
   device = GetAudioDevice();
   if (!device) {
-    if (kAudioFailureShowsBox) ShowMessageBox(kTextInitFailed, kCaptionDevice, kMbOk);
+    if (kAudioFailureShowsBox) tell.Box(kTextInitFailed, kCaptionDevice, kMbOk);
     return;
   }
   if (!device->Acquire()) {
     device = nullptr;
-    ShowMessageBox(kTextCooperativeFailed, kCaptionDevice, kMbOk);
+    tell.Box(kTextCooperativeFailed, kCaptionDevice, kMbOk);
     return;
   }
   available = true;
@@ -66,7 +69,7 @@ void CSoundSystem::Create(int voiceMaster, int musicMaster, int effectsMaster) {
     slot.channel.reset();
     slot.channel = std::make_unique<CSoundChannel>(device);
     if (!slot.channel->CreateBuffer(config.rate, config.channels, config.bits)) {
-      ShowMessageBox(kTextBufferFailed, kCaptionError, kMbOk);
+      tell.Box(kTextBufferFailed, kCaptionError, kMbOk);
     }
     slot.channel->index = static_cast<uint8_t>(i);
     slot.active = false;

@@ -36,12 +36,18 @@ struct SSoundChannelState {
   uint32_t plays = 0;  // sounds started on the channel so far (a new one restarts its position)
 };
 
+class CReport;
+
 class CSoundSystem {
  public:
   CSoundSystem() = default;
   CSoundSystem(const CSoundSystem&) = delete;
   CSoundSystem& operator=(const CSoundSystem&) = delete;
   ~CSoundSystem();  // stops every channel, ends the threads, releases the device
+
+  // Who tells the player that the device or a channel failed (its owner's sink; null: the
+  // terminal and the platform's box).
+  CReport* report = nullptr;
 
   // Opens the device and creates the channels, with the master volumes of the system variables
   // "mvv" (voice), "mvb" (music) and "mvs" (effects and ambience). Nothing if it exists already.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -122,12 +123,12 @@ long GetDirectXVersion(uint32_t* outVersion, char* outText, size_t textSize) {
   return kSOk;
 }
 
-bool CheckDirectX() {
+bool CheckDirectX(CReport& report) {
   uint32_t version = 0;
   GetDirectXVersion(&version, nullptr, 0);
   if (version >= 0x80000) return true;
   // "DirectX8.0以上がインストールされていません。" / "DirectX識別エラー"
-  ShowMessageBox(
+  report.Box(
       "DirectX8.0\x88\xc8\x8f\xe3\x82\xaa\x83\x43\x83\x93\x83\x58\x83\x67\x81\x5b\x83\x8b"
       "\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42",
       "DirectX\x8e\xaf\x95\xca\x83\x47\x83\x89\x81\x5b", kMbOk);

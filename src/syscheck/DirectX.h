@@ -10,6 +10,8 @@
 
 #include "platform/VersionInfo.h"
 
+class CReport;
+
 // major << 16 | minor << 8 | letter (0 none, 1..26 for a..z): 8.1b is 0x00080102.
 uint32_t PackDirectXVersion(uint32_t major, uint32_t minor, char letter);
 // "%d.%d" or "%d.%d%c".
@@ -38,8 +40,9 @@ enum : long { kSOk = 0 };
 // version and its text (cut to textSize, always terminated). Always kSOk.
 long GetDirectXVersion(uint32_t* outVersion, char* outText, size_t textSize);
 
-// True for 8.0 or later; otherwise the box "DirectX8.0以上がインストールされていません。" and false.
-bool CheckDirectX();
+// True for 8.0 or later; otherwise the box "DirectX8.0以上がインストールされていません。" (shown
+// through report) and false.
+bool CheckDirectX(CReport& report);
 
 // The major version, 0 when nothing was found (GETSYSTEXT 'directx').
 int DirectXMajor();

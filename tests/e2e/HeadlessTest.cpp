@@ -236,6 +236,28 @@ TEST(HeadlessStart, MissingStartScriptShowsItsBoxAndTheRunStillEnds) {
   EXPECT_NE(r.dump["messageBoxes"][0]["text"].text.find("init_system.scx"), std::string::npos);
 }
 
+#ifndef _WIN32
+// A machine with no font at all: the start says so once in a box, and the game plays on.
+TEST(HeadlessStart, NoFontAtAllIsToldOnceAndTheGamePlaysOn) {
+  CFixtureGame game;
+  game.Script("scx/init_system.scx", {kFirstWait, "/MES [1] こんにちは", "/MESWAIT", "/SET 'after' \"1\""});
+  game.WriteFile("fonts.conf",
+                 "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig><cachedir>" +
+                     game.dir + "/font-cache</cachedir></fontconfig>\n");
+  game.wrapper = "FONTCONFIG_FILE=" + game.dir + "/fonts.conf ";
+  const SRunResult r = game.RunDriven("tick 5\nclick 5 5\ntick 5\n");
+  ASSERT_TRUE(r.dumpRead) << r.output;
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(r.dump["messageBoxes"].items.size(), 1u) << r.output;
+  EXPECT_EQ(r.dump["messageBoxes"][0]["caption"].text, "フォントエラー");
+  EXPECT_EQ(Var(r, "after"), "1");
+
+  game.wrapper.clear();  // with the machine's fonts nothing is said
+  const SRunResult fonts = game.RunDriven("tick 5\nclick 5 5\ntick 5\n");
+  EXPECT_TRUE(fonts.dump["messageBoxes"].items.empty()) << fonts.output;
+}
+#endif
+
 // A game shipped with the program in its folder, started from another folder without naming it
 // (a shortcut, a file manager's folder): the program's folder is played, and said; a game in the
 // current folder still comes first.

@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestImages.h"
 #include "graphics/ImageLoader.h"
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -222,6 +225,30 @@ TEST_F(ImageLoaderTest, RetryFindsTheFileOnceItExists) {
   SetMessageBoxBackEnd({});
   EXPECT_TRUE(loaded);
   EXPECT_EQ(shown, 1);
+  ExpectPicture(s, pic, true);
+}
+
+// A sink given to the loader asks instead of the platform's box, Retry and all.
+TEST_F(ImageLoaderTest, TheSinkGivenAsksAndItsRetryLoads) {
+  const SRawPicture pic = RandomPicture(2, 2, 9);
+  class CAsking : public CReport {
+   public:
+    explicit CAsking(std::function<void()> make) : make(std::move(make)) {}
+    int Box(const char* text, const char* caption, unsigned style) override {
+      asked.push_back({caption, text, style});
+      if (asked.size() == 2) make();
+      return kIdRetry;
+    }
+    std::function<void()> make;
+    std::vector<SMessageBoxRecord> asked;
+  } asking([&] { Make(pic, "sink.tga", TGA_OPTIONS, "TGA"); });
+  CSurface s;
+  EXPECT_TRUE(LoadImage(s, "img\\sink.tga", 100, &asking));
+  EXPECT_TRUE(MessageBoxHistory().empty());
+  ASSERT_EQ(asking.asked.size(), 2u);
+  EXPECT_EQ(asking.asked[1].text, "img\\sink.tga");
+  EXPECT_EQ(asking.asked[1].caption, kImageLoadErrorCaption);
+  EXPECT_EQ(asking.asked[1].style, kMbRetryCancel | kMbIconQuestion);
   ExpectPicture(s, pic, true);
 }
 

@@ -3,13 +3,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "platform/Sjis.h"
 #include "resources/ByteOrder.h"
 #include "resources/DiskFile.h"
+#include "resources/GameFiles.h"
 #include "resources/Lzss.h"
+#include "resources/SaveFolder.h"
 
 namespace {
 
@@ -335,3 +340,31 @@ TEST_F(DiskFileTest, AFileOfFourGigabytesOrMoreIsNotReadAsItsLowBits) {
 }
 
 }  // namespace
+
+// The game files given a sink tell through it: the missing file's box, the failed save's box
+// (once) and nothing to the platform's boxes behind its back.
+TEST_F(DiskFileTest, TheRunsSinkShowsTheMissingFileAndTheFailedSave) {
+  class CKept : public CReport {
+   public:
+    int Box(const char* text, const char* caption, unsigned style) override {
+      boxes.push_back({caption, text, style});
+      return kIdOk;
+    }
+    std::vector<SMessageBoxRecord> boxes;
+  } kept;
+  CGameFiles files;
+  files.report = &kept;
+  ClearMessageBoxHistory();
+  CDiskFile file(false);
+  EXPECT_FALSE(file.Open("missing.wav", "r"));
+  TellPlayerWriteFailed("save01.dat");
+  TellPlayerWriteFailed("save02.dat");
+  EXPECT_TRUE(MessageBoxHistory().empty());
+  ASSERT_EQ(kept.boxes.size(), 2u);
+  EXPECT_EQ(kept.boxes[0].caption, Utf8ToSjis("ファイルが見つからねーっす"));
+  EXPECT_EQ(kept.boxes[0].text, "missing.wav");
+  EXPECT_EQ(kept.boxes[0].style, kMbOk | kMbIconInformation);
+  EXPECT_EQ(kept.boxes[1].caption, Utf8ToSjis("セーブエラー"));
+  EXPECT_NE(kept.boxes[1].text.find("save01.dat"), std::string::npos);
+  EXPECT_EQ(kept.boxes[1].style, kMbOk | kMbIconWarning);
+}

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <vector>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "script/GameSystem.h"
 #include "script/StringMap.h"
 #include "script/SystemMemory.h"
+#include "script/Texts.h"
 #include "TestUtil.h"
 
 namespace {
@@ -485,3 +489,61 @@ TEST_F(InterpreterTest, SoundCommandsGoToTheSoundSubsystem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A front end's sink that answers every box itself.
+class CKeptBoxes : public CReport {
+ public:
+  int Box(const char* text, const char* caption, unsigned style) override {
+    boxes.push_back({caption ? caption : "", text ? text : "", style});
+    return kIdOk;
+  }
+  std::vector<SMessageBoxRecord> boxes;
+};
+
+}  // namespace
+
+// Every box of the script library goes through the sink the game was given, none to the
+// platform's boxes behind its back.
+TEST_F(InterpreterTest, AGameGivenASinkShowsItsBoxesThroughIt) {
+  struct SCase {
+    const char* what;
+    std::function<void(CGameSystem& game)> run;
+    const char* caption;
+    std::string text;
+  };
+  const SCase cases[] = {
+      {"unknown command", [&](CGameSystem&) { Start(Lines({"/NOSUCH", "/KEYWAIT"})); }, kTextUnknownCommand, ""},
+      {"unknown label", [&](CGameSystem&) { Start(Lines({"/JUMP @nowhere", "/KEYWAIT"})); }, kTextUnknownLabel, ""},
+      {"missing script", [](CGameSystem& g) { g.LoadMainScript("missing.scx"); }, kTextLoadFailed, "missing.scx"},
+      {"no assignment target", [](CGameSystem& g) { g.workMemory.Evaluate("=5"); }, kTextNoAssignTarget, "CWorkMemory"},
+      {"registers full",
+       [](CGameSystem& g) {
+         // Names of one width, so none is the beginning of another.
+         for (int i = 0; i <= kVariableSlots; ++i) {
+           char name[8];
+           std::snprintf(name, sizeof name, "v%03d", i);
+           g.workMemory.AssignInt(name, i);
+         }
+       },
+       kTextRegistersFull, "v128"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKeptBoxes kept;
+    SEngineServices services;
+    services.report = &kept;
+    game = std::make_unique<CGameSystem>(&commands, services);
+    ClearMessageBoxHistory();
+    c.run(*game);
+    EXPECT_TRUE(MessageBoxHistory().empty());
+    ASSERT_EQ(kept.boxes.size(), 1u);
+    EXPECT_EQ(kept.boxes[0].caption, c.caption);
+    if (!c.text.empty()) {
+      EXPECT_EQ(kept.boxes[0].text, c.text);
+    }
+    EXPECT_EQ(kept.boxes[0].style, kMbIconInformation);
+    game.reset();
+  }
+}

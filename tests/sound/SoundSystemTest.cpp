@@ -11,6 +11,7 @@
 #include "SoundFixture.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
+#include "platform/Report.h"
 #include "platform/Sjis.h"
 #include "platform/headless/AudioVirtualOutput.h"
 #include "sound/SoundSystem.h"
@@ -343,6 +344,43 @@ TEST(SoundSystemCreation, WithoutAnAudioDeviceEverythingIsSilentlyAccepted) {
   EXPECT_FALSE(sound.GetChannelState(0, state));
   sound.Create(100, 100, 100);
   EXPECT_EQ(MessageBoxHistory().size(), boxes) << "created once";
+}
+
+// The box goes to the sink the sound system was given, not around it.
+TEST(SoundSystemCreation, TheDevicesBoxGoesToTheSinkGiven) {
+  class CKept : public CReport {
+   public:
+    int Box(const char* text, const char*, unsigned) override {
+      texts.push_back(text);
+      return kIdOk;
+    }
+    std::vector<std::string> texts;
+  } kept;
+  ClearMessageBoxHistory();
+  {
+    ASSERT_EQ(GetAudioDevice(), nullptr);
+    CSoundSystem none;
+    none.report = &kept;
+    none.Create(100, 100, 100);
+  }
+  const size_t first = kAudioFailureShowsBox ? 1 : 0;
+  ASSERT_EQ(kept.texts.size(), first);
+  if (first) {
+    EXPECT_EQ(kept.texts[0], Utf8ToSjis("初期化に失敗しました。"));
+  }
+  {
+    CAudioVirtualOutput output;
+    CSoundSystem owner;
+    owner.Create(100, 100, 100);
+    CSoundSystem second;
+    second.report = &kept;
+    second.Create(100, 100, 100);
+    EXPECT_FALSE(second.IsAvailable());
+  }
+  ClearMessages();
+  EXPECT_TRUE(MessageBoxHistory().empty());
+  ASSERT_EQ(kept.texts.size(), first + 1);
+  EXPECT_EQ(kept.texts[first], Utf8ToSjis("協調レベル設定に失敗しました。"));
 }
 
 TEST(SoundSystemCreation, ASecondUserOfTheDeviceIsRefused) {

@@ -2,8 +2,10 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "platform/Sjis.h"
 #include "syscheck/DirectX.h"
 
@@ -52,6 +54,7 @@ class DirectXCheck : public ::testing::Test {
   }
   SFakeMachine machine;
   SVersionSource source;
+  CReport report;  // the platform's box, into its history
 };
 
 }  // namespace
@@ -82,7 +85,7 @@ TEST_F(DirectXCheck, DiagnosticAnswerWithLetterPasses) {
   EXPECT_EQ(GetDirectXVersion(&version, text, sizeof text), kSOk);
   EXPECT_EQ(version, 0x00080102u);
   EXPECT_STREQ(text, "8.1b");
-  EXPECT_TRUE(CheckDirectX());
+  EXPECT_TRUE(CheckDirectX(report));
   EXPECT_TRUE(MessageBoxHistory().empty());
 }
 
@@ -105,7 +108,7 @@ TEST_F(DirectXCheck, OldRuntimeFromFilesFailsWithTheBox) {
   GetDirectXVersion(&version, text, sizeof text);
   EXPECT_EQ(version, 0x00070000u);
   EXPECT_STREQ(text, "7.0");
-  EXPECT_FALSE(CheckDirectX());
+  EXPECT_FALSE(CheckDirectX(report));
   ASSERT_EQ(MessageBoxHistory().size(), 1u);
   EXPECT_EQ(SjisToUtf8(MessageBoxHistory()[0].text), "DirectX8.0以上がインストールされていません。");
   EXPECT_EQ(SjisToUtf8(MessageBoxHistory()[0].caption), "DirectX識別エラー");
@@ -120,7 +123,7 @@ TEST_F(DirectXCheck, MajorFiveThresholdsOfTheXpFamily) {
   uint32_t version = 0;
   GetDirectXVersion(&version, nullptr, 0);
   EXPECT_EQ(version, 0x00080100u);  // 8.1, not 8.1a (901 is not reached)
-  EXPECT_TRUE(CheckDirectX());
+  EXPECT_TRUE(CheckDirectX(report));
 }
 
 TEST_F(DirectXCheck, FileTable) {
@@ -159,7 +162,19 @@ TEST_F(DirectXCheck, NoSystemDirectoryGivesZeroAndTheBox) {
   EXPECT_EQ(GetDirectXVersion(&version, text, sizeof text), kSOk);
   EXPECT_EQ(version, 0u);
   EXPECT_STREQ(text, "0.0");
-  EXPECT_FALSE(CheckDirectX());
+  // The box goes to the sink given, not around it.
+  class CKept : public CReport {
+   public:
+    int Box(const char*, const char* caption, unsigned) override {
+      captions.push_back(caption);
+      return kIdOk;
+    }
+    std::vector<std::string> captions;
+  } kept;
+  EXPECT_FALSE(CheckDirectX(kept));
+  EXPECT_TRUE(MessageBoxHistory().empty());
+  ASSERT_EQ(kept.captions.size(), 1u);
+  EXPECT_EQ(SjisToUtf8(kept.captions[0]), "DirectX識別エラー");
   EXPECT_EQ(DirectXMajor(), 0);
 }
 
@@ -180,5 +195,6 @@ TEST(DirectXPlatform, LinuxAnswersNinePointZero) {
   EXPECT_EQ(version, 0x00090000u);
   EXPECT_STREQ(text, "9.0");
   EXPECT_EQ(DirectXMajor(), 9);
-  EXPECT_TRUE(CheckDirectX());
+  CReport report;
+  EXPECT_TRUE(CheckDirectX(report));
 }

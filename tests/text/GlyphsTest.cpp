@@ -9,6 +9,7 @@
 
 #include "graphics/text/Glyphs.h"
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "platform/Sjis.h"
 
 namespace {
@@ -325,6 +326,7 @@ TEST(GlyphFont, OverrideFileServesEveryFace) {
 
 TEST(GlyphFont, CheckFontsPassesQuietlyWithFontsInstalled) {
   ClearMessageBoxHistory();
-  EXPECT_TRUE(CheckFonts());
+  CReport report;
+  EXPECT_TRUE(CheckFonts(report));
   EXPECT_TRUE(MessageBoxHistory().empty());
 }

@@ -12,6 +12,7 @@
 #include "graphics/Surface.h"
 #include "graphics/TextStyle.h"
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "platform/Sjis.h"
 
 namespace {
@@ -41,8 +42,9 @@ class NoFontTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(NoFontTest, OneMessageAtStartUpThenTextDrawsNothing) {
-  EXPECT_FALSE(CheckFonts());
-  EXPECT_FALSE(CheckFonts());
+  CReport report;
+  EXPECT_FALSE(CheckFonts(report));
+  EXPECT_FALSE(CheckFonts(report));
   ASSERT_EQ(MessageBoxHistory().size(), 1u);
   EXPECT_EQ(SjisToUtf8(MessageBoxHistory()[0].caption), "フォントエラー");
   EXPECT_NE(SjisToUtf8(MessageBoxHistory()[0].text).find("フォント"), std::string::npos);
@@ -67,7 +69,8 @@ TEST_F(NoFontTest, OneMessageAtStartUpThenTextDrawsNothing) {
 
 TEST_F(NoFontTest, FontFileGivenOnTheCommandLineStillWorks) {
   ASSERT_TRUE(SetFontOverride("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-  EXPECT_TRUE(CheckFonts());
+  CReport report;
+  EXPECT_TRUE(CheckFonts(report));
   EXPECT_TRUE(MessageBoxHistory().empty());
   CSurface surface;
   ASSERT_TRUE(surface.Create(100, 40));

@@ -7,6 +7,7 @@
 #include FT_SYNTHESIS_H
 
 #include "platform/MessageBox.h"
+#include "platform/Report.h"
 #include "platform/Sjis.h"
 
 namespace {
@@ -111,7 +112,7 @@ bool CGlyphFont::GetGlyph(uint32_t code, SGlyphBitmap& glyph) {
 
 bool SetFontOverride(const char* path) { return CFontLibrary::Instance().SetOverride(path); }
 
-bool CheckFonts() {
+bool CheckFonts(CReport& report) {
   static bool reported = false;
   if (CFontLibrary::Instance().HasAnyFont()) {
     return true;
@@ -123,7 +124,7 @@ bool CheckFonts() {
         "日本語フォント (fonts-ipafont-gothic) をインストールしてください。\n"
         "文字を表示せずに続けます。");
     std::string caption = Utf8ToSjis("フォントエラー");
-    ShowMessageBox(text.c_str(), caption.c_str(), kMbOk | kMbIconWarning);
+    report.Box(text.c_str(), caption.c_str(), kMbOk | kMbIconWarning);
   }
   return false;
 }

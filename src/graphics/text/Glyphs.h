@@ -61,9 +61,12 @@ uint32_t GlyphCodeToUnicode(uint32_t code);
 // to matching face names. False, and no override, when the file holds no usable face.
 bool SetFontOverride(const char* path);
 
+class CReport;
+
 // Called once at start-up: true when text can be drawn. When no font is installed at all, the
-// player is told once, in a message box; text then draws nothing and the engine goes on.
-bool CheckFonts();
+// player is told once, in a message box shown through report; text then draws nothing and the
+// engine goes on.
+bool CheckFonts(CReport& report);
 
 // The glyph cache is bounded by the bytes of its bitmaps; the least recently used glyphs go
 // first. The default limit is kGlyphCacheDefaultLimit.
