@@ -176,7 +176,8 @@ recipe_libpng() {
   compile_static "$prefix/lib/libpng16.a" "-O2 -pthread -I$prefix/include/libpng16 -I$prefix/include -DPNG_ARM_NEON_OPT=0 -DPNG_POWERPC_VSX_OPT=0 -DPNG_INTEL_SSE_OPT=0 -DPNG_MIPS_MSA_OPT=0" \
     png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c pngrutil.c pngset.c pngtrans.c \
     pngwio.c pngwrite.c pngwtran.c pngwutil.c
-  cp "$prefix/lib/libpng16.a" "$prefix/lib/libpng.a"
+  # An older cache holds libpng.a as a link to libpng16.a: the copy replaces it, never writes through it.
+  cp --remove-destination "$prefix/lib/libpng16.a" "$prefix/lib/libpng.a"
   local v
   v=$(version_of png.h PNG_LIBPNG_VER_STRING)
   write_pc libpng16 "$v" -lpng16 "-I\${includedir}/libpng16" "" zlib
