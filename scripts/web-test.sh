@@ -37,8 +37,9 @@ if [ "$what" != page ]; then
   tests+='|SaveLoadE2e|TextEntryE2e|MovieSoundRun|MovieRun)\.'
   # One kills a real process in the middle of a save (the browser's run is another process); one
   # copies the program beside a game (the browser has no program folder, and the recording's
-  # program is a wrapper that finds the real one beside itself).
-  export VELMORA_RECORD_EXCLUDE='SaveLoadE2e\.TheNextStartRemovesTheLeftoversOfKilledSavesOnly|HeadlessStart\.AGameBesideTheProgramPlaysFromAnyFolder'
+  # program is a wrapper that finds the real one beside itself); one hides the machine's fonts from
+  # fontconfig (the page brings its own fonts, so there is nothing to hide).
+  export VELMORA_RECORD_EXCLUDE='SaveLoadE2e\.TheNextStartRemovesTheLeftoversOfKilledSavesOnly|HeadlessStart\.AGameBesideTheProgramPlaysFromAnyFolder|HeadlessStart\.NoFontAtAllIsToldOnceAndTheGamePlaysOn'
   rm -rf "$out/native" "$out/web"
   mkdir -p "$out"
   say "recording the native runs"
